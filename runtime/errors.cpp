@@ -1,0 +1,37 @@
+#include "runtime/errors.h"
+
+#include "runtime/runtime.h"
+
+namespace vk {
+
+bool begin_sequence(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const BreakSignal&) {
+        return false;
+    }
+}
+
+std::string describe_error(const RunError& e) {
+    std::string s = e.info;
+    if (!e.model.empty()) s += " (" + e.model + ")";
+    for (const Value& v : e.operands)
+        if (v.is_text() && !v.text().empty()) s += " " + v.text();
+    if (!e.procedure.empty()) s += " in " + e.procedure;
+    if (e.line > 0) s += " line " + std::to_string(e.line);
+    return s;
+}
+
+Value raise_error(Runtime& rt, RunError e, std::source_location where) {
+    if (e.procedure.empty()) e.procedure = rt.procs().procname(0);
+    if (e.line == 0) e.line = rt.line() > 0 ? rt.line() : static_cast<int>(where.line());
+    const Procedure* handler = rt.procs().find(e.handler);
+    if (!handler) throw QuitSignal{1, "velkan: " + describe_error(e)};
+    Args args{Value(e.procedure), Value(e.line), Value(e.info), Value(e.model)};
+    for (const Value& v : e.operands) args.push_back(v);
+    Procedure call = *handler;  // a copy: the handler may re-register itself
+    return call(args);
+}
+
+}  // namespace vk

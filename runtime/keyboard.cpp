@@ -1,0 +1,117 @@
+#include "runtime/keyboard.h"
+
+#include <cctype>
+
+#include "runtime/runtime.h"
+
+namespace vk {
+
+int key::alt_letter(char letter) {
+    static const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const int first[] = {16, 30, 44};
+    char u = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (rows[r][i] == u) return 256 + first[r] + i;
+    return 0;
+}
+
+KeyEvent Keyboard::take(const KeyEvent& k) {
+    last_ = k;
+    return k;
+}
+
+std::optional<KeyEvent> Keyboard::poll() {
+    if (!queue_.empty()) return queue_.front();
+    return std::nullopt;
+}
+
+int Keyboard::inkey_wait() {
+    rt_.present();
+    if (!queue_.empty()) {
+        KeyEvent k = queue_.front();
+        queue_.pop_front();
+        return take(k).code;
+    }
+    for (;;) {
+        if (auto k = rt_.terminal().read_key(-1)) return take(*k).code;
+    }
+}
+
+int Keyboard::inkey_timed(double seconds) {
+    if (seconds <= 0) return inkey_wait();
+    rt_.present();
+    if (!queue_.empty()) {
+        KeyEvent k = queue_.front();
+        queue_.pop_front();
+        return take(k).code;
+    }
+    Clock& clock = rt_.clock();
+    double deadline = clock.seconds() + seconds;
+    for (;;) {
+        double left = deadline - clock.seconds();
+        if (left <= 0) return 0;
+        if (auto k = rt_.terminal().read_key(left)) return take(*k).code;
+    }
+}
+
+int Keyboard::inkey_now() {
+    rt_.present();
+    if (!queue_.empty()) {
+        KeyEvent k = queue_.front();
+        queue_.pop_front();
+        return take(k).code;
+    }
+    // A short look at the terminal: polling loops then cost no CPU to speak of.
+    if (auto k = rt_.terminal().read_key(0.01)) return take(*k).code;
+    return 0;
+}
+
+int Keyboard::nextkey() {
+    if (!queue_.empty()) return queue_.front().code;
+    if (auto k = rt_.terminal().read_key(0)) {
+        queue_.push_back(*k);
+        return k->code;
+    }
+    return 0;
+}
+
+void Keyboard::keyboard(std::string_view text) {
+    // Stuffed text is not held to the type-ahead size: a pasted block or a
+    // whole file must arrive whole.
+    queue_.clear();
+    for (unsigned char c : text) queue_.push_back(KeyEvent{c == ';' ? 13 : c, false});
+}
+
+void Keyboard::set_typeahead(int n) {
+    capacity_ = n < 0 ? 0 : n;
+    queue_.clear();
+}
+
+void Keyboard::set_key(int code, std::string_view procedure) {
+    if (procedure.empty())
+        hot_keys_.erase(code);
+    else
+        hot_keys_[code] = std::string(procedure);
+}
+
+std::optional<std::string> Keyboard::binding(int code) const {
+    auto it = hot_keys_.find(code);
+    if (it == hot_keys_.end()) return std::nullopt;
+    return it->second;
+}
+
+int Keyboard::wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable) {
+    for (;;) {
+        int k = inkey_wait();
+        std::optional<std::string> proc = binding(k);  // a copy: the procedure may rebind the key
+        if (!proc) return k;
+        if (const Procedure* p = rt_.procs().find(*proc)) {
+            Procedure call = *p;
+            Args args{Value(std::string(waiting)), Value(line), Value(std::string(variable))};
+            call(args);
+        }
+    }
+}
+
+}  // namespace vk

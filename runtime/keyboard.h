@@ -1,0 +1,80 @@
+// The keyboard: the type-ahead queue, INKEY with its waits, LASTKEY,
+// NEXTKEY, KEYBOARD, and the hot keys of SET KEY.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/terminal.h"
+
+namespace vk {
+
+class Runtime;
+
+// Inkey values of the keys the system names.
+namespace key {
+inline constexpr int F1 = 28, F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7,
+                     F9 = -8, F10 = -9;
+inline constexpr int Esc = 27, Enter = 13, Tab = 9, Backspace = 8, Ins = 22, Del = 7;
+inline constexpr int Up = 5, Down = 24, Left = 19, Right = 4, Home = 1, End = 6, PgUp = 18,
+                     PgDn = 3, CtrlHome = 29, CtrlEnd = 23, CtrlPgUp = 31, CtrlPgDn = 30,
+                     CtrlLeft = 26, CtrlRight = 2;
+inline constexpr int ShiftF1 = -10, CtrlF1 = -20, AltF1 = -30;  // ... to F10: minus 9
+inline constexpr int AltF = 289, AltI = 279, AltL = 294, AltM = 306, AltP = 281, AltS = 287,
+                     AltX = 301;
+inline constexpr int shift_f(int n) { return -9 - n; }  // Shift-F1 -10 ... Shift-F10 -19
+inline constexpr int ctrl_f(int n) { return -19 - n; }  // Ctrl-F1 -20 ... Ctrl-F10 -29
+inline constexpr int alt_f(int n) { return -29 - n; }   // Alt-F1 -30 ... Alt-F10 -39
+// Alt with a letter: 256 plus the key's PC scan code; 0 for a non-letter.
+int alt_letter(char letter);
+}  // namespace key
+
+class Keyboard {
+public:
+    explicit Keyboard(Runtime& rt) : rt_(rt) {}
+
+    // INKEY(0) waits for ever; INKEY(n) up to n seconds; INKEY() not at all.
+    // Returns 0 when no key came. The key becomes LASTKEY().
+    int inkey_wait();
+    int inkey_timed(double seconds);
+    int inkey_now();
+    int lastkey() const { return last_.code; }
+    // Whether the last key came from a cursor key (see KeyEvent).
+    bool last_was_cursor_key() const { return last_.cursor_key; }
+    void set_lastkey(int code) { last_ = KeyEvent{code, false}; }
+    // NEXTKEY(): the key waiting, left waiting; 0 when none.
+    int nextkey();
+    bool key_waiting() { return nextkey() != 0; }
+
+    // KEYBOARD text: drops pending keys, queues the text; ";" arrives as Enter.
+    void keyboard(std::string_view text);
+    // SET TYPEAHEAD TO n: sizes the queue and empties it.
+    void set_typeahead(int n);
+    int typeahead() const { return capacity_; }
+    std::size_t pending() const { return queue_.size(); }
+
+    // SET KEY n TO name; an empty name removes the binding.
+    void set_key(int code, std::string_view procedure);
+    std::optional<std::string> binding(int code) const;
+
+    // The wait of READ, MENU TO, ACHOICE and MEMOEDIT: a key bound with SET
+    // KEY calls its procedure with (waiting, line, variable) and the wait
+    // goes on; the first other key is returned (and is LASTKEY()).
+    int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable);
+
+private:
+    // Moves keys from the terminal into the queue without waiting, and
+    // returns the next one waiting, if any.
+    std::optional<KeyEvent> poll();
+    KeyEvent take(const KeyEvent& k);
+    Runtime& rt_;
+    std::deque<KeyEvent> queue_;
+    int capacity_ = 15;
+    KeyEvent last_{};
+    std::map<int, std::string> hot_keys_;
+};
+
+}  // namespace vk

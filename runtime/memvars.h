@@ -1,0 +1,91 @@
+// Memory variables with dynamic scope: publics in one table, privates in
+// frames that live while the function that declared them runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace vk {
+
+// Upper case, cut to the ten characters a name is significant to.
+std::string memvar_key(std::string_view name);
+
+// The table layer answers for fields of the current work area and for
+// alias->field; until it is attached no name is a field.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    // Field of the current work area; false when it has none of that name.
+    virtual bool get_field(const std::string& key, Value& out) = 0;
+    // The same without a copy, where the field's value is kept decoded;
+    // null means "ask get_field".
+    virtual const Value* peek_field(const std::string& /*key*/) { return nullptr; }
+    virtual bool put_field(const std::string& key, const Value& v) = 0;
+    // Field of the work area with that alias; false when there is none.
+    virtual bool get_alias_field(const std::string& alias_key, const std::string& key, Value& out) = 0;
+    virtual bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) = 0;
+};
+
+class Memvars {
+public:
+    // Looks a name up: field of the current work area, then the innermost
+    // private, then the public. Null when the name is undefined.
+    // The pointer stays valid until variables are declared or released.
+    Value* find_var(std::string_view name);
+    bool exists(std::string_view name) { return find_var(name) != nullptr; }
+
+    // Field first, then variables; false when nothing has that name.
+    bool get(std::string_view name, Value& out);
+    // The same for a name already made a key (memvar_key); returns the value
+    // in place when it can, else copies it into scratch and returns that.
+    const Value* lookup_key(const std::string& key, Value& scratch);
+    // Assigns to the field or variable of that name; an unknown name becomes
+    // a private of the innermost frame (a public when no frame is active).
+    void assign(std::string_view name, Value v);
+
+    // PUBLIC: an existing public keeps its value; a new one holds .F.
+    void declare_public(std::string_view name);
+    // PRIVATE in the innermost frame, hiding any outer variable of that name.
+    void declare_private(std::string_view name, Value v = Value(false));
+    // RELEASE: the innermost visible variable of that name goes away.
+    void release(std::string_view name);
+
+    bool is_public(std::string_view name) const;
+
+    void set_field_access(FieldAccess* f) { fields_ = f; }
+    FieldAccess* field_access() const { return fields_; }
+
+    // Frames of privates; use PrivateScope rather than these.
+    void push_frame() { frames_.emplace_back(); }
+    void pop_frame() { frames_.pop_back(); }
+    std::size_t depth() const { return frames_.size(); }
+
+    // Every public name (for SAVE TO); in no particular order.
+    std::vector<std::string> public_names() const;
+
+private:
+    using Frame = std::vector<std::pair<std::string, Value>>;
+    Value* find_private(const std::string& key);
+    std::unordered_map<std::string, Value> publics_;
+    std::vector<Frame> frames_;
+    FieldAccess* fields_ = nullptr;
+};
+
+// A function's privates live from construction to destruction.
+class PrivateScope {
+public:
+    explicit PrivateScope(Memvars& m) : m_(m) { m_.push_frame(); }
+    ~PrivateScope() { m_.pop_frame(); }
+    PrivateScope(const PrivateScope&) = delete;
+    PrivateScope& operator=(const PrivateScope&) = delete;
+
+private:
+    Memvars& m_;
+};
+
+}  // namespace vk

@@ -1,0 +1,30 @@
+// The run time's text forms of numbers: STR, VAL and TRANSFORM.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace vk {
+
+inline constexpr int kDefaultDecimals = 2;  // what SET DECIMALS starts with
+
+// STR(n): width 10; decimals as the number knows them, else none for a whole
+// number and kDefaultDecimals for a fraction. STR(n, w) has no decimals.
+// A number that does not fit its width shows as asterisks.
+std::string str_number(const Value& n);
+std::string str_number(double n, int width, int decimals = 0);
+
+// VAL(text): leading blanks, a sign, digits and one decimal point; the rest
+// is ignored. The result remembers its decimals.
+Value val_text(std::string_view text);
+
+// TRANSFORM(value, picture) for texts, numbers, logicals and dates; an
+// optional "@!" function turns text to upper case.
+std::string transform(const Value& v, std::string_view picture, bool century);
+
+// Rounds half away from zero to the given number of decimals.
+double round_half_away(double n, int decimals);
+
+}  // namespace vk

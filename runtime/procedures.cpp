@@ -1,0 +1,41 @@
+#include "runtime/procedures.h"
+
+#include <cctype>
+
+#include "runtime/runtime.h"
+
+namespace vk {
+
+namespace {
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+}  // namespace
+
+void Procedures::define(std::string_view name, Procedure p) { table_[upper(name)] = std::move(p); }
+
+void Procedures::remove(std::string_view name) { table_.erase(upper(name)); }
+
+const Procedure* Procedures::find(std::string_view name) const {
+    auto it = table_.find(upper(name));
+    return it == table_.end() ? nullptr : &it->second;
+}
+
+std::string Procedures::procname(int level) const {
+    if (level < 0 || static_cast<std::size_t>(level) >= stack_.size()) return "";
+    return stack_[stack_.size() - 1 - static_cast<std::size_t>(level)];
+}
+
+ProcFrame::ProcFrame(Runtime& rt, std::string name) : rt_(rt), scope_(rt.vars()) {
+    rt_.procs().push(upper(name));
+}
+
+ProcFrame::~ProcFrame() { rt_.procs().pop(); }
+
+void ProcFrame::private_var(std::string_view name, Value v) {
+    rt_.vars().declare_private(name, std::move(v));
+}
+
+}  // namespace vk

@@ -1,0 +1,57 @@
+// Procedures called by name: the memo editor's and ACHOICE's user
+// functions, SET KEY bindings, the error handlers, and functions named in
+// expressions. Also the stack of active procedure names for PROCNAME().
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/memvars.h"
+#include "runtime/value.h"
+
+namespace vk {
+
+using Procedure = std::function<Value(Args&)>;
+
+class Procedures {
+public:
+    // Names are kept in upper case and looked up without regard to case.
+    void define(std::string_view name, Procedure p);
+    void remove(std::string_view name);
+    const Procedure* find(std::string_view name) const;
+    bool has(std::string_view name) const { return find(name) != nullptr; }
+
+    // The stack of active procedures, innermost last.
+    void push(std::string name) { stack_.push_back(std::move(name)); }
+    void pop() { stack_.pop_back(); }
+    // PROCNAME(level): 0 the innermost; "" beyond the outermost.
+    std::string procname(int level = 0) const;
+    std::size_t depth() const { return stack_.size(); }
+
+private:
+    std::unordered_map<std::string, Procedure> table_;
+    std::vector<std::string> stack_;
+};
+
+class Runtime;
+
+// An active procedure: its name is on the stack and its privates live
+// while this object does.
+class ProcFrame {
+public:
+    ProcFrame(Runtime& rt, std::string name);
+    ~ProcFrame();
+    ProcFrame(const ProcFrame&) = delete;
+    ProcFrame& operator=(const ProcFrame&) = delete;
+    // PRIVATE name := v, visible to everything this procedure calls.
+    void private_var(std::string_view name, Value v);
+
+private:
+    Runtime& rt_;
+    PrivateScope scope_;
+};
+
+}  // namespace vk

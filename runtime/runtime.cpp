@@ -1,0 +1,30 @@
+#include "runtime/runtime.h"
+
+#include <stdexcept>
+
+#include "runtime/functions.h"
+
+namespace vk {
+
+namespace {
+Runtime* current = nullptr;
+}
+
+Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock)
+    : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this) {
+    register_value_functions(procs_);
+}
+
+Runtime::~Runtime() = default;
+
+void Runtime::present() { terminal_->present(screen_, settings_.on(Setting::Cursor)); }
+
+Runtime& rt() {
+    if (!current) throw std::logic_error("no run time is active");
+    return *current;
+}
+
+RuntimeScope::RuntimeScope(Runtime& r) : previous_(current) { current = &r; }
+RuntimeScope::~RuntimeScope() { current = previous_; }
+
+}  // namespace vk

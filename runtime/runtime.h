@@ -1,0 +1,73 @@
+// The one object that owns all run-time state: memory variables, the
+// procedure registry, settings, clock, screen, colour, keyboard and the
+// terminal. The application reaches it through rt().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/clock.h"
+#include "runtime/colour.h"
+#include "runtime/keyboard.h"
+#include "runtime/memvars.h"
+#include "runtime/procedures.h"
+#include "runtime/screen.h"
+#include "runtime/settings.h"
+#include "runtime/terminal.h"
+
+namespace vk {
+
+class Runtime {
+public:
+    Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Memvars& vars() { return vars_; }
+    Procedures& procs() { return procs_; }
+    Settings& settings() { return settings_; }
+    Clock& clock() { return *clock_; }
+    Terminal& terminal() { return *terminal_; }
+    Screen& screen() { return screen_; }
+    ColourSetting& colour() { return colour_; }
+    Keyboard& keyboard() { return keyboard_; }
+
+    // Shows the display buffer on the terminal (at key waits and frames).
+    void present();
+
+    // ISCOLOR(): a colour display.
+    bool is_color() const { return terminal_->is_color(); }
+
+    // The source line of the statement being run, for the error handlers.
+    int line() const { return line_; }
+    void set_line(int line) { line_ = line; }
+
+private:
+    std::unique_ptr<Terminal> terminal_;
+    std::unique_ptr<Clock> clock_;
+    Memvars vars_;
+    Procedures procs_;
+    Settings settings_;
+    Screen screen_;
+    ColourSetting colour_;
+    Keyboard keyboard_;
+    int line_ = 0;
+};
+
+// The run time of this program; set by RuntimeScope.
+Runtime& rt();
+
+// Makes a run time the current one for its lifetime (main, and each test).
+class RuntimeScope {
+public:
+    explicit RuntimeScope(Runtime& r);
+    ~RuntimeScope();
+    RuntimeScope(const RuntimeScope&) = delete;
+    RuntimeScope& operator=(const RuntimeScope&) = delete;
+
+private:
+    Runtime* previous_;
+};
+
+}  // namespace vk

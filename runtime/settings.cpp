@@ -1,0 +1,21 @@
+#include "runtime/settings.h"
+
+namespace vk {
+
+Settings::Settings() {
+    set(Setting::Bell, true);
+    set(Setting::Console, true);
+    set(Setting::Cursor, true);
+    set(Setting::Escape, true);
+    set(Setting::Exclusive, true);
+    set(Setting::Intensity, true);
+    set(Setting::Scoreboard, true);
+}
+
+bool Settings::s_stat(int n) const {
+    if (n < 1 || n > 19) return false;
+    if (n <= 13) return on(static_cast<Setting>(n - 1));
+    return on(static_cast<Setting>(n - 2));  // 14 is INTENSITY again
+}
+
+}  // namespace vk

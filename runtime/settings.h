@@ -1,0 +1,41 @@
+// The run time's settings: the ON/OFF switches and the valued ones.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace vk {
+
+// The ON/OFF settings in alphabetical order, as S_STAT numbers them.
+enum class Setting {
+    Alternate, Bell, Century, Confirm, Console, Cursor, Deleted, Delimiters,
+    Escape, Exact, Exclusive, Fixed, Intensity, Print, Scoreboard, Softseek,
+    Unique, Wrap,
+    Count
+};
+
+enum class Device { Screen, Print };
+
+class Settings {
+public:
+    Settings();
+
+    bool on(Setting s) const { return flags_[static_cast<int>(s)]; }
+    void set(Setting s, bool value) { flags_[static_cast<int>(s)] = value; }
+
+    // S_STAT(n): 1 to 19, where 13 and 14 both name INTENSITY; false for
+    // any other number.
+    bool s_stat(int n) const;
+
+    std::string default_dir;      // SET DEFAULT TO, as given ("\VELKAN")
+    Device device = Device::Screen;
+    std::string printer_file;     // SET PRINTER TO; empty: the printer device
+    int message_row = 0;          // SET MESSAGE TO; 0: no message row
+    bool message_center = false;
+    int decimals = 2;             // SET DECIMALS TO
+
+private:
+    std::array<bool, static_cast<int>(Setting::Count)> flags_{};
+};
+
+}  // namespace vk

@@ -1,0 +1,29 @@
+// What presents the display buffer and delivers keys: a real terminal
+// (ncursesw) or a headless one for tests.
+#pragma once
+
+#include <optional>
+
+#include "runtime/screen.h"
+
+namespace vk {
+
+struct KeyEvent {
+    int code = 0;             // the inkey value
+    bool cursor_key = false;  // sent by a cursor key rather than typed as a control character
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Shows the buffer and the cursor; only what changed need be sent.
+    virtual void present(const Screen& screen, bool cursor_visible) = 0;
+    // The next key, waiting at most timeout seconds (negative: no limit).
+    virtual std::optional<KeyEvent> read_key(double timeout) = 0;
+    virtual bool is_color() const = 0;
+    virtual void bell() {}
+    // Gives the terminal back to the shell (at exit, before printing errors).
+    virtual void restore() {}
+};
+
+}  // namespace vk

@@ -1,0 +1,40 @@
+// Text and array operations shared by the run time's functions and the
+// application's C++ code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace vk {
+
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+std::string trim(std::string_view s);     // TRIM / RTRIM: trailing blanks
+std::string ltrim(std::string_view s);
+std::string alltrim(std::string_view s);
+// SUBSTR(s, start [, count]): start from 1; a negative start counts from the end.
+std::string substr(std::string_view s, int start, int count = -1);
+std::string left(std::string_view s, int n);
+std::string right(std::string_view s, int n);
+std::string replicate(std::string_view s, int n);
+// AT(find, s): position from 1 of the first occurrence, 0 when none.
+int at(std::string_view find, std::string_view s);
+// STRTRAN(s, find, replacement): every occurrence replaced.
+std::string strtran(std::string_view s, std::string_view find, std::string_view replacement = "");
+// PADR/PADL: cut or padded to n.
+std::string padr(std::string_view s, int n, char fill = ' ');
+std::string padl(std::string_view s, int n, char fill = ' ');
+
+// EMPTY(): blank text, zero, empty date, .F., undefined, an array of 0.
+bool is_empty(const Value& v);
+
+// ADEL: entries behind n move up one, the last becomes unset.
+void adel(Array& a, int n);
+// AINS: entries from n move down one (the last is lost), entry n is unset.
+void ains(Array& a, int n);
+// ASORT: ascending, texts by bytes; unset entries stay behind.
+void asort(Array& a);
+
+}  // namespace vk

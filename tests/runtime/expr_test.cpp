@@ -1,0 +1,124 @@
+#include "runtime/expr.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "runtime/errors.h"
+#include "support/test_support.h"
+
+namespace vk {
+namespace {
+
+// Two work areas' worth of fields: the current one and one under alias A.
+class Fields : public FieldAccess {
+public:
+    std::map<std::string, Value> current{{"COMAND", Value("CHR()               ")}, {"CODE", Value("FUN")},
+                                         {"PRGNAME", Value("foo     ")}};
+    std::map<std::string, Value> area_a{{"B", Value("in A")}};
+    bool get_field(const std::string& k, Value& out) override { return find(current, k, out); }
+    bool put_field(const std::string&, const Value&) override { return false; }
+    bool get_alias_field(const std::string& alias, const std::string& k, Value& out) override {
+        return alias == "A" && find(area_a, k, out);
+    }
+    bool put_alias_field(const std::string&, const std::string&, const Value&) override { return false; }
+
+private:
+    static bool find(std::map<std::string, Value>& m, const std::string& k, Value& out) {
+        auto it = m.find(k);
+        if (it == m.end()) return false;
+        out = it->second;
+        return true;
+    }
+};
+
+class ExprTest : public ::testing::Test {
+protected:
+    test::TestRuntime t;
+    Fields fields;
+    void SetUp() override { t.rt().vars().set_field_access(&fields); }
+    Value eval(const char* text) { return evaluate_text(t.rt(), text); }
+};
+
+TEST_F(ExprTest, TheWorkbenchsExpressions) {
+    EXPECT_EQ(eval("comand+code").text(), "CHR()               FUN");
+    fields.current["CODE"] = Value("PRC");
+    EXPECT_TRUE(eval("code='PRC'").logical());
+    fields.current["CODE"] = Value("UDF");
+    EXPECT_FALSE(eval("code='PRC'").logical());
+    EXPECT_EQ(eval("UPPER(prgname)").text(), "FOO     ");
+    EXPECT_EQ(eval("a->b").text(), "in A");
+}
+
+TEST_F(ExprTest, ParseOnceEvaluateMany) {
+    Expression e = Expression::parse("comand+code");
+    ASSERT_TRUE(e.ok());
+    fields.current["COMAND"] = Value("USE");
+    EXPECT_EQ(e.eval(t.rt()).text(), "USEFUN");
+    fields.current["COMAND"] = Value("SKIP");
+    EXPECT_EQ(e.eval(t.rt()).text(), "SKIPFUN");
+}
+
+TEST_F(ExprTest, OperatorsAndPrecedence) {
+    struct Case { const char* text; double n; };
+    const Case numbers[] = {{"1+2*3", 7}, {"(1+2)*3", 9}, {"2**3**1", 8}, {"10%4", 2}, {"-2+5", 3},
+                            {"7/2", 3.5}, {"LEN('abc')+1", 4}, {"VAL('12')*2", 24}};
+    for (const Case& c : numbers) EXPECT_DOUBLE_EQ(eval(c.text).num(), c.n) << c.text;
+    struct LCase { const char* text; bool v; };
+    const LCase logicals[] = {
+        {"'FOOBAR' = 'FOO'", true}, {"'FOO' = 'FOOBAR'", false}, {"'FOOBAR' == 'FOO'", false},
+        {"'FOO' <> 'BAR'", true}, {"'FOO' # 'FOO'", false}, {"'FOO' != 'FOO'", false},
+        {"'B' < 'a'", true}, {"3 >= 3", true}, {"'bc' $ 'abcd'", true},
+        {".T. .AND. .F.", false}, {".F. .OR. .T.", true}, {".NOT. .F.", true}, {"!.T.", false},
+        {"1 < 2 .AND. 'a' = 'a'", true}, {".T. .OR. undefinedname", true},  // short-circuit
+    };
+    for (const LCase& c : logicals) EXPECT_EQ(eval(c.text).logical(), c.v) << c.text;
+}
+
+TEST_F(ExprTest, LiteralsAndFunctions) {
+    EXPECT_EQ(eval("[brackets]").text(), "brackets");
+    EXPECT_EQ(eval("\"dq\" + 'sq'").text(), "dqsq");
+    EXPECT_EQ(eval("SUBSTR('abcdef', 2, 3)").text(), "bcd");
+    EXPECT_EQ(eval("STR(1234)").text(), "      1234");
+    EXPECT_EQ(eval("ALLTRIM(STR(1234))").text(), "1234");
+    EXPECT_EQ(eval("DTOS(CTOD('06/05/87'))").text(), "19870605");
+    EXPECT_EQ(eval("IIF(1 > 2, 'y', 'n')").text(), "n");
+    EXPECT_EQ(eval("TRIM('ab  ') + '|'").text(), "ab|");
+    EXPECT_EQ(eval("'ab  ' - 'cd'").text(), "abcd  ");
+}
+
+TEST_F(ExprTest, MemoryVariablesAndSubscripts) {
+    t.rt().vars().declare_public("VAR");
+    Value arr = Value::array(3);
+    arr.arr()[1] = Value("second");
+    t.rt().vars().assign("VAR", arr);
+    EXPECT_EQ(eval("VAR[2]").text(), "second");
+    EXPECT_EQ(eval("m->VAR[2]").text(), "second");
+    EXPECT_EQ(eval("LEN(VAR)").num(), 3);
+}
+
+TEST_F(ExprTest, TypeOfText) {
+    t.rt().vars().declare_public("XPRGNAME");
+    t.rt().vars().assign("XPRGNAME", Value("FOO"));
+    t.rt().vars().declare_public("ARR");
+    t.rt().vars().assign("ARR", Value::array(2));
+    struct Case { const char* text; const char* type; };
+    const Case cases[] = {
+        {"XPRGNAME", "C"}, {"code", "C"}, {"1+1", "N"}, {"DATE()", "D"}, {".T.", "L"},
+        {"ARR", "A"}, {"m->arr", "A"}, {"NOSUCHVAR", "U"}, {"'a' + 1", "U"},
+        {"1 +", "UE"}, {"(", "UE"}, {"'open", "UE"}, {"a b", "UE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(type_of_text(t.rt(), c.text), c.type) << c.text;
+    EXPECT_EQ(eval("TYPE('XPRGNAME')").text(), "C");
+}
+
+TEST_F(ExprTest, SyntaxErrorIsReportedNotCrashed) {
+    Expression e = Expression::parse("comand +* code");
+    EXPECT_FALSE(e.ok());
+    EXPECT_FALSE(e.error().empty());
+    // Without handlers the run time ends the program in order.
+    EXPECT_THROW(e.eval(t.rt()), QuitSignal);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,61 @@
+#include "runtime/value.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+TEST(Value, TypeLetters) {
+    EXPECT_EQ(Value("x").letter(), 'C');
+    EXPECT_EQ(Value(1).letter(), 'N');
+    EXPECT_EQ(Value(Date{2451545}).letter(), 'D');
+    EXPECT_EQ(Value(true).letter(), 'L');
+    EXPECT_EQ(Value::memo("m").letter(), 'M');
+    EXPECT_EQ(Value::array(3).letter(), 'A');
+    EXPECT_EQ(Value().letter(), 'U');
+}
+
+TEST(Value, TextComparisonOverTheRightHandLength) {
+    struct Case { const char* l; const char* r; bool exact; bool equal; };
+    const Case cases[] = {
+        {"FOOBAR", "FOO", false, true},
+        {"FOO", "FOOBAR", false, false},
+        {"FOO", "", false, true},
+        {"FOOBAR", "FOO", true, false},
+        {"FOO  ", "FOO", true, true},  // EXACT ignores trailing blanks only
+        {"foo", "FOO", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(values_equal(Value(c.l), Value(c.r), c.exact), c.equal) << c.l << " = " << c.r;
+    EXPECT_FALSE(values_identical(Value("FOOBAR"), Value("FOO")));
+    EXPECT_TRUE(values_identical(Value("FOO"), Value("FOO")));
+}
+
+TEST(Value, OrderingByBytes) {
+    EXPECT_LT(compare_values(Value("Beta"), Value("ZETA"), true), 0);
+    EXPECT_LT(compare_values(Value("ZETA"), Value("alpha"), true), 0);
+    EXPECT_GT(compare_values(Value("\xDE"), Value("z"), true), 0);  // high bytes sort last
+    EXPECT_LT(compare_values(Value(2), Value(10), true), 0);
+    EXPECT_LT(compare_values(Value(false), Value(true), true), 0);
+}
+
+TEST(Value, ArraysAreSharedByReference) {
+    Value a = Value::array(3);
+    Value b = a;
+    b.arr()[1] = Value("x");
+    EXPECT_EQ(a.arr()[1].text(), "x");
+    EXPECT_TRUE(a.arr()[0].is_undefined());
+    EXPECT_EQ(a.arr().size(), 3u);
+}
+
+TEST(Value, ArgumentsByPosition) {
+    Args a{Value(3.9), Value("x")};
+    EXPECT_EQ(arg_int(a, 0), 3);
+    EXPECT_EQ(arg_int(a, 1), 0);  // not a number counts as 0
+    EXPECT_TRUE(arg(a, 5).is_undefined());
+    Args neg{Value(-2.7)};
+    EXPECT_EQ(arg_int(neg, 0), -2);  // cut towards zero
+}
+
+}  // namespace
+}  // namespace vk
