@@ -33,6 +33,7 @@ public:
     int message_row = 0;          // SET MESSAGE TO; 0: no message row
     bool message_center = false;
     int decimals = 2;             // SET DECIMALS TO
+    bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
 
 private:
     std::array<bool, static_cast<int>(Setting::Count)> flags_{};
