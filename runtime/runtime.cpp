@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/data/data_functions.h"
 #include "runtime/functions.h"
 
 namespace vk {
@@ -11,8 +12,9 @@ Runtime* current = nullptr;
 }
 
 Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock)
-    : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this) {
+    : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), areas_(*this) {
     register_value_functions(procs_);
+    register_data_functions(procs_);
 }
 
 Runtime::~Runtime() = default;

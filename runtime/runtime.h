@@ -1,6 +1,6 @@
 // The one object that owns all run-time state: memory variables, the
-// procedure registry, settings, clock, screen, colour, keyboard and the
-// terminal. The application reaches it through rt().
+// procedure registry, settings, clock, screen, colour, keyboard, the work
+// areas and the terminal. The application reaches it through rt().
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/colour.h"
+#include "runtime/data/workarea.h"
 #include "runtime/keyboard.h"
 #include "runtime/memvars.h"
 #include "runtime/procedures.h"
@@ -32,6 +33,7 @@ public:
     Screen& screen() { return screen_; }
     ColourSetting& colour() { return colour_; }
     Keyboard& keyboard() { return keyboard_; }
+    WorkAreas& areas() { return areas_; }
 
     // Shows the display buffer on the terminal (at key waits and frames).
     void present();
@@ -52,6 +54,7 @@ private:
     Screen screen_;
     ColourSetting colour_;
     Keyboard keyboard_;
+    WorkAreas areas_;
     int line_ = 0;
 };
 

@@ -1,0 +1,52 @@
+#include "runtime/data/data_raise.h"
+
+#include "runtime/errors.h"
+#include "runtime/runtime.h"
+
+namespace vk {
+
+namespace {
+
+const char* info_of(DataError::Kind k) {
+    switch (k) {
+        case DataError::Kind::Open: return "open error";
+        case DataError::Kind::CorruptTable: return "corrupted table";
+        case DataError::Kind::CorruptMemo: return "corrupted memo file";
+        case DataError::Kind::CorruptIndex: return "index file corrupted";
+        case DataError::Kind::CorruptMem: return "corrupted memory file";
+        case DataError::Kind::Write: return "write error";
+        case DataError::Kind::BadKey: return "invalid index key";
+    }
+    return "file error";
+}
+
+const char* handler_of(DataError::Kind k) {
+    switch (k) {
+        case DataError::Kind::Open: return kOpenError;
+        case DataError::Kind::CorruptMem:
+        case DataError::Kind::Write: return kMiscError;
+        default: return kDbError;
+    }
+}
+
+}  // namespace
+
+bool raise_data_error(Runtime& rt, const DataError& e, const char* command) {
+    rt.areas().set_file_status(e.dos_error, e.net_error);
+    Value answer = raise_error(rt, RunError{handler_of(e.kind), info_of(e.kind), command, {Value(e.file)}});
+    return answer.logical();
+}
+
+bool run_file_step(Runtime& rt, const char* command, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const DataError& e) {
+            bool again = raise_data_error(rt, e, command);
+            if (e.kind != DataError::Kind::Open || !again) return false;
+        }
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,175 @@
+#include "runtime/data/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace vk {
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            close(fd);
+            errno = e;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return out;
+}
+
+std::string memo_text_of(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
+    if (bytes.size() > kMemoReadLimit) bytes.resize(kMemoReadLimit);
+    return bytes;
+}
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The file a path names once links are followed; the path itself when it
+// does not exist yet.
+std::string target_of(const std::string& path) {
+    char buf[PATH_MAX];
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), buf)) return buf;
+    return path;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::string& path, std::string_view bytes) {
+    std::string target = target_of(path);
+    std::string temp = target + ".vkXXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    struct stat st;
+    mode_t mode;
+    if (stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+    int e = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        errno = e;
+    }
+    return ok;
+}
+
+namespace {
+
+// Calls line(text) for each wrapped line until it returns false.
+void wrapped_lines(std::string_view text, int width, const std::function<bool(std::string_view)>& line) {
+    if (width < 1) width = 1;
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' &&
+               !(text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') &&
+               !(static_cast<unsigned char>(text[end]) == 141 && end + 1 < text.size() && text[end + 1] == '\n'))
+            ++end;
+        std::string_view para = text.substr(pos, end - pos);
+        std::size_t next = end;
+        if (next < text.size()) next += text[next] == '\n' ? 1 : 2;
+        do {
+            if (para.size() <= w) {
+                if (!line(para)) return;
+                break;
+            }
+            std::size_t cut = para.substr(0, w + 1).rfind(' ');
+            if (cut == std::string_view::npos || cut == 0) {
+                if (!line(para.substr(0, w))) return;
+                para.remove_prefix(w);
+            } else {
+                if (!line(para.substr(0, cut))) return;
+                para.remove_prefix(cut + 1);
+            }
+        } while (!para.empty());
+        pos = next;
+    }
+}
+
+}  // namespace
+
+std::string memoline(std::string_view text, int width, int n) {
+    if (width < 1) width = 1;
+    std::string out;
+    int i = 0;
+    bool found = false;
+    wrapped_lines(text, width, [&](std::string_view l) {
+        if (++i < n) return true;
+        out = std::string(l);
+        found = true;
+        return false;
+    });
+    if (!found) return "";
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+int mlcount(std::string_view text, int width) {
+    int i = 0;
+    wrapped_lines(text, width, [&](std::string_view) { return ++i, true; });
+    return i;
+}
+
+std::string hardcr(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if (static_cast<unsigned char>(out[i]) == 141 && out[i + 1] == '\n') out[i] = '\r';
+    return out;
+}
+
+}  // namespace vk

@@ -1,0 +1,37 @@
+// Whole-file text: reading and writing a file at once, and the line
+// operations on memo texts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+inline constexpr std::size_t kMemoReadLimit = 65500;
+
+// The whole file; nullopt when it cannot be read (errno says why).
+std::optional<std::string> read_whole_file(const std::string& path);
+
+// MEMOREAD's text of the file's bytes: one final byte 26 dropped, then cut
+// to kMemoReadLimit bytes.
+std::string memo_text_of(std::string bytes);
+
+// Replaces the file by these bytes without ever leaving it half written: a
+// temporary file beside it is written, flushed and renamed over it. An
+// existing file keeps its permissions (a link is followed to its target).
+// False, with errno set and the old file untouched, when any step fails.
+bool write_file_atomically(const std::string& path, std::string_view bytes);
+
+// MEMOLINE(text, width, n): line n (from 1) of the text wrapped at width,
+// padded with blanks to width; "" past the last line. Lines end at CR LF or
+// at a soft break (141 LF); a longer line breaks after the last blank that
+// fits, or at width when it has none.
+std::string memoline(std::string_view text, int width, int n);
+// MLCOUNT(text, width): how many lines memoline would give.
+int mlcount(std::string_view text, int width);
+
+// HARDCR: every soft line break (141 LF) becomes CR LF.
+std::string hardcr(std::string_view text);
+
+}  // namespace vk

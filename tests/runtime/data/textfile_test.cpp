@@ -1,0 +1,118 @@
+#include "runtime/data/textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "data_fixture.h"
+#include "runtime/data/dospath.h"
+#include "runtime/expr.h"
+#include "runtime/xbase_data.h"
+
+namespace vk {
+namespace {
+
+using test::DataTest;
+using TextFileTest = DataTest;
+
+TEST_F(TextFileTest, MemoreadDropsOneFinalEofByteAndFindsNamesWithoutRegardToCase) {
+    test::write_file("with.prg", "A\r\nB\x1a");
+    test::write_file("without.prg", "A\r\nB");
+    test::write_file("two.prg", "A\x1a\x1a");
+    EXPECT_EQ(MEMOREAD("WITH.PRG"), "A\r\nB");
+    EXPECT_EQ(MEMOREAD("without.prg"), "A\r\nB");
+    EXPECT_EQ(MEMOREAD("two.prg"), "A\x1a");
+    EXPECT_EQ(DOSERROR(), 0);
+}
+
+TEST_F(TextFileTest, MemoreadGivesEmptyTextForWhatCannotBeReadAndCutsLongFiles) {
+    EXPECT_EQ(MEMOREAD("missing.prg"), "");
+    EXPECT_EQ(DOSERROR(), 2);
+    mkdir("adir", 0755);
+    EXPECT_EQ(MEMOREAD("adir"), "");
+    test::write_file("big.txt", std::string(70000, 'x'));
+    EXPECT_EQ(MEMOREAD("big.txt").size(), kMemoReadLimit);
+}
+
+TEST_F(TextFileTest, MemowritAddsEofByteReplacesWholeAndKeepsPermissions) {
+    test::write_file("Out.prg", "old text");
+    chmod("Out.prg", 0640);
+    EXPECT_TRUE(MEMOWRIT("OUT.PRG", "new"));
+    EXPECT_EQ(test::read_file("Out.prg"), "new\x1a");
+    struct stat st;
+    ASSERT_EQ(stat("Out.prg", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dos::directory("*.*"), (std::vector<std::string>{"Out.prg"}));  // no temporary left
+    EXPECT_EQ(MEMOREAD("out.prg"), "new");
+}
+
+TEST_F(TextFileTest, MemowritFailureLeavesOldFileAndSaysFalse) {
+    mkdir("ro", 0755);
+    test::write_file("ro/keep.prg", "old");
+    chmod("ro", 0555);
+    if (access("ro/probe", W_OK) == 0 || geteuid() == 0) {
+        // root writes anywhere: a missing directory makes the failure instead
+        EXPECT_FALSE(MEMOWRIT("nodir\\x.prg", "new"));
+    } else {
+        EXPECT_FALSE(MEMOWRIT("ro\\keep.prg", "new"));
+        EXPECT_EQ(test::read_file("ro/keep.prg"), "old");
+    }
+    EXPECT_NE(DOSERROR(), 0);
+    chmod("ro", 0755);
+}
+
+TEST(MemoLine, WrapsAtBlanksPadsToWidthAndHonoursHardAndSoftBreaks) {
+    std::string text = "the quick brown fox\r\njumps\x8d\nover";
+    struct Case { int width, n; const char* line; } cases[] = {
+        {10, 1, "the quick "}, {10, 2, "brown fox "}, {10, 3, "jumps     "}, {10, 4, "over      "},
+        {10, 5, ""},           {5, 1, "the  "},       {5, 2, "quick"},       {79, 1, "the quick brown fox"},
+    };
+    for (const Case& c : cases) {
+        std::string want = c.line;
+        if (!want.empty()) want.resize(static_cast<std::size_t>(c.width), ' ');
+        EXPECT_EQ(memoline(text, c.width, c.n), want) << c.width << "/" << c.n;
+    }
+    EXPECT_EQ(memoline("abcdefghij", 4, 3), "ij  ");  // a word longer than the width is cut
+    EXPECT_EQ(memoline("a\r\n\r\nb", 3, 2), "   ");    // an empty line is a line
+    EXPECT_EQ(mlcount(text, 10), 4);
+    EXPECT_EQ(mlcount("", 10), 0);
+}
+
+TEST(HardCr, TurnsSoftBreaksIntoCrLfAndLeavesTheRest) {
+    EXPECT_EQ(hardcr("a\x8d\nb\r\nc\x8d"), "a\r\nb\r\nc\x8d");
+}
+
+TEST_F(TextFileTest, FileLooksInTheDefaultDirectoryThenTheCurrentOne) {
+    t.rt().settings().default_dir = "\\VELKAN";
+    test::write_file(home + "/prgm.ntx", "");
+    test::write_file("hlp.prg", "");
+    EXPECT_TRUE(FILE("PRGM.NTX"));
+    EXPECT_TRUE(FILE("HLP.PRG"));
+    EXPECT_FALSE(FILE("COMAND.NTX"));
+    EXPECT_TRUE(FILE("\\VELKAN\\PRGM.NTX"));
+    EXPECT_FALSE(FILE("\\VELKAN\\HLP.PRG"));
+}
+
+TEST_F(TextFileTest, AdirCountsAndFillsArraysAsFarAsTheyReach) {
+    test::write_file("one.prg", "1");
+    test::write_file("TWO.PRG", "22");
+    test::write_file("three.txt", "");
+    EXPECT_EQ(ADIR("*.PRG"), 2);
+    Value names = Value::array(1), sizes = Value::array(2);
+    EXPECT_EQ(ADIR("*.prg", names, sizes), 2);
+    EXPECT_EQ(names.arr()[0].text(), "TWO.PRG");
+    EXPECT_EQ(sizes.arr()[1].num(), 1);
+    EXPECT_EQ(evaluate_text(t.rt(), "ADIR('*.TXT')").num(), 1);
+}
+
+TEST_F(TextFileTest, ExpressionsReachTheFileFunctions) {
+    test::write_file("h.prg", "x\x8d\ny");
+    EXPECT_EQ(evaluate_text(t.rt(), "HARDCR(MEMOREAD('H.PRG'))").text(), "x\r\ny");
+    EXPECT_EQ(evaluate_text(t.rt(), "MEMOLINE('ab cd', 3, 2)").text(), "cd ");
+    double mem = evaluate_text(t.rt(), "MEMORY(0)").num();
+    EXPECT_GT(mem, 0);
+    EXPECT_LE(mem, 9999);
+    EXPECT_EQ(evaluate_text(t.rt(), "CURDIR()").text(), dos::curdir());
+}
+
+}  // namespace
+}  // namespace vk
