@@ -148,6 +148,8 @@ struct RefCase {
     bool names_end_in_parens;
 };
 
+void PrintTo(const RefCase& c, std::ostream* os) { *os << c.file; }
+
 class ReferenceFile : public ::testing::TestWithParam<RefCase> {};
 
 TEST_P(ReferenceFile, EveryEntryFitsTheTableAndTypesWell) {
