@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "app/interactive.h"
+#include "app/keytest.h"
+
 namespace velkan {
 
 namespace {
@@ -13,6 +16,8 @@ const char* kUsage =
     "NAME is the program to edit; it is looked up in the program table and\n"
     "created or imported from NAME.PRG of the current directory when new.\n"
     "\n"
+    "      --keytest  show the inkey code and the bytes of every key pressed\n"
+    "                 (Esc twice ends); for keys that do not work in a terminal\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n";
 
@@ -29,6 +34,7 @@ int run_command_line(const std::vector<std::string>& args) {
             std::printf("velkan %s\n", VELKAN_VERSION);
             return 0;
         }
+        if (a == "--keytest") return run_interactive(keytest);
         if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "velkan: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;

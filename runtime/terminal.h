@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "runtime/screen.h"
 
@@ -22,6 +23,8 @@ public:
     virtual std::optional<KeyEvent> read_key(double timeout) = 0;
     virtual bool is_color() const = 0;
     virtual void bell() {}
+    // The bytes the terminal sent for the last key read (for --keytest).
+    virtual std::string last_key_bytes() const { return {}; }
     // Gives the terminal back to the shell (at exit, before printing errors).
     virtual void restore() {}
 };

@@ -1,0 +1,74 @@
+#include "app/keytest.h"
+
+#include <cstdio>
+#include <string>
+
+namespace velkan {
+
+namespace {
+
+constexpr int kFirstLine = 4, kLastLine = 23;
+constexpr uint8_t kTitle = 0x1F, kText = 0x07, kHint = 0x0E;
+
+std::string hex_bytes(const std::string& bytes) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(b, sizeof b, "%02x ", c);
+        out += b;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+std::string key_line(int code, bool cursor_key, const std::string& bytes) {
+    char head[32];
+    std::snprintf(head, sizeof head, "inkey %5d", code);
+    std::string line = head;
+    line += cursor_key ? "  cursor key " : "             ";
+    line += bytes.empty() ? std::string("(from the queue)") : readable_bytes(bytes) + "   [" + hex_bytes(bytes) + "]";
+    return line;
+}
+
+}  // namespace
+
+std::string readable_bytes(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        if (c == 0x1B) out += "ESC";
+        else if (c < 0x20) out += std::string("^") + static_cast<char>(c + '@');
+        else if (c == 0x7F) out += "DEL";
+        else if (c >= 0x80) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02x", c);
+            out += b;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+void keytest(vk::Runtime& rt) {
+    vk::Screen& s = rt.screen();
+    s.clear_rect(0, 0, vk::kRows - 1, vk::kCols - 1, kText);
+    s.clear_rect(0, 0, 0, vk::kCols - 1, kTitle);
+    s.say(0, 2, "VELKAN key test", kTitle);
+    s.say(1, 2, "Press any key to see its inkey code and the bytes your terminal sent.", kText);
+    s.say(2, 2, "Press Esc twice in a row to end.", kHint);
+    int line = kFirstLine;
+    int escapes = 0;
+    while (escapes < 2) {
+        s.set_cursor(line, 0);
+        int code = rt.keyboard().inkey_wait();
+        std::string text = key_line(code, rt.keyboard().last_was_cursor_key(), rt.terminal().last_key_bytes());
+        if (line > kLastLine) {
+            s.scroll(kFirstLine, 0, kLastLine, vk::kCols - 1, 1, kText);
+            line = kLastLine;
+        }
+        s.say(line, 2, text, kText);
+        ++line;
+        escapes = code == 27 ? escapes + 1 : 0;
+    }
+}
+
+}  // namespace velkan

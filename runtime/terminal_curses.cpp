@@ -1,0 +1,340 @@
+#include "runtime/terminal_curses.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <stdexcept>
+
+#include "runtime/cp437.h"
+#include "runtime/errors.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace vk {
+
+namespace {
+
+// What a signal handler needs to give the terminal back. Signal handlers
+// can reach no object, so this one record is process-wide; it is filled
+// while a CursesTerminal is active and written only with async-safe calls.
+struct Emergency {
+    int fd = -1;
+    termios saved{};
+    char sequence[256] = {};
+    std::size_t sequence_len = 0;
+    volatile sig_atomic_t armed = 0;
+    int winch_pipe[2] = {-1, -1};
+};
+Emergency emergency;
+
+const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous_actions[std::size(kFatalSignals)];
+struct sigaction previous_winch;
+
+void give_terminal_back() {
+    if (!emergency.armed) return;
+    emergency.armed = 0;
+    if (emergency.sequence_len) {
+        ssize_t ignored = write(emergency.fd, emergency.sequence, emergency.sequence_len);
+        (void)ignored;
+    }
+    tcsetattr(emergency.fd, TCSAFLUSH, &emergency.saved);
+}
+
+void on_fatal_signal(int sig) {
+    give_terminal_back();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void on_winch(int) {
+    int saved_errno = errno;
+    char b = 1;
+    ssize_t ignored = write(emergency.winch_pipe[1], &b, 1);
+    (void)ignored;
+    errno = saved_errno;
+}
+
+void append_capability(const char* name) {
+    char* s = tigetstr(name);
+    if (!s || s == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(s);
+    if (emergency.sequence_len + n >= sizeof emergency.sequence) return;
+    std::memcpy(emergency.sequence + emergency.sequence_len, s, n);
+    emergency.sequence_len += n;
+}
+
+double now_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// PC colour numbers (blue is 1, red 4) to the terminal's (red 1, blue 4).
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                            COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void ensure_utf8_locale() {
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
+    // The screen is drawn in Unicode whatever the user's locale says.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+}  // namespace
+
+CursesOptions curses_options_from_environment() {
+    CursesOptions o;
+    const char* nc = std::getenv("NO_COLOR");
+    o.no_color = nc && *nc;
+    return o;
+}
+
+CursesTerminal::CursesTerminal(CursesOptions options)
+    : options_(options), decoder_(key_flavour_for(options.term ? options.term
+                                                  : std::getenv("TERM") ? std::getenv("TERM") : "")) {
+    if (emergency.armed) throw std::runtime_error("a terminal is already active");
+    ensure_utf8_locale();
+    if (tcgetattr(options_.in_fd, &emergency.saved) != 0)
+        throw std::runtime_error("standard input is not a terminal");
+    emergency.fd = options_.in_fd;
+
+    if (options_.handle_signals) {
+        // Ours before ncurses looks, so that it leaves SIGWINCH to us.
+        if (pipe(emergency.winch_pipe) == 0) {
+            for (int fd : emergency.winch_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            struct sigaction sa{};
+            sa.sa_handler = on_winch;
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART;
+            sigaction(SIGWINCH, &sa, &previous_winch);
+        }
+    }
+
+    FILE* out = fdopen(dup(options_.out_fd), "w");
+    FILE* in = fdopen(dup(options_.in_fd), "r");
+    if (!out || !in) throw std::runtime_error("cannot open the terminal's streams");
+    out_ = out;
+    in_ = in;
+    SCREEN* scr = newterm(options_.term, out, in);
+    if (!scr) {
+        std::fclose(out);
+        std::fclose(in);
+        throw std::runtime_error("unknown terminal type");
+    }
+    screen_ = scr;
+    set_term(scr);
+    raw();
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    keypad(stdscr, FALSE);  // the bytes are decoded by our own table
+    intrflush(stdscr, FALSE);
+    typeahead(-1);          // draw whole frames even while keys arrive
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+
+    color_ = !options_.no_color && has_colors();
+    if (color_) {
+        start_color();
+        color_ = COLORS >= 8 && COLOR_PAIRS >= 64;
+        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
+    }
+    pairs_.fill(-1);
+
+    emergency.sequence_len = 0;
+    append_capability("sgr0");
+    append_capability("cnorm");
+    append_capability("rmcup");
+    emergency.armed = 1;
+    if (options_.handle_signals) {
+        struct sigaction sa{};
+        sa.sa_handler = on_fatal_signal;
+        sigemptyset(&sa.sa_mask);
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            sigaction(kFatalSignals[i], &sa, &previous_actions[i]);
+    }
+}
+
+CursesTerminal::~CursesTerminal() { restore(); }
+
+void CursesTerminal::restore() {
+    if (restored_) return;
+    restored_ = true;
+    set_term(static_cast<SCREEN*>(screen_));
+    curs_set(1);
+    endwin();
+    emergency.armed = 0;
+    if (options_.handle_signals) {
+        for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+            sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+        if (emergency.winch_pipe[0] >= 0) {
+            sigaction(SIGWINCH, &previous_winch, nullptr);
+            close(emergency.winch_pipe[0]);
+            close(emergency.winch_pipe[1]);
+            emergency.winch_pipe[0] = emergency.winch_pipe[1] = -1;
+        }
+    }
+    delscreen(static_cast<SCREEN*>(screen_));
+    std::fclose(static_cast<FILE*>(out_));
+    std::fclose(static_cast<FILE*>(in_));
+}
+
+bool CursesTerminal::large_enough() const { return LINES >= kRows && COLS >= kCols; }
+
+short CursesTerminal::pair_for(int fg, int bg) {
+    int key = fg + 16 * bg;
+    if (pairs_[key] >= 0) return pairs_[key];
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    short p = next_pair_++;
+    init_pair(p, static_cast<short>(fg), static_cast<short>(bg));
+    pairs_[key] = p;
+    return p;
+}
+
+void CursesTerminal::draw_cell(int r, int c) {
+    std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
+    uint8_t ch = wanted_[at], a = wanted_[at + 1];
+    int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    bool blink = a & 0x80;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), 0};
+    if (color_) {
+        if (sixteen_) {
+            pair = pair_for(kAnsi[fg & 7] + (fg & 8), kAnsi[bg] + (blink ? 8 : 0));
+        } else {
+            pair = pair_for(kAnsi[fg & 7], kAnsi[bg]);
+            if (fg & 8) attrs |= A_BOLD;
+            if (blink) attrs |= A_BLINK;
+        }
+    } else {
+        // As a monochrome display shows the attribute.
+        if (bg != 0) attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_BOLD;
+        if (blink) attrs |= A_BLINK;
+        if ((fg & 7) == bg) text[0] = L' ';
+    }
+    cchar_t cell;
+    setcchar(&cell, text, attrs, pair, nullptr);
+    mvadd_wch(r, c, &cell);
+}
+
+void CursesTerminal::draw() {
+    if (!large_enough()) {
+        show_size_notice();
+        return;
+    }
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
+            if (shown_valid_ && shown_[at] == wanted_[at] && shown_[at + 1] == wanted_[at + 1]) continue;
+            draw_cell(r, c);
+        }
+    shown_ = wanted_;
+    shown_valid_ = true;
+    bool visible = cursor_visible_ && Screen::on_screen(cursor_row_, cursor_col_);
+    if (visible) move(cursor_row_, cursor_col_);
+    if (cursor_state_ != (visible ? 1 : 0)) {
+        curs_set(visible ? 1 : 0);
+        cursor_state_ = visible ? 1 : 0;
+    }
+    refresh();
+}
+
+void CursesTerminal::show_size_notice() {
+    std::string notice = "VELKAN needs 80 x 25; this terminal is " + std::to_string(COLS) + " x " +
+                         std::to_string(LINES) + ". Please enlarge it.";
+    werase(stdscr);
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, notice.c_str(), COLS);
+    refresh();
+    shown_valid_ = false;  // all of the screen comes back once it fits
+}
+
+void CursesTerminal::present(const Screen& screen, bool cursor_visible) {
+    std::memcpy(wanted_.data(), screen.bytes(), wanted_.size());
+    cursor_row_ = screen.row();
+    cursor_col_ = screen.col();
+    cursor_visible_ = cursor_visible;
+    draw();
+}
+
+void CursesTerminal::resized() {
+    char drain[64];
+    while (read(emergency.winch_pipe[0], drain, sizeof drain) > 0) {
+    }
+    winsize ws{};
+    if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    draw();
+}
+
+void CursesTerminal::bell() { beep(); }
+
+std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
+    const double delay = escape_delay_ms() / 1000.0;
+    const double deadline = now_seconds() + (timeout < 0 ? 0 : timeout);
+    for (;;) {
+        if (auto k = decoder_.next()) {
+            last_bytes_ = k->bytes;
+            return k->key;
+        }
+        double now = now_seconds();
+        if (decoder_.waiting() && now - last_input_ >= delay) {
+            if (auto k = decoder_.expire()) {
+                last_bytes_ = k->bytes;
+                return k->key;
+            }
+            continue;
+        }
+        // Wait for the next byte, the end of the escape delay or the
+        // caller's limit, whichever comes first.
+        double wait = timeout < 0 ? -1 : deadline - now;
+        if (decoder_.waiting()) {
+            double esc_left = delay - (now - last_input_);
+            wait = wait < 0 ? esc_left : std::min(wait, esc_left);
+        }
+        if (timeout >= 0 && wait < 0) wait = 0;
+        pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {emergency.winch_pipe[0], POLLIN, 0}};
+        int nfds = emergency.winch_pipe[0] >= 0 ? 2 : 1;
+        int ms = wait < 0 ? -1 : static_cast<int>(wait * 1000 + 0.999);
+        int ready = poll(fds, static_cast<nfds_t>(nfds), ms);
+        if (ready < 0 && errno != EINTR) throw QuitSignal{1, "velkan: cannot read the terminal"};
+        if (ready > 0 && nfds == 2 && (fds[1].revents & POLLIN)) {
+            resized();
+            continue;
+        }
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[256];
+            ssize_t n = read(options_.in_fd, buf, sizeof buf);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+                throw QuitSignal{1, "velkan: the terminal went away"};
+            if (n > 0) {
+                decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+                last_input_ = now_seconds();
+            }
+            continue;
+        }
+        if (timeout >= 0 && now_seconds() >= deadline) {
+            // A sequence still within its escape delay finishes on a later call.
+            if (!decoder_.waiting() || now_seconds() - last_input_ < delay) return std::nullopt;
+        }
+    }
+}
+
+}  // namespace vk

@@ -1,0 +1,77 @@
+// The real terminal, through ncursesw: presents the display buffer (CP437
+// shown as Unicode, PC attributes as the 16 PC colours or, without colour,
+// as a monochrome display shows them) and reads the raw bytes of keys,
+// decoded by our own key table. The terminal is given back on every way
+// out: destruction, restore(), signals and crashes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "runtime/keydecode.h"
+#include "runtime/terminal.h"
+
+namespace vk {
+
+struct CursesOptions {
+    int in_fd = 0;
+    int out_fd = 1;
+    const char* term = nullptr;  // terminal type; $TERM when null
+    bool handle_signals = true;  // restore on signals and crashes; redraw on SIGWINCH
+    bool no_color = false;       // monochrome whatever the terminal can do
+};
+
+// CursesOptions for this process: its standard input and output, and
+// monochrome when NO_COLOR is set (to anything but an empty text).
+CursesOptions curses_options_from_environment();
+
+class CursesTerminal : public Terminal {
+public:
+    // Throws std::runtime_error when the terminal cannot be set up.
+    explicit CursesTerminal(CursesOptions options);
+    ~CursesTerminal() override;
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+    void present(const Screen& screen, bool cursor_visible) override;
+    std::optional<KeyEvent> read_key(double timeout) override;
+    bool is_color() const override { return color_; }
+    void bell() override;
+    void restore() override;
+    std::string last_key_bytes() const override { return last_bytes_; }
+
+private:
+    struct Cell { uint8_t ch, attr; };
+    void draw();
+    void draw_cell(int r, int c);
+    bool large_enough() const;
+    void show_size_notice();
+    void resized();
+    short pair_for(int fg, int bg);
+
+    CursesOptions options_;
+    void* screen_ = nullptr;   // the ncurses SCREEN
+    void* out_ = nullptr;      // its FILE streams
+    void* in_ = nullptr;
+    bool color_ = false;
+    bool sixteen_ = false;     // the terminal has the bright colours 8 to 15
+    bool restored_ = false;
+
+    // What the program last presented, and what the terminal shows now.
+    std::array<uint8_t, kRows * kCols * 2> wanted_{};
+    std::array<uint8_t, kRows * kCols * 2> shown_{};
+    bool shown_valid_ = false;
+    int cursor_row_ = 0, cursor_col_ = 0;
+    bool cursor_visible_ = true;
+    int cursor_state_ = -1;    // what curs_set was last told
+
+    std::array<short, 256> pairs_{};
+    short next_pair_ = 1;
+
+    KeyDecoder decoder_;
+    double last_input_ = 0;
+    std::string last_bytes_;
+};
+
+}  // namespace vk

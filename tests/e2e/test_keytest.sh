@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# velkan --keytest in a real terminal (tmux): the codes of the keys the
+# workbench relies on, the lone Escape, the end on two Escapes, and the
+# terminal given back after a normal end and after SIGTERM.
+set -euo pipefail
+velkan=$(realpath "$1")
+sock="velkan-keytest-$$"
+tm() { tmux -L "$sock" "$@"; }
+cleanup() { tm kill-server 2>/dev/null || true; }
+trap cleanup EXIT
+export TERM=${TERM:-xterm}
+[ "$TERM" = dumb ] && export TERM=xterm
+
+fail() { echo "FAIL: $*"; echo "--- screen ---"; tm capture-pane -p || true; exit 1; }
+
+# Waits until the pane shows a line matching the pattern.
+wait_for() {
+    local pattern=$1
+    for _ in $(seq 1 100); do
+        if tm capture-pane -p | grep -Eq -- "$pattern"; then return 0; fi
+        sleep 0.05
+    done
+    fail "no line matching '$pattern'"
+}
+
+start() {
+    cleanup
+    tm -f /dev/null new-session -d -x 80 -y 25 \
+        "$velkan --keytest; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-\\?icanon'; sleep 60"
+    wait_for 'Esc twice in a row'
+}
+
+start
+# Each key alone, so that the display shows its own line before the next.
+check() {
+    local keyname=$1 code=$2
+    tm send-keys "$keyname"
+    wait_for "inkey +$code( |$)"
+}
+check F2 -1
+check M-F8 -37
+check C-F5 -24
+check M-f 289
+check F1 28
+check IC 22
+check Escape 27
+check C-Right '2  cursor key ESC \[ 1 ; 5 C'
+check C-b '2 +\^B'
+# A key after the lone Escape resets the count; two Escapes end the test.
+tm send-keys Escape
+sleep 0.2
+tm send-keys Escape
+wait_for '^EXIT=0$'
+wait_for '^icanon$'
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+
+# SIGTERM while waiting for a key: the terminal comes back in cooked mode.
+start
+pid=$(pgrep -P "$(tm display -p '#{pane_pid}')" -x velkan || true)
+[ -n "$pid" ] || fail "velkan is not running"
+kill -TERM "$pid"
+wait_for '^EXIT=143$'
+wait_for '^icanon$'
+[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+echo "keytest: all passed"
