@@ -4,7 +4,9 @@
 # terminal given back after a normal end and after SIGTERM.
 set -euo pipefail
 velkan=$(realpath "$1")
-sock="velkan-keytest-$$"
+# A private server per run, so that tests never share one.
+runs=0
+sock="velkan-keytest-$$-$runs"
 tm() { tmux -L "$sock" "$@"; }
 cleanup() { tm kill-server 2>/dev/null || true; }
 trap cleanup EXIT
@@ -25,6 +27,8 @@ wait_for() {
 
 start() {
     cleanup
+    runs=$((runs + 1))
+    sock="velkan-keytest-$$-$runs"
     tm -f /dev/null new-session -d -x 80 -y 25 \
         "$velkan --keytest; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-\\?icanon'; sleep 60"
     wait_for 'Esc twice in a row'
