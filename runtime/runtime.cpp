@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/achoice.h"
 #include "runtime/data/data_functions.h"
 #include "runtime/functions.h"
 
@@ -15,6 +16,7 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
     : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), areas_(*this) {
     register_value_functions(procs_);
     register_data_functions(procs_);
+    register_achoice_functions(procs_);
 }
 
 Runtime::~Runtime() = default;

@@ -1,6 +1,7 @@
 // The one object that owns all run-time state: memory variables, the
 // procedure registry, settings, clock, screen, colour, keyboard, the work
-// areas and the terminal. The application reaches it through rt().
+// areas, the pending entry fields and menu items, and the terminal. The
+// application reaches it through rt().
 #pragma once
 
 #include <memory>
@@ -9,8 +10,10 @@
 #include "runtime/clock.h"
 #include "runtime/colour.h"
 #include "runtime/data/workarea.h"
+#include "runtime/getread.h"
 #include "runtime/keyboard.h"
 #include "runtime/memvars.h"
+#include "runtime/menu.h"
 #include "runtime/procedures.h"
 #include "runtime/screen.h"
 #include "runtime/settings.h"
@@ -34,6 +37,8 @@ public:
     ColourSetting& colour() { return colour_; }
     Keyboard& keyboard() { return keyboard_; }
     WorkAreas& areas() { return areas_; }
+    GetList& gets() { return gets_; }          // the pending entry fields
+    PromptList& prompts() { return prompts_; } // the pending menu items
 
     // Shows the display buffer on the terminal (at key waits and frames).
     void present();
@@ -55,6 +60,8 @@ private:
     ColourSetting colour_;
     Keyboard keyboard_;
     WorkAreas areas_;
+    GetList gets_;
+    PromptList prompts_;
     int line_ = 0;
 };
 

@@ -1,0 +1,143 @@
+#include "runtime/getread.h"
+
+#include <optional>
+
+#include "runtime/edit/entry_field.h"
+#include "runtime/errors.h"
+#include "runtime/runtime.h"
+
+namespace vk {
+
+namespace {
+
+bool is_character_key(int k) { return k >= 32 && k <= 255 && k != 127; }
+
+bool century(Runtime& rt) { return rt.settings().on(Setting::Century); }
+
+// The current value of the field's variable; nullopt, after the error was
+// raised, when there is none a field can edit.
+std::optional<Value> editable_value(Runtime& rt, const std::string& name) {
+    Value v;
+    if (!rt.vars().get(name, v)) {
+        raise_error(rt, RunError{kUndefError, "undefined identifier", name, {}});
+        return std::nullopt;
+    }
+    switch (v.type()) {
+        case Type::Text:
+        case Type::Number:
+        case Type::Date:
+        case Type::Logical: return v;
+        default:
+            raise_error(rt, RunError{kMiscError, "GET: a value of this type cannot be edited", "GET", {v}});
+            return std::nullopt;
+    }
+}
+
+void show(Runtime& rt, const Get& g, const std::string& text, uint8_t attr) {
+    rt.screen().say(g.row, g.col, text, attr);
+}
+
+void ring(Runtime& rt) {
+    if (rt.settings().on(Setting::Bell)) rt.terminal().bell();
+}
+
+// The insert indicator, which only a scoreboard shows.
+void show_insert_state(Runtime& rt) {
+    if (!rt.settings().on(Setting::Scoreboard)) return;
+    rt.screen().say(0, 60, rt.settings().insert_mode ? "Ins" : "   ", rt.colour().standard());
+}
+
+enum class Move { Stay, Next, Previous, Exit, Abort };
+
+// Edits one field until a key leaves it; a field holding an impossible date
+// cannot be left except by Esc.
+Move edit(Runtime& rt, const Get& g, EntryField& field) {
+    for (;;) {
+        show(rt, g, field.buffer(), g.enhanced);
+        rt.screen().set_cursor(g.row, g.col + field.cursor_column());
+        int k = rt.keyboard().wait_honouring_hot_keys(rt.procs().procname(0), rt.line(), g.name);
+        Move move = Move::Stay;
+        switch (k) {
+            case key::Left: field.left(); break;
+            case key::Right: field.right(); break;
+            case key::Home: field.home(); break;
+            case key::End: field.end(); break;
+            case key::Backspace: field.backspace(); break;
+            case key::Del: field.del(); break;
+            case 25: field.clear_to_end(); break;  // Ctrl-Y
+            case key::Ins:
+                rt.settings().insert_mode = !rt.settings().insert_mode;
+                show_insert_state(rt);
+                break;
+            case key::Up: move = Move::Previous; break;
+            case key::Down:
+            case key::Enter:
+            case key::Tab: move = Move::Next; break;
+            case key::PgUp:
+            case key::PgDn:
+            case key::CtrlEnd: move = Move::Exit; break;  // Ctrl-W
+            case key::Esc:
+                if (rt.settings().on(Setting::Escape)) return Move::Abort;
+                break;
+            default:
+                if (!is_character_key(k)) break;
+                if (field.type(static_cast<unsigned char>(k), rt.settings().insert_mode) ==
+                    EntryField::Typed::PastEnd) {
+                    ring(rt);
+                    if (!rt.settings().on(Setting::Confirm)) move = Move::Next;
+                }
+        }
+        if (move == Move::Stay) continue;
+        if (field.value()) return move;
+        ring(rt);
+    }
+}
+
+}  // namespace
+
+void GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture) {
+    std::optional<Value> v = editable_value(rt, std::string(name));
+    if (!v) return;
+    Get g{row, col, std::string(name), std::string(picture), rt.colour().unselected(), rt.colour().enhanced()};
+    show(rt, g, EntryField(*v, picture, century(rt)).display(), g.unselected);
+    gets_.push_back(std::move(g));
+}
+
+bool GetList::read(Runtime& rt) {
+    // The list is taken whole, so a READ inside a hot key starts afresh.
+    std::vector<Get> gets = std::move(gets_);
+    gets_.clear();
+    bool updated = false;
+    if (gets.empty()) return updated;
+    show_insert_state(rt);
+    std::size_t i = 0;
+    for (;;) {
+        const Get& g = gets[i];
+        std::optional<Value> v = editable_value(rt, g.name);
+        if (!v) return updated;
+        EntryField field(*v, g.picture, century(rt));
+        Move move = edit(rt, g, field);
+        if (move == Move::Abort) {
+            show(rt, g, EntryField(*v, g.picture, century(rt)).display(), g.unselected);
+            return updated;
+        }
+        if (field.changed()) {
+            rt.vars().assign(g.name, *field.value());
+            updated = true;
+        }
+        show(rt, g, field.display(), g.unselected);
+        if (move == Move::Exit || (move == Move::Next && i + 1 == gets.size())) return updated;
+        if (move == Move::Next) ++i;
+        if (move == Move::Previous && i > 0) --i;
+    }
+}
+
+void GET(int row, int col, std::string_view name, std::string_view picture) {
+    rt().gets().get(rt(), row, col, name, picture);
+}
+
+bool READ() { return rt().gets().read(rt()); }
+
+void CLEAR_GETS() { rt().gets().clear(); }
+
+}  // namespace vk

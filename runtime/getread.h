@@ -1,0 +1,45 @@
+// Entry fields: @ row, col GET name PICTURE p puts a field on the pending
+// list; READ lets the user edit the pending fields together and assigns
+// what was accepted; CLEAR GETS drops them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+class Runtime;
+
+// A pending entry field on a variable or field named by text. Its colours
+// are those current when it was placed, as it was drawn then.
+struct Get {
+    int row = 0, col = 0;
+    std::string name;
+    std::string picture;
+    uint8_t unselected = 0, enhanced = 0;
+};
+
+class GetList {
+public:
+    // Places a field and shows the variable's value there. A name that is
+    // not defined, or holds a value a field cannot edit, is a run-time
+    // error and places nothing.
+    void get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture);
+    // Edits the pending fields and empties the list; true when a field's
+    // value was assigned. LASTKEY() is the key that ended it.
+    bool read(Runtime& rt);
+    void clear() { gets_.clear(); }
+    std::size_t size() const { return gets_.size(); }
+
+private:
+    std::vector<Get> gets_;
+};
+
+// For application code, as the commands read.
+void GET(int row, int col, std::string_view name, std::string_view picture = "");
+bool READ();
+void CLEAR_GETS();
+
+}  // namespace vk

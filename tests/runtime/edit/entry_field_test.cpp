@@ -1,0 +1,133 @@
+#include "runtime/edit/entry_field.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/dates.h"
+
+namespace vk {
+namespace {
+
+void type_all(EntryField& f, std::string_view keys, bool insert = false) {
+    for (unsigned char c : keys) f.type(c, insert);
+}
+
+struct PictureCase {
+    const char* what;
+    Value start;
+    const char* picture;
+    const char* typed;
+    const char* buffer;  // after typing, overwriting from the first position
+};
+
+class PictureLetters : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureLetters, AcceptAndRefuse) {
+    const PictureCase& c = GetParam();
+    EntryField f(c.start, c.picture, false);
+    type_all(f, c.typed);
+    EXPECT_EQ(f.buffer(), c.buffer) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryField, PictureLetters,
+    ::testing::Values(
+        PictureCase{"A takes letters only", Value("    "), "AAAA", "a1b-c", "abc "},
+        PictureCase{"9 in a text takes digits only", Value("    "), "9999", "1x2-3", "123 "},
+        PictureCase{"X takes anything", Value("   "), "XXX", "a1-", "a1-"},
+        PictureCase{"! turns to upper case", Value("   "), "!!!", "ab1", "AB1"},
+        PictureCase{"@! turns every letter to upper case", Value("abc"), "@!", "x", "Xbc"},
+        PictureCase{"Y takes Y or N, shows Y/N", Value(false), "Y", "xy", "Y"},
+        PictureCase{"Y takes T as yes", Value(false), "Y", "t", "Y"},
+        PictureCase{"a logical without picture shows T/F", Value(true), "", "n", "F"},
+        PictureCase{"9 in a number refuses letters", Value(0), "9999", "ab", "   0"},
+        PictureCase{"9 in a number: the first digit replaces the value", Value(1234), "9999", "25", "25  "},
+        PictureCase{"positions beyond the picture take anything", Value("abcdef"), "AA", "xy1", "xy1def"},
+        PictureCase{"a date skips its slashes", Value(Date{}), "", "123123", "12/31/23"},
+        PictureCase{"a date takes digits only", Value(Date{}), "", "1a2", "12/  /  "}));
+
+TEST(EntryField, TextWidthIsTheLongerOfValueAndPicture) {
+    EXPECT_EQ(EntryField(Value("FOO"), "AAAAAAAA", false).width(), 8);
+    EXPECT_EQ(EntryField(Value(std::string(55, ' ')), "", false).width(), 55);
+    EXPECT_EQ(EntryField(Value("ABCDEFGHIJ"), "AAAA", false).width(), 10);
+}
+
+TEST(EntryField, TextGrownIntoThePictureLosesOnlyThePadding) {
+    EntryField same(Value("FOO"), "AAAAAAAA", false);
+    EXPECT_EQ(same.value()->text(), "FOO");  // unchanged: exactly as it was
+    EntryField grown(Value("FOO"), "AAAAAAAA", false);
+    grown.end();
+    type_all(grown, "BAR");
+    EXPECT_EQ(grown.value()->text(), "FOOBAR");
+    EntryField shrunk(Value("FOO"), "AAAAAAAA", false);
+    shrunk.del();
+    EXPECT_EQ(shrunk.value()->text(), "OO ");  // the value's own width is kept
+}
+
+TEST(EntryField, EditingKeys) {
+    EntryField f(Value("ABCDE"), "", false);
+    f.right();
+    f.right();
+    f.type('x', true);  // insert: the last character falls off
+    EXPECT_EQ(f.buffer(), "ABxCD");
+    EXPECT_EQ(f.cursor_column(), 3);
+    f.backspace();
+    EXPECT_EQ(f.buffer(), "ABCD ");
+    EXPECT_EQ(f.cursor_column(), 2);
+    f.del();
+    EXPECT_EQ(f.buffer(), "ABD  ");
+    f.end();
+    EXPECT_EQ(f.cursor_column(), 3);
+    f.home();
+    f.right();
+    f.clear_to_end();
+    EXPECT_EQ(f.buffer(), "A    ");
+    f.home();
+    f.left();
+    EXPECT_EQ(f.cursor_column(), 0);
+}
+
+TEST(EntryField, TypingTheLastPositionReportsPastEnd) {
+    EntryField f(Value("  "), "XX", false);
+    EXPECT_EQ(f.type('a', false), EntryField::Typed::Accepted);
+    EXPECT_EQ(f.type('b', false), EntryField::Typed::PastEnd);
+    EXPECT_EQ(f.cursor_column(), 1);
+    EXPECT_EQ(f.type('1', false), EntryField::Typed::PastEnd);
+    EXPECT_EQ(EntryField(Value("  "), "AA", false).type('1', false), EntryField::Typed::Refused);
+}
+
+TEST(EntryField, NumbersKeepTheirPicturesDecimals) {
+    EntryField f(Value(3.5), "999.99", false);
+    EXPECT_EQ(f.buffer(), "  3.50");
+    type_all(f, "12.5");  // the point puts the whole part against it
+    EXPECT_EQ(f.buffer(), " 12.5 ");
+    EXPECT_DOUBLE_EQ(f.value()->num(), 12.5);
+    EXPECT_EQ(f.value()->decimals(), 2);
+    EXPECT_EQ(f.display(), " 12.50");
+}
+
+TEST(EntryField, NumberWithoutPictureUsesItsOwnWidth) {
+    EntryField f(Value(42), "", false);
+    EXPECT_EQ(f.buffer(), "        42");
+    f.end();  // not a first key that types: the value stays to be edited
+    EXPECT_EQ(f.value()->num(), 42);
+    EntryField g(Value(42), "", false);
+    type_all(g, "7");
+    EXPECT_EQ(g.display(), "         7");
+}
+
+TEST(EntryField, DatesRoundTripAndRefuseImpossibleOnes) {
+    Date d = date_from_civil(2024, 2, 29);
+    EntryField same(Value(d), "", false);
+    EXPECT_EQ(same.buffer(), "02/29/24");
+    EXPECT_EQ(same.value()->date(), d);
+    EntryField bad(Value(d), "", false);
+    type_all(bad, "0230");
+    EXPECT_FALSE(bad.value().has_value());
+    EntryField cleared(Value(d), "", false);
+    cleared.clear_to_end();
+    EXPECT_TRUE(cleared.value()->date().empty());
+    EXPECT_EQ(EntryField(Value(d), "", true).buffer(), "02/29/2024");
+}
+
+}  // namespace
+}  // namespace vk
