@@ -47,7 +47,8 @@ void show_insert_state(Runtime& rt) {
     rt.screen().say(0, 60, rt.settings().insert_mode ? "Ins" : "   ", rt.colour().standard());
 }
 
-enum class Move { Stay, Next, Previous, Exit, Abort };
+// Next ends the READ on the last field; Down stays there.
+enum class Move { Stay, Next, Down, Previous, Exit, Abort };
 
 // Edits one field until a key leaves it; a field holding an impossible date
 // cannot be left except by Esc.
@@ -71,8 +72,8 @@ Move edit(Runtime& rt, const Get& g, EntryField& field) {
                 break;
             case key::Up: move = Move::Previous; break;
             case key::Down:
-            case key::Enter:
-            case key::Tab: move = Move::Next; break;
+            case key::Tab: move = Move::Down; break;
+            case key::Enter: move = Move::Next; break;
             case key::PgUp:
             case key::PgDn:
             case key::CtrlEnd: move = Move::Exit; break;  // Ctrl-W
@@ -127,7 +128,7 @@ bool GetList::read(Runtime& rt) {
         }
         show(rt, g, field.display(), g.unselected);
         if (move == Move::Exit || (move == Move::Next && i + 1 == gets.size())) return updated;
-        if (move == Move::Next) ++i;
+        if ((move == Move::Next || move == Move::Down) && i + 1 < gets.size()) ++i;
         if (move == Move::Previous && i > 0) --i;
     }
 }
