@@ -4,6 +4,7 @@
 
 #include "runtime/dates.h"
 #include "runtime/errors.h"
+#include "runtime/memvars.h"
 #include "runtime/xbase.h"
 #include "support/test_support.h"
 
@@ -240,6 +241,37 @@ TEST_F(GetReadTest, FieldsAreFoundAsVariablesAreFound) {
         EXPECT_EQ(var("VARHOLD").text(), "Qriv");
     }
     EXPECT_EQ(var("VARHOLD").text(), "pub");
+}
+
+// One field, VN, of a current record, standing in for the tables layer.
+class OneField : public FieldAccess {
+public:
+    Value vn = Value::number(3, 0);
+    bool get_field(const std::string& key, Value& out) override {
+        if (key != "VN") return false;
+        out = vn;
+        return true;
+    }
+    bool put_field(const std::string& key, const Value& v) override {
+        if (key != "VN") return false;
+        vn = v;
+        return true;
+    }
+    bool get_alias_field(const std::string&, const std::string&, Value&) override { return false; }
+    bool put_alias_field(const std::string&, const std::string&, const Value&) override { return false; }
+};
+
+TEST_F(GetReadTest, AFieldOfTheCurrentRecordComesBeforeAVariable) {
+    OneField record;
+    t.rt().vars().assign("VN", Value(99));
+    t.rt().vars().set_field_access(&record);
+    GET(1, 0, "vn", "999");
+    EXPECT_EQ(row(1, 0, 2), Picture{"  3"});
+    t.term().keys("42\r");
+    READ();
+    t.rt().vars().set_field_access(nullptr);
+    EXPECT_EQ(record.vn.num(), 42);
+    EXPECT_EQ(var("VN").num(), 99);
 }
 
 TEST_F(GetReadTest, NamesThatCannotBeEditedAreErrors) {
