@@ -5,6 +5,7 @@
 #include "runtime/achoice.h"
 #include "runtime/data/data_functions.h"
 #include "runtime/functions.h"
+#include "runtime/memoedit.h"
 
 namespace vk {
 
@@ -17,6 +18,7 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
     register_value_functions(procs_);
     register_data_functions(procs_);
     register_achoice_functions(procs_);
+    register_memoedit_functions(procs_);
 }
 
 Runtime::~Runtime() = default;

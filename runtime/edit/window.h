@@ -1,0 +1,46 @@
+// The memo editor's window on the screen: which part of the text it shows
+// (top line, left column), keeping the cursor in sight, and drawing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/edit/document.h"
+#include "runtime/screen.h"
+
+namespace vk::edit {
+
+class Window {
+public:
+    explicit Window(Rect area) : area_(area) {}
+
+    const Rect& area() const { return area_; }
+    std::size_t height() const { return static_cast<std::size_t>(area_.rows()); }
+    std::size_t width() const { return static_cast<std::size_t>(area_.cols()); }
+    std::size_t top() const { return top_; }
+    std::size_t left() const { return left_; }
+
+    // Shows the text from this line and column on (the next draw shows all).
+    void scroll_to(std::size_t top, std::size_t left);
+    // Scrolls as little as needed to bring the cursor into the window.
+    void follow(Pos cursor);
+    // The whole window is drawn at the next draw (after something else
+    // drew over it).
+    void invalidate() { all_ = true; }
+
+    // Draws what changed: the whole window after a scroll, else the lines
+    // the document reports, in the given attribute.
+    void draw(Screen& screen, Document& doc, uint8_t attr);
+    // The screen cell of a text position (which must be in the window).
+    int screen_row(Pos p) const { return area_.top + static_cast<int>(p.line - top_); }
+    int screen_col(Pos p) const { return area_.left + static_cast<int>(p.col - left_); }
+
+private:
+    void draw_row(Screen& screen, const Document& doc, std::size_t row, uint8_t attr) const;
+    Rect area_;
+    std::size_t top_ = 0, left_ = 0;
+    bool all_ = true;
+    uint8_t attr_ = 0;
+};
+
+}  // namespace vk::edit
