@@ -95,6 +95,33 @@ void ensure_utf8_locale() {
 
 }  // namespace
 
+CellLook look_of(uint8_t attr, Palette palette) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    bool blink = attr & 0x80;
+    CellLook look;
+    switch (palette) {
+        case Palette::Sixteen:
+            // Blink shows as the bright background, as on a PC with blink off.
+            look.fg = kAnsi[fg & 7] + (fg & 8);
+            look.bg = kAnsi[bg] + (blink ? 8 : 0);
+            break;
+        case Palette::Eight:
+            look.fg = kAnsi[fg & 7];
+            look.bg = kAnsi[bg];
+            look.bold = fg & 8;
+            look.blink = blink;
+            break;
+        case Palette::Mono:
+            // As a monochrome display shows the attribute.
+            look.reverse = bg != 0;
+            look.bold = fg & 8;
+            look.blink = blink;
+            look.hidden = (fg & 7) == bg;
+            break;
+    }
+    return look;
+}
+
 CursesOptions curses_options_from_environment() {
     CursesOptions o;
     const char* nc = std::getenv("NO_COLOR");
@@ -146,11 +173,13 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
 
-    color_ = !options_.no_color && has_colors();
-    if (color_) {
+    if (!options_.no_color && has_colors()) {
         start_color();
-        color_ = COLORS >= 8 && COLOR_PAIRS >= 64;
-        sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
+        // Every cell has its own pair; the terminal's own colours are what
+        // it rests in between frames, which spares resetting them.
+        use_default_colors();
+        if (COLORS >= 16 && COLOR_PAIRS >= 257) palette_ = Palette::Sixteen;
+        else if (COLORS >= 8 && COLOR_PAIRS >= 64) palette_ = Palette::Eight;
     }
     pairs_.fill(-1);
 
@@ -206,27 +235,11 @@ short CursesTerminal::pair_for(int fg, int bg) {
 
 void CursesTerminal::draw_cell(int r, int c) {
     std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
-    uint8_t ch = wanted_[at], a = wanted_[at + 1];
-    int fg = a & 0x0F, bg = (a >> 4) & 0x07;
-    bool blink = a & 0x80;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(ch)), 0};
-    if (color_) {
-        if (sixteen_) {
-            pair = pair_for(kAnsi[fg & 7] + (fg & 8), kAnsi[bg] + (blink ? 8 : 0));
-        } else {
-            pair = pair_for(kAnsi[fg & 7], kAnsi[bg]);
-            if (fg & 8) attrs |= A_BOLD;
-            if (blink) attrs |= A_BLINK;
-        }
-    } else {
-        // As a monochrome display shows the attribute.
-        if (bg != 0) attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_BOLD;
-        if (blink) attrs |= A_BLINK;
-        if ((fg & 7) == bg) text[0] = L' ';
-    }
+    CellLook look = look_of(wanted_[at + 1], palette_);
+    wchar_t text[2] = {look.hidden ? L' ' : static_cast<wchar_t>(cp437_to_unicode(wanted_[at])), 0};
+    attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL) |
+                   (look.reverse ? A_REVERSE : A_NORMAL);
+    short pair = palette_ == Palette::Mono ? 0 : pair_for(look.fg, look.bg);
     cchar_t cell;
     setcchar(&cell, text, attrs, pair, nullptr);
     mvadd_wch(r, c, &cell);

@@ -14,6 +14,16 @@
 
 namespace vk {
 
+// How a cell's attribute byte is shown: terminal colour numbers (red 1,
+// blue 4, bright ones 8 to 15) and the video attributes.
+enum class Palette { Mono, Eight, Sixteen };
+struct CellLook {
+    int fg = 7, bg = 0;
+    bool bold = false, blink = false, reverse = false, hidden = false;
+    bool operator==(const CellLook&) const = default;
+};
+CellLook look_of(uint8_t attr, Palette palette);
+
 struct CursesOptions {
     int in_fd = 0;
     int out_fd = 1;
@@ -36,7 +46,7 @@ public:
 
     void present(const Screen& screen, bool cursor_visible) override;
     std::optional<KeyEvent> read_key(double timeout) override;
-    bool is_color() const override { return color_; }
+    bool is_color() const override { return palette_ != Palette::Mono; }
     void bell() override;
     void restore() override;
     std::string last_key_bytes() const override { return last_bytes_; }
@@ -54,8 +64,7 @@ private:
     void* screen_ = nullptr;   // the ncurses SCREEN
     void* out_ = nullptr;      // its FILE streams
     void* in_ = nullptr;
-    bool color_ = false;
-    bool sixteen_ = false;     // the terminal has the bright colours 8 to 15
+    Palette palette_ = Palette::Mono;
     bool restored_ = false;
 
     // What the program last presented, and what the terminal shows now.

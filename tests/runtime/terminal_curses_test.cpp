@@ -1,0 +1,222 @@
+#include "runtime/terminal_curses.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "runtime/cp437.h"
+
+namespace vk {
+namespace {
+
+TEST(CellLook, AttributesInEachPalette) {
+    struct Row { uint8_t attr; Palette palette; CellLook look; };
+    const Row rows[] = {
+        // W+/B: bright white on blue; terminal blue is 4.
+        {0x1F, Palette::Sixteen, {15, 4}},
+        {0x1F, Palette::Eight, {7, 4, true}},
+        // GR/N: brown is the terminal's yellow, 3.
+        {0x06, Palette::Sixteen, {3, 0}},
+        // Blink: a bright background where the terminal has one.
+        {0x9E, Palette::Sixteen, {11, 12}},
+        {0x9E, Palette::Eight, {3, 4, true, true}},
+        // Monochrome: reverse where the background is not black, bold for
+        // a bright foreground, blink, nothing visible where fore = back.
+        {0x07, Palette::Mono, {7, 0}},
+        {0x70, Palette::Mono, {7, 0, false, false, true}},
+        {0x0F, Palette::Mono, {7, 0, true}},
+        {0x87, Palette::Mono, {7, 0, false, true}},
+        {0x1E, Palette::Mono, {7, 0, true, false, true}},
+        {0x00, Palette::Mono, {7, 0, false, false, false, true}},
+        {0x08, Palette::Mono, {7, 0, true, false, false, true}},
+        {0x77, Palette::Mono, {7, 0, false, false, true, true}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(look_of(r.attr, r.palette), r.look) << "attribute " << int(r.attr) << " palette " << int(r.palette);
+}
+
+// A pseudo-terminal with a reader that collects everything the terminal
+// writes.
+class Pty {
+public:
+    Pty(int rows, int cols) {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+        reader_ = std::thread([this] {
+            char buf[4096];
+            while (!stop_) {
+                pollfd p{master_, POLLIN, 0};
+                if (poll(&p, 1, 20) <= 0) continue;
+                ssize_t n = read(master_, buf, sizeof buf);
+                if (n <= 0) break;
+                std::lock_guard<std::mutex> lock(mutex_);
+                out_.append(buf, static_cast<std::size_t>(n));
+            }
+        });
+    }
+    ~Pty() {
+        stop_ = true;
+        reader_.join();
+        close(slave_);
+        close(master_);
+    }
+    int slave() const { return slave_; }
+    void resize(int rows, int cols) {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // Everything written so far, once the terminal has been quiet a moment.
+    std::string output() {
+        std::size_t before = SIZE_MAX;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (out_.size() == before) return out_;
+            before = out_.size();
+        }
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string out_;
+    std::thread reader_;
+};
+
+CursesOptions options_for(const Pty& pty, bool signals = false) {
+    CursesOptions o;
+    o.in_fd = o.out_fd = pty.slave();
+    o.term = "xterm-256color";
+    o.handle_signals = signals;
+    return o;
+}
+
+std::string shown(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes) out += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
+    return out;
+}
+
+// A screen like an entry dialog: a frame, a label and a blank field.
+Screen dialog() {
+    Screen s;
+    s.box(8, 20, 12, 60, "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ", 0x1F);
+    s.say(10, 22, "Find Line Number", 0x1F);
+    s.say(10, 40, "    ", 0x70);
+    s.set_cursor(10, 40);
+    return s;
+}
+
+TEST(CursesTerminal, TypingOneCharacterSendsOnlyThatCell) {
+    Pty pty(25, 80);
+    CursesTerminal term(options_for(pty));
+    Screen s = dialog();
+    term.present(s, true);
+    std::size_t before = pty.output().size();
+    std::string drawn = pty.output();
+    EXPECT_NE(drawn.find(cp437_to_utf8("\xC9\xCD\xCD")), std::string::npos) << "the frame in Unicode";
+    EXPECT_NE(drawn.find("Find Line Number"), std::string::npos);
+
+    s.put(10, 40, '7', 0x70);
+    s.set_cursor(10, 41);
+    term.present(s, true);
+    std::string after = pty.output();
+    std::size_t sent = after.size() - before;
+    std::cout << "bytes sent for one typed character: " << sent << "\n";
+    std::cout << "they are: " << shown(after.substr(before)) << "\n";
+    EXPECT_LE(sent, 32u);
+    EXPECT_NE(after.substr(before).find('7'), std::string::npos);
+
+    // Presenting an unchanged screen sends nothing at all.
+    term.present(s, true);
+    EXPECT_EQ(pty.output().size(), after.size());
+}
+
+TEST(CursesTerminal, ReadsKeysThroughOurOwnTable) {
+    Pty pty(25, 80);
+    CursesTerminal term(options_for(pty));
+    EXPECT_FALSE(term.read_key(0));
+
+    pty.type("\x1b[19;3~");
+    auto k = term.read_key(1);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, -37);
+    EXPECT_EQ(term.last_key_bytes(), "\x1b[19;3~");
+
+    pty.type("\x1b[1;5C\x02");
+    k = term.read_key(1);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, 2);
+    EXPECT_TRUE(k->cursor_key);
+    k = term.read_key(1);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, 2);
+    EXPECT_FALSE(k->cursor_key);
+
+    // A lone ESC is Esc once the escape delay has passed.
+    pty.type("\x1b");
+    auto start = std::chrono::steady_clock::now();
+    k = term.read_key(1);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, 27);
+    EXPECT_LT(waited, 0.5);
+
+    // A timed read with no key gives up at its limit.
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(term.read_key(0.1));
+    waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 0.09);
+    EXPECT_LT(waited, 0.5);
+}
+
+TEST(CursesTerminal, SmallTerminalShowsANoticeUntilItIsResized) {
+    Pty pty(20, 70);
+    CursesTerminal term(options_for(pty, true));
+    Screen s = dialog();
+    term.present(s, true);
+    std::string small = pty.output();
+    EXPECT_NE(small.find("VELKAN needs 80 x 25; this terminal is 70 x 20"), std::string::npos);
+    EXPECT_EQ(small.find("Find Line Number"), std::string::npos);
+
+    pty.resize(25, 80);
+    raise(SIGWINCH);
+    EXPECT_FALSE(term.read_key(0.05));  // the wait notices the new size and redraws
+    std::string large = pty.output().substr(small.size());
+    EXPECT_NE(large.find("Find Line Number"), std::string::npos);
+}
+
+TEST(CursesTerminal, NoColorGivesAMonochromeTerminal) {
+    Pty pty(25, 80);
+    CursesOptions o = options_for(pty);
+    o.no_color = true;
+    CursesTerminal mono(o);
+    EXPECT_FALSE(mono.is_color());
+    mono.restore();
+    CursesTerminal colour(options_for(pty));
+    EXPECT_TRUE(colour.is_color());
+
+    setenv("NO_COLOR", "1", 1);
+    EXPECT_TRUE(curses_options_from_environment().no_color);
+    setenv("NO_COLOR", "", 1);
+    EXPECT_FALSE(curses_options_from_environment().no_color);
+    unsetenv("NO_COLOR");
+    EXPECT_FALSE(curses_options_from_environment().no_color);
+}
+
+}  // namespace
+}  // namespace vk
