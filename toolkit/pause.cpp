@@ -1,0 +1,25 @@
+#include "toolkit/pause.h"
+
+#include "runtime/runtime.h"
+
+namespace vk {
+
+Pacer::Pacer(double unit, long total_units) : unit_(unit) {
+    if (total_units > 0 && unit * static_cast<double>(total_units) > kAnimationBudget)
+        unit_ = kAnimationBudget / static_cast<double>(total_units);
+}
+
+void Pacer::pause(long units) {
+    if (units <= 0) return;
+    due_ += unit_ * static_cast<double>(units);
+    if (due_ >= kFrameSeconds) finish();
+}
+
+void Pacer::finish() {
+    if (due_ <= 0) return;
+    rt().present();
+    rt().clock().sleep(due_);
+    due_ = 0;
+}
+
+}  // namespace vk
