@@ -4,12 +4,16 @@
 
 #include "runtime/runtime.h"
 #include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
 #include "toolkit/frames.h"
 #include "toolkit/vars.h"
 
 namespace vk {
 
 namespace {
+
+// The colour file lies in the fixed default directory.
+constexpr std::string_view kColoursFile = "\\VELKAN\\COLORS.MEM";
 
 struct ColourDefault {
     const char* name;
@@ -34,10 +38,22 @@ const std::array<ColourDefault, 8>& colour_defaults() {
 }  // namespace
 
 bool INITCOL() {
+    // Variables of COLORS.MEM other than the eight become privates of this
+    // frame and go when it ends.
+    ProcFrame frame(rt(), "INITCOL");
     Memvars& vars = rt().vars();
     for (const ColourDefault& d : colour_defaults()) vars.declare_public(d.name);
     bool colour = ISCOLOR();
-    for (const ColourDefault& d : colour_defaults()) vars.assign(d.name, colour ? d.colour : d.mono);
+    if (colour && FILE(kColoursFile)) {
+        // The file's values over the existing ones; only the frame and the
+        // shadow get a default when the file lacks them or has the wrong type.
+        RESTORE_FROM(kColoursFile);
+        if (var_value("C_FRAME").type() != Type::Text) vars.assign("C_FRAME", Value(kDefaultBoxFrame));
+        if (!var_value("C_SHADATT").is_number()) vars.assign("C_SHADATT", Value(7));
+        if (!var_value("C_SHADPOS").is_number()) vars.assign("C_SHADPOS", Value(1));
+    } else {
+        for (const ColourDefault& d : colour_defaults()) vars.assign(d.name, colour ? d.colour : d.mono);
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/data/memfile.h"
+#include "runtime/errors.h"
 #include "runtime/xbase.h"
+#include "runtime/data/data_fixture.h"
 #include "support/test_support.h"
 #include "toolkit/vars.h"
 
@@ -43,6 +46,63 @@ TEST(Initsup, SecondCallKeepsChangedVariablesButStillEmptiesTheQueue) {
     EXPECT_EQ(t.rt().keyboard().pending(), 0u);
     INITCOL();  // INITCOL itself re-establishes them
     EXPECT_EQ(var_text("C_POPCOL"), "N/BG,N/W,,,BG+/N");
+}
+
+// A COLORS.MEM in the data directory.
+class ColoursFile : public test::DataTest {
+protected:
+    void write_colours(const std::vector<SavedVar>& vars) { test::write_file(home + "/COLORS.MEM", format_mem(vars)); }
+};
+
+TEST_F(ColoursFile, HoldingOnlyThePopUpColour) {
+    write_colours({{"C_POPCOL", Value("W+/R,GR+/B")}});
+    INITCOL();
+    EXPECT_EQ(var_text("C_POPCOL"), "W+/R,GR+/B");
+    EXPECT_EQ(var_text("C_FRAME"), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ");
+    EXPECT_EQ(var_value("C_SHADATT").num(), 7);
+    EXPECT_EQ(var_value("C_SHADPOS").num(), 1);
+    for (const char* name : {"C_NORMCOL", "C_NORMMENU", "C_POPMENU", "C_XPLODE"}) {
+        EXPECT_TRUE(var_value(name).is_logical()) << name;
+        EXPECT_FALSE(var_value(name).logical()) << name;
+    }
+    // Later calls read the file again and leave the others as they were.
+    t.rt().vars().assign("C_POPCOL", Value("N/W"));
+    t.rt().vars().assign("C_NORMCOL", Value("W/N"));
+    t.rt().vars().assign("C_SHADATT", Value(4));
+    INITCOL();
+    EXPECT_EQ(var_text("C_POPCOL"), "W+/R,GR+/B");
+    EXPECT_EQ(var_text("C_NORMCOL"), "W/N");
+    EXPECT_EQ(var_value("C_SHADATT").num(), 4);  // a number: no default in this branch
+}
+
+TEST_F(ColoursFile, WrongTypesTakeTheirDefaultsAndStrangersDoNotStay) {
+    write_colours({{"C_FRAME", Value(12)}, {"C_SHADATT", Value("7")}, {"C_SHADPOS", Value(9)},
+                   {"C_XPLODE", Value(false)}, {"STRANGER", Value("x")}});
+    INITCOL();
+    EXPECT_EQ(var_text("C_FRAME"), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ");
+    EXPECT_EQ(var_value("C_SHADATT").num(), 7);
+    EXPECT_EQ(var_value("C_SHADPOS").num(), 9);
+    EXPECT_TRUE(var_value("C_XPLODE").is_logical());
+    EXPECT_FALSE(var_true("C_XPLODE"));
+    EXPECT_FALSE(t.rt().vars().exists("STRANGER"));
+}
+
+TEST_F(ColoursFile, IsNeverReadOnAMonochromeDisplay) {
+    write_colours({{"C_POPCOL", Value("W+/R")}});
+    t.term().set_color(false);
+    INITSUP();
+    EXPECT_EQ(var_text("C_POPCOL"), "n/w,+w/n,,,w/n");
+    EXPECT_EQ(var_value("C_SHADATT").num(), 0);
+}
+
+TEST_F(ColoursFile, UnreadableFileIsReportedAndTheFrameAndShadowDefaultsApply) {
+    record_errors(kMiscError);
+    test::write_file(home + "/COLORS.MEM", "C_POPCOL");  // cut inside its header
+    INITCOL();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memory file");
+    EXPECT_EQ(var_value("C_SHADATT").num(), 7);
+    EXPECT_EQ(var_text("C_FRAME"), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ");
 }
 
 TEST(Color, SetsTheColourAndKeepsWhatWasAskedFor) {
