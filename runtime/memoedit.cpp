@@ -36,9 +36,9 @@ constexpr int kCtrlB = 2, kCtrlT = 20, kCtrlY = 25;
 
 enum class Flow { Go, EndKeeping, EndDropping };
 
-// Scoreboard places on row 0.
-constexpr int kInsertCol = 72;  // "<insert>"
-constexpr int kAbortCol = 50;   // "Abort Edit? (Y/N)"
+// Scoreboard places on row 0; the insert state stands where READ shows it.
+constexpr int kInsertCol = 60;  // "Ins"
+constexpr int kAbortCol = 40;   // "Abort Edit? (Y/N)"
 
 // The keys the editor carries out itself, without asking the user function:
 // characters, Enter, Tab, Backspace, Del and the cursor keys. Ctrl-Right
@@ -78,6 +78,7 @@ private:
     Flow editor_key(int k, bool cursor_key);
     Flow own_action(int k);
     Flow view_key(int k);
+    std::size_t longest_line() const;
     void toggle_insert();
     void show_insert_state();
     bool abort_confirmed();
@@ -220,7 +221,9 @@ Flow MemoEditor::view_key(int k) {
         case key::CtrlPgUp: case key::CtrlHome: top = 0, left = 0; break;
         case key::CtrlPgDn: top = last_top; break;
         case key::Left: left -= std::min<std::size_t>(left, 1); break;
-        case key::Right: ++left; break;
+        case key::Right:
+            if (left + win_.width() < longest_line()) ++left;
+            break;
         case key::Home: left = 0; break;
         default: break;
     }
@@ -229,13 +232,19 @@ Flow MemoEditor::view_key(int k) {
     return Flow::Go;
 }
 
+std::size_t MemoEditor::longest_line() const {
+    std::size_t most = 0;
+    for (const edit::Line& l : doc_.lines().lines()) most = std::max(most, l.text.size());
+    return most;
+}
+
 void MemoEditor::toggle_insert() {
     rt_.settings().insert_mode = !insert();
     show_insert_state();
 }
 
 void MemoEditor::show_insert_state() {
-    if (scoreboard()) rt_.screen().say(0, kInsertCol, insert() ? "<insert>" : "        ", rt_.colour().standard());
+    if (scoreboard()) rt_.screen().say(0, kInsertCol, insert() ? "Ins" : "   ", rt_.colour().standard());
 }
 
 // Esc after a change, with the scoreboard on, asks first.
@@ -302,6 +311,21 @@ int number_or(const Args& a, std::size_t i, int fallback) {
 }  // namespace
 
 std::string memoedit(const MemoeditOptions& options) { return MemoEditor(rt(), options).run(); }
+
+std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int right, bool editable,
+                     std::string_view user_function, int line_length, int tab_size, int start_line,
+                     int start_col, int window_row, int window_col) {
+    MemoeditOptions o;
+    o.text = std::string(text);
+    o.top = top, o.left = left, o.bottom = bottom, o.right = right;
+    o.editable = editable;
+    o.user_function = std::string(user_function);
+    o.line_length = line_length;
+    o.tab_size = tab_size;
+    o.start_line = start_line, o.start_col = start_col;
+    o.window_row = window_row, o.window_col = window_col;
+    return memoedit(o);
+}
 
 MemoeditOptions memoedit_options(const Args& a) {
     MemoeditOptions o;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/procedures.h"
 #include "runtime/screen.h"
@@ -27,6 +28,13 @@ struct MemoeditOptions {
 // keeping it (Ctrl-W, or the user function's 23), and the text as it was
 // passed in when it ends dropping the changes (Esc, or 27).
 std::string memoedit(const MemoeditOptions& options);
+
+// The same as application code calls it, in xBase's order of arguments:
+// MEMOEDIT(PRG, 2, 1, 22, 77, true, UFUNC, 120, 3, LN, CL, WL, WC).
+std::string MEMOEDIT(std::string_view text, int top = 0, int left = 0, int bottom = kRows - 1,
+                     int right = kCols - 1, bool editable = true, std::string_view user_function = "",
+                     int line_length = 0, int tab_size = 4, int start_line = 1, int start_col = 0,
+                     int window_row = 0, int window_col = 0);
 
 // The arguments of MEMOEDIT(text, top, left, bottom, right, editable, user
 // function, line length, tab size, start line, start column, window row,

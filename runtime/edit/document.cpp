@@ -178,6 +178,10 @@ void Document::delete_line() {
         ls[line - 1].end = Break::None;
         cursor_.line = line - 1;
     }
+    // What is left of a wrapped paragraph closes up.
+    std::size_t at_line = cursor_.line;
+    if (lines_[at_line].end == Break::Soft || (at_line > 0 && lines_[at_line - 1].end == Break::Soft))
+        note(reflow_after_edit(lines_, at_line, line_length_, cursor_));
 }
 
 void Document::delete_word_right() {

@@ -135,6 +135,66 @@ TEST_F(Memoedit, LongLinesScrollSideways) {
     EXPECT_EQ(row(2), typed.substr(0, 77));  // Home scrolled back
 }
 
+// Six lines "a1 b1 c1" to "a6 b6 c6", with line n (from 1) replaced; a
+// replacement of two lines stands for both, joined.
+std::string six_lines(int n = 0, const std::string& line = "", bool joined = false) {
+    std::string text;
+    for (int i = 1; i <= 6; ++i) {
+        if (joined && i == n + 1) continue;
+        std::string l = i == n ? line : "a" + std::to_string(i) + " b" + std::to_string(i) + " c" + std::to_string(i);
+        text += (text.empty() ? "" : "\r\n") + l;
+    }
+    return text;
+}
+
+TEST_F(Memoedit, CursorAndEditingKeysPutTheNextCharacterWhereExpected) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // then X is typed in insert mode
+        std::string result;
+    };
+    const int CtrlRight = key::CtrlRight;
+    const Case cases[] = {
+        {"Right", {key::Right, key::Right}, six_lines(1, "a1X b1 c1")},
+        {"End", {key::End}, six_lines(1, "a1 b1 c1X")},
+        {"Home", {key::Down, key::End, key::Home}, six_lines(2, "Xa2 b2 c2")},
+        {"Right past the end fills with blanks", {key::End, key::Right, key::Right}, six_lines(1, "a1 b1 c1  X")},
+        {"Left at a line's start goes to the end above", {key::Down, key::Left}, six_lines(1, "a1 b1 c1X")},
+        {"Up on the first line stays", {key::Up}, six_lines(1, "Xa1 b1 c1")},
+        {"Down on the last line stays", {key::CtrlPgDn, key::Down}, six_lines(6, "a6 b6 c6X")},
+        {"Ctrl-Right", {CtrlRight}, six_lines(1, "a1 Xb1 c1")},
+        {"Ctrl-Right past the last word", {CtrlRight, CtrlRight, CtrlRight}, six_lines(2, "Xa2 b2 c2")},
+        {"Ctrl-Left", {key::End, key::CtrlLeft}, six_lines(1, "a1 b1 Xc1")},
+        {"Ctrl-Left at a line's start", {key::Down, key::CtrlLeft}, six_lines(1, "a1 b1 Xc1")},
+        {"PgDn", {key::PgDn}, six_lines(4, "Xa4 b4 c4")},
+        {"PgDn, PgUp", {key::PgDn, key::PgUp}, six_lines(1, "Xa1 b1 c1")},
+        {"Ctrl-PgDn", {key::CtrlPgDn}, six_lines(6, "a6 b6 c6X")},
+        {"Ctrl-PgUp", {key::CtrlPgDn, key::CtrlPgUp}, six_lines(1, "Xa1 b1 c1")},
+        {"Ctrl-Home: the window's top line", {key::PgDn, key::Down, key::Down, key::CtrlHome}, six_lines(4, "Xa4 b4 c4")},
+        {"Tab inserts blanks to the stop", {key::Right, key::Tab}, six_lines(1, "a  X1 b1 c1")},
+        {"Backspace", {key::Right, key::Right, key::Backspace}, six_lines(1, "aX b1 c1")},
+        {"Backspace at a line's start joins", {key::Down, key::Backspace}, six_lines(1, "a1 b1 c1Xa2 b2 c2", true)},
+        {"Del", {key::Del}, six_lines(1, "X1 b1 c1")},
+        {"Del at the end joins", {key::End, key::Del}, six_lines(1, "a1 b1 c1Xa2 b2 c2", true)},
+        {"Del past the end joins after blanks", {key::End, key::Right, key::Del}, six_lines(1, "a1 b1 c1 Xa2 b2 c2", true)},
+    };
+    for (const Case& c : cases) {
+        test::TestRuntime fresh;
+        fresh.rt().settings().insert_mode = true;
+        for (int k : c.keys) fresh.term().key(k, true);
+        fresh.term().keys("X").key(kCtrlW);
+        MemoeditOptions o = window(six_lines(), 40);
+        o.bottom = 4;  // three rows
+        EXPECT_EQ(memoedit(o), c.result) << c.what;
+    }
+}
+
+TEST_F(Memoedit, TabInOverwriteModeOnlyMoves) {
+    rt().settings().insert_mode = false;
+    keys().key(key::Tab).key(key::Tab).keys("X").key(kCtrlW);
+    EXPECT_EQ(memoedit(window("abcdefgh")), "abcdefXh");
+}
+
 TEST_F(Memoedit, CtrlYCtrlTAndCtrlBCarryOutTheirActions) {
     struct Case {
         const char* what;
@@ -340,23 +400,50 @@ TEST_F(Memoedit, ViewOnlyInsideAUserFunctionLeavesTheOuterEditAsItWas) {
 }
 
 TEST_F(Memoedit, ViewOnlyScrollsWithTheCursorKeys) {
-    keys().key(key::PgDn, true).key(key::Down, true).key(key::Right, true).key(kCtrlW);
-    MemoeditOptions o = window(numbered_lines(50));
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::string top_row;
+    };
+    const std::string wide(100, 'w');
+    const std::string text = numbered_lines(50) + "\r\n" + wide;
+    const Case cases[] = {
+        {"a page, a line and a column", {key::PgDn, key::Down, key::Right}, "ine 23"},
+        {"not above the first line", {key::Up, key::Left}, "line 1"},
+        {"not past the last page", {key::CtrlPgDn, key::Down}, "line 31"},
+        {"not past the longest line", std::vector<int>(30, key::Right), ""},
+        {"back to the top", {key::PgDn, key::PgDn, key::CtrlPgUp}, "line 1"},
+    };
+    for (const Case& c : cases) {
+        test::TestRuntime fresh;
+        for (int k : c.keys) fresh.term().key(k, true);
+        std::string top;
+        fresh.term().then([&] { top = test::row_text(fresh.screen(), 2, 1, 77); }).key(key::Esc);
+        MemoeditOptions o = window(text);
+        o.editable = false;
+        EXPECT_EQ(memoedit(o), text) << c.what;
+        EXPECT_EQ(top, padded(c.top_row)) << c.what;
+    }
+    // Sideways as far as the longest line's end shows in the window.
+    test::TestRuntime fresh;
+    for (int i = 0; i < 30; ++i) fresh.term().key(key::Right, true);
+    fresh.term().key(key::CtrlPgDn, true).key(key::Esc);
+    MemoeditOptions o = window(text);
     o.editable = false;
-    EXPECT_EQ(memoedit(o), numbered_lines(50));
-    EXPECT_EQ(row(2), padded("ine 23"));  // 21 lines down, one more, one column
+    memoedit(o);
+    EXPECT_EQ(test::row_text(fresh.screen(), 22, 1, 77), wide.substr(23));
 }
 
 TEST_F(Memoedit, ScoreboardShowsInsertStateAndAsksBeforeAbandoning) {
     rt().settings().insert_mode = false;
     std::string after_ins, question;
-    keys().key(key::Ins, true).then([&] { after_ins = row(0, 72, 79); })
-        .keys("Z").key(key::Esc).then([&] { question = row(0, 50, 66); })
+    keys().key(key::Ins, true).then([&] { after_ins = row(0, 60, 62); })
+        .keys("Z").key(key::Esc).then([&] { question = row(0, 40, 56); })
         .keys("n").key(key::Esc).keys("y");
     EXPECT_EQ(memoedit(window("abc")), "abc");
-    EXPECT_EQ(after_ins, "<insert>");
+    EXPECT_EQ(after_ins, "Ins");
     EXPECT_EQ(question, "Abort Edit? (Y/N)");
-    EXPECT_EQ(row(0, 50, 66), std::string(17, ' '));  // the question is gone again
+    EXPECT_EQ(row(0, 40, 56), std::string(17, ' '));  // the question is gone again
 }
 
 TEST_F(Memoedit, ScoreboardOffWritesNothingOnRowZero) {
@@ -408,6 +495,12 @@ TEST_F(Memoedit, CallableByNameWithItsArguments) {
     Args a{Value("abc"), Value(5), Value(10), Value(7), Value(30)};
     EXPECT_EQ((*rt().procs().find("MEMOEDIT"))(a).text(), "Qabc");
     EXPECT_EQ(row(5, 10, 13), "Qabc");
+
+    // A user function given as .F. shows the text and returns at once.
+    Args shown{Value("xyz\r\nsecond"), Value(8), Value(10), Value(9), Value(30), Value(true), Value(false)};
+    EXPECT_EQ((*rt().procs().find("MEMOEDIT"))(shown).text(), "xyz\r\nsecond");
+    EXPECT_EQ(test::text_picture(t.screen(), 8, 10, 9, 15), (std::vector<std::string>{"xyz   ", "second"}));
+    EXPECT_TRUE(keys().script_done());
 }
 
 TEST_F(Memoedit, AnUnknownUserFunctionIsReportedAndTheEditGoesOnWithout) {

@@ -61,18 +61,23 @@ TEST(Wrap, TypingAndDeletingKeepTheLayoutOfAFreshReformat) {
     std::mt19937 rng(7);
     const std::string alphabet = "abc  de";
     Document doc("", 12, 4);
-    for (int step = 0; step < 3000; ++step) {
-        int what = static_cast<int>(rng() % 11);
-        if (what < 6) {
-            doc.type(static_cast<unsigned char>(alphabet[rng() % alphabet.size()]), true);
-        } else if (what < 8) {
-            doc.backspace();
-        } else if (what == 8) {
-            doc.left();
-        } else if (what == 9) {
-            doc.del();
-        } else if (rng() % 8 == 0) {
-            doc.enter(true);
+    for (int step = 0; step < 4000; ++step) {
+        switch (rng() % 16) {
+            case 0: doc.backspace(); break;
+            case 1: doc.del(); break;
+            case 2: doc.left(); break;
+            case 3: doc.up(); break;
+            case 4: doc.down(); break;
+            case 5: doc.tab(true); break;
+            case 6: doc.delete_word_right(); break;
+            case 7:
+                if (rng() % 4 == 0) doc.delete_line();
+                break;
+            case 8:
+                if (rng() % 6 == 0) doc.enter(true);
+                break;
+            case 9: doc.type(static_cast<unsigned char>(alphabet[rng() % alphabet.size()]), false); break;
+            default: doc.type(static_cast<unsigned char>(alphabet[rng() % alphabet.size()]), true); break;
         }
         TextLines fresh = TextLines::parse(doc.text());
         Pos dummy{};
