@@ -267,7 +267,6 @@ std::string MemoEditor::run() {
     place_at_start();
     show();
     if (o_.display_only) return o_.text;
-    show_insert_state();
     if (has_user_) {
         for (;;) {
             int a = call_user(kStartup);
@@ -275,6 +274,8 @@ std::string MemoEditor::run() {
             if (a != kToggleInsert && a != kToggleWrap && a != kToggleScroll) break;
         }
     }
+    // Only now: the start-up calls may have switched the scoreboard off.
+    show_insert_state();
     // The idle call comes once the editor has started and after each key
     // it carried out itself, when no further key is waiting.
     bool idle_due = true;

@@ -447,10 +447,29 @@ TEST_F(Memoedit, ScoreboardShowsInsertStateAndAsksBeforeAbandoning) {
 }
 
 TEST_F(Memoedit, ScoreboardOffWritesNothingOnRowZero) {
-    rt().settings().set(Setting::Scoreboard, false);
     t.screen().say(0, 0, std::string(80, '#'), 0x07);
-    keys().key(key::Ins, true).keys("Z").key(key::Esc);
-    EXPECT_EQ(memoedit(window("abc")), "abc");
+    {
+        test::TestRuntime fresh;
+        fresh.rt().settings().set(Setting::Scoreboard, false);
+        fresh.screen().say(0, 0, std::string(80, '#'), 0x07);
+        fresh.term().key(key::Ins, true).keys("Z").key(key::Esc);
+        EXPECT_EQ(memoedit(window("abc")), "abc");
+        EXPECT_EQ(test::row_text(fresh.screen(), 0), std::string(80, '#'));
+    }
+    // A user function that switches it off at start-up, as the workbench's
+    // does, finds row 0 untouched too, and its answer 22 draws nothing there.
+    Recorder uf;
+    uf.install();
+    int startups = 0;
+    uf.answer = [&](const Call& c) {
+        if (c.mode != 3) return 0;
+        rt().settings().set(Setting::Scoreboard, false);
+        return startups++ == 0 ? 22 : 0;
+    };
+    keys().key(key::Esc);
+    MemoeditOptions o = window("abc");
+    o.user_function = "UF";
+    memoedit(o);
     EXPECT_EQ(row(0, 0, 79), std::string(80, '#'));
 }
 
