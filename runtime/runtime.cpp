@@ -19,6 +19,7 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
     register_data_functions(procs_);
     register_achoice_functions(procs_);
     register_memoedit_functions(procs_);
+    vars_.set_field_access(&areas_);
 }
 
 Runtime::~Runtime() = default;

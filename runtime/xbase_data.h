@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/data/dbf.h"
 #include "runtime/runtime.h"
 
 namespace vk {
@@ -35,5 +37,38 @@ bool NETERR();
 // A plain name lies in the SET DEFAULT directory.
 void RESTORE_FROM(std::string_view file);
 void SAVE_TO(std::string_view file, std::string_view like = "*");
+
+// Tables. Names without a path lie in the SET DEFAULT directory; errors go
+// to the run time's handlers (an open error may be answered "try again").
+void SELECT(int area);                  // 0: the first free area
+void SELECT(std::string_view alias);
+int SELECT();                           // the current area's number
+bool USE(std::string_view table = "", std::string_view alias = "");  // "" closes
+void CLOSE_DATABASES();
+bool DBCREATE(std::string_view table, const std::vector<FieldDesc>& fields);
+bool INDEX_ON(std::string_view key, std::string_view file);
+bool SET_INDEX(std::string_view file = "");                 // "" closes the indexes
+bool SET_INDEX(const std::vector<std::string>& files);      // the first controls the order
+void SET_FILTER(std::string_view condition = "");           // "" removes the filter
+void GO_TOP();
+void GO_BOTTOM();
+void GOTO(double recno);
+void SKIP(double n = 1);
+bool SEEK(const Value& key);
+bool FOUND();
+bool EOF_();  // EOF clashes with the C library's macro
+bool BOF();
+double RECNO();
+double LASTREC();
+bool DELETED();
+void DELETE();
+void RECALL();
+void APPEND_BLANK();
+bool REPLACE(std::string_view field, const Value& v);
+Value FIELD_GET(std::string_view field);  // the field of the current area; U when none
+std::string INDEXKEY(int n = 0);
+std::string DBFILTER();
+std::string DBF();    // the current area's alias, "" when none is open
+std::string ALIAS();
 
 }  // namespace vk

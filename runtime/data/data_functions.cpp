@@ -25,8 +25,26 @@ void file_functions(Procedures& p) {
     p.define("NETERR", [](Args&) { return Value(NETERR()); });
 }
 
+void table_functions(Procedures& p) {
+    p.define("RECNO", [](Args&) { return Value::number(RECNO(), 0); });
+    p.define("LASTREC", [](Args&) { return Value::number(LASTREC(), 0); });
+    p.define("RECCOUNT", [](Args&) { return Value::number(LASTREC(), 0); });
+    p.define("EOF", [](Args&) { return Value(EOF_()); });
+    p.define("BOF", [](Args&) { return Value(BOF()); });
+    p.define("FOUND", [](Args&) { return Value(FOUND()); });
+    p.define("DELETED", [](Args&) { return Value(DELETED()); });
+    p.define("INDEXKEY", [](Args& a) { return Value(INDEXKEY(arg_int(a, 0))); });
+    p.define("DBFILTER", [](Args&) { return Value(DBFILTER()); });
+    p.define("DBF", [](Args&) { return Value(DBF()); });
+    p.define("ALIAS", [](Args&) { return Value(ALIAS()); });
+    p.define("SELECT", [](Args&) { return Value(SELECT()); });
+}
+
 }  // namespace
 
-void register_data_functions(Procedures& procs) { file_functions(procs); }
+void register_data_functions(Procedures& procs) {
+    file_functions(procs);
+    table_functions(procs);
+}
 
 }  // namespace vk

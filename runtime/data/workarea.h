@@ -1,19 +1,113 @@
 // The work areas: the open tables with their memo and index files, the
-// current area, and the outcome of the last file operation (DOSERROR(),
-// NETERR()).
+// record each stands on, and the outcome of the last file operation
+// (DOSERROR(), NETERR()). Fields of the current area are found by name
+// through the memory-variable lookup, decoded once per record.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/data/dbf.h"
+#include "runtime/data/dbt.h"
+#include "runtime/data/ntx.h"
+#include "runtime/expr.h"
+#include "runtime/memvars.h"
 
 namespace vk {
 
 class Runtime;
 
-class WorkAreas {
+// One open index: its file and its key, parsed once.
+struct OpenIndex {
+    NtxFile file;
+    Expression key;
+};
+
+class WorkArea {
 public:
-    explicit WorkAreas(Runtime& rt) : rt_(rt) {}
+    WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias);
+
+    const std::string& alias() const { return alias_; }
+    DbfFile& table() { return table_; }
+    std::vector<OpenIndex>& indexes() { return indexes_; }
+    OpenIndex* controlling() { return indexes_.empty() ? nullptr : &indexes_.front(); }
+
+    uint32_t recno() const { return recno_; }
+    uint32_t lastrec() const { return table_.record_count(); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool found() const { return found_; }
+    bool deleted() const { return !eof_ && !record_.empty() && record_[0] == '*'; }
+
+    // The field's index, -1 when the table has none of that name (a key).
+    int field_index(const std::string& key) const;
+    // The field's value on the current record, decoded on first use.
+    const Value& field(int i);
+    const std::string& raw_record() const { return record_; }
+
+private:
+    friend class WorkAreas;
+    void load(uint32_t n);           // record n, or the empty record past the end
+    void set_record(uint32_t n, std::string_view raw);
+
+    std::string alias_;
+    DbfFile table_;
+    std::optional<DbtFile> memo_;
+    std::vector<OpenIndex> indexes_;
+    std::optional<Expression> filter_;
+    std::unordered_map<std::string, int> by_name_;
+    uint32_t recno_ = 1;
+    bool eof_ = true, bof_ = false, found_ = false;
+    std::string record_;
+    std::vector<Value> values_;
+    std::vector<char> decoded_;
+};
+
+class WorkAreas : public FieldAccess {
+public:
+    static constexpr int kAreas = 250;
+
+    explicit WorkAreas(Runtime& rt);
+    ~WorkAreas() override;
     WorkAreas(const WorkAreas&) = delete;
     WorkAreas& operator=(const WorkAreas&) = delete;
+
+    // SELECT n (0: the first free area) or SELECT alias; false (nothing
+    // changes) for a number out of range or an unknown alias.
+    bool select(int n);
+    bool select(const std::string& alias);
+    int selected() const { return current_ + 1; }
+    // The table of the current area; null when none is open there.
+    WorkArea* current() { return areas_[static_cast<std::size_t>(current_)].get(); }
+    WorkArea* find(const std::string& alias_key);
+
+    // USE: opens the table (and its memo file) in the current area, closing
+    // what was there; "" just closes. Errors are raised; false when the
+    // area was left empty.
+    bool use(const std::string& name, const std::string& alias = "");
+    void close_all();
+    // Creates an empty table (and its memo file when it has memo fields).
+    bool create(const std::string& name, std::vector<FieldDesc> fields);
+
+    bool index_on(const std::string& key_text, const std::string& file);
+    bool set_index(const std::vector<std::string>& files);
+    bool set_filter(const std::string& condition);
+    std::string indexkey(int n);
+    std::string filter_text();
+
+    void go_top();
+    void go_bottom();
+    void go_to(double n);
+    void skip(double n);
+    bool seek(const Value& v);
+    void append_blank();
+    // REPLACE field WITH value on the current record; false when nothing
+    // was stored (no such field, a value of the wrong type, at the end).
+    bool replace(const std::string& field, const Value& v);
+    void delete_record(bool deleted);
 
     // DOSERROR(): the DOS error number of the last failed file operation;
     // NETERR(): whether the last open failed because another program has
@@ -25,8 +119,30 @@ public:
         net_error_ = net_error;
     }
 
+    // FieldAccess
+    bool get_field(const std::string& key, Value& out) override;
+    const Value* peek_field(const std::string& key) override;
+    bool put_field(const std::string& key, const Value& v) override;
+    bool get_alias_field(const std::string& alias_key, const std::string& key, Value& out) override;
+    bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) override;
+
 private:
+    class CurrentIs;
+    WorkArea* need_table(const char* command);
+    std::string table_path(const std::string& name, const char* ext);
+    bool visible(WorkArea& a);
+    void first_visible(WorkArea& a, bool from_top);
+    bool step(WorkArea& a, bool forward);
+    std::string key_of(WorkArea& a, OpenIndex& ix);
+    std::string key_bytes(const Value& v, const NtxFile& f);
+    void rebuild(WorkArea& a, OpenIndex& ix);
+    std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
+    bool replace_in(WorkArea& a, int field, const Value& v);
+    bool write_record(WorkArea& a, const std::string& rec, bool append);
+
     Runtime& rt_;
+    std::vector<std::unique_ptr<WorkArea>> areas_;
+    int current_ = 0;
     int dos_error_ = 0;
     bool net_error_ = false;
 };

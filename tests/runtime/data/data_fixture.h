@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/data/dbf.h"
+#include "runtime/xbase_data.h"
 #include "support/test_support.h"
 
 namespace vk::test {
@@ -36,6 +38,27 @@ protected:
             errors.push_back(arg(a, 2).text() + "|" + arg(a, 4).text());
             return Value(answer);
         });
+    }
+
+    // The workbench's tables, empty, in the data directory.
+    static std::vector<FieldDesc> comand_fields() {
+        return {{"COMAND", 'C', 20, 0}, {"CODE", 'C', 3, 0}, {"STRUC", 'C', 60, 0}, {"CMD_NOTE", 'M', 10, 0}};
+    }
+    static std::vector<FieldDesc> prg_fields() {
+        return {{"PRGNAME", 'C', 8, 0}, {"PRGDES", 'C', 30, 0}, {"DATE", 'D', 8, 0},
+                {"PRG", 'M', 10, 0},    {"HOLDVAR", 'M', 10, 0}, {"VN", 'N', 3, 0}};
+    }
+    void use_data_dir() { t.rt().settings().default_dir = "\\VELKAN"; }
+    // COMAND with these (comand, code) rows, open in the current area.
+    void comand_table(const std::vector<std::pair<std::string, std::string>>& rows) {
+        use_data_dir();
+        ASSERT_TRUE(DBCREATE("COMAND", comand_fields()));
+        ASSERT_TRUE(USE("COMAND"));
+        for (auto& [c, code] : rows) {
+            APPEND_BLANK();
+            REPLACE("COMAND", Value(c));
+            REPLACE("CODE", Value(code));
+        }
     }
 
     TempDir dir;

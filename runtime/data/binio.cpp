@@ -1,0 +1,99 @@
+#include "runtime/data/binio.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vk::bin {
+
+bool read_at(int fd, void* buf, std::size_t n, uint64_t offset) {
+    auto* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = pread(fd, p, n, static_cast<off_t>(offset));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) {
+            errno = 0;
+            return false;
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        offset += static_cast<uint64_t>(r);
+    }
+    return true;
+}
+
+bool write_at(int fd, const void* buf, std::size_t n, uint64_t offset) {
+    auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = pwrite(fd, p, n, static_cast<off_t>(offset));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        offset += static_cast<uint64_t>(r);
+    }
+    return true;
+}
+
+uint64_t file_size(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+namespace {
+int lock_or_close(int fd) {
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
+int open_locked(const std::string& path, bool& read_only) {
+    read_only = false;
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        read_only = fd >= 0;
+    }
+    return lock_or_close(fd);
+}
+
+int create_locked(const std::string& path) {
+    // Truncated only once the lock is held, so another program's open file
+    // is never cut under it.
+    int fd = lock_or_close(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (fd >= 0 && ftruncate(fd, 0) != 0) {
+        int e = errno;
+        close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace vk::bin

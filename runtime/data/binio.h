@@ -1,0 +1,39 @@
+// Little-endian integers in file buffers, and whole reads and writes at an
+// offset of a file descriptor.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace vk::bin {
+
+inline uint16_t u16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t u32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void put16(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void put32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+inline const unsigned char* uc(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+inline unsigned char* uc(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+// pread/pwrite of the whole span, retrying short transfers; false on error
+// (errno set) or, for reads, on an early end of file (errno 0).
+bool read_at(int fd, void* buf, std::size_t n, uint64_t offset);
+bool write_at(int fd, const void* buf, std::size_t n, uint64_t offset);
+uint64_t file_size(int fd);
+
+// Opens a file for reading and writing (reading only when it may not be
+// written) under an exclusive advisory lock; -1 with errno set (EWOULDBLOCK
+// when another program holds the lock).
+int open_locked(const std::string& path, bool& read_only);
+// Creates (or truncates) a file under the lock; -1 with errno set.
+int create_locked(const std::string& path);
+
+}  // namespace vk::bin

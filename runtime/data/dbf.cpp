@@ -1,0 +1,240 @@
+#include "runtime/data/dbf.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "runtime/data/binio.h"
+#include "runtime/data/data_error.h"
+#include "runtime/dates.h"
+#include "runtime/numtext.h"
+#include "runtime/textfns.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int kDescriptor = 32;
+
+DataError corrupt(const std::string& path, const std::string& why) {
+    return DataError(DataError::Kind::CorruptTable, path, "corrupted table " + path + ": " + why);
+}
+
+DataError write_failed(const std::string& path) {
+    return DataError(DataError::Kind::Write, path, "write error: " + path, dos_error_of(errno));
+}
+
+bool known_type(char t) { return t == 'C' || t == 'N' || t == 'D' || t == 'L' || t == 'M' || t == 'F'; }
+
+}  // namespace
+
+DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const std::string& path) {
+    if (bytes.size() < 32) throw corrupt(path, "shorter than a header");
+    auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+    DbfFile t;
+    t.path_ = path;
+    t.version_ = h[0];
+    if ((h[0] & 0x07) != 0x03) throw corrupt(path, "not a dBASE III table");
+    t.count_ = bin::u32(h + 4);
+    t.header_length_ = bin::u16(h + 8);
+    t.record_length_ = bin::u16(h + 10);
+    if (t.header_length_ < 32 + kDescriptor + 1) throw corrupt(path, "header too short");
+    if (static_cast<std::size_t>(t.header_length_) > bytes.size()) throw corrupt(path, "header cut short");
+    int offset = 1;
+    for (int pos = 32; pos + kDescriptor <= t.header_length_ && h[pos] != 0x0D; pos += kDescriptor) {
+        const unsigned char* d = h + pos;
+        FieldDesc f;
+        for (int i = 0; i < 11 && d[i]; ++i) f.name += static_cast<char>(d[i]);
+        f.name = upper(trim(f.name));
+        f.type = static_cast<char>(d[11]);
+        f.length = d[16];
+        f.decimals = d[17];
+        if (f.type == 'C') {  // long character fields keep the high byte of the length in the decimals
+            f.length |= f.decimals << 8;
+            f.decimals = 0;
+        }
+        if (f.type == 'F') f.type = 'N';
+        if (f.name.empty() || !known_type(f.type) || f.length == 0)
+            throw corrupt(path, "bad field descriptor " + std::to_string((pos - 32) / kDescriptor + 1));
+        f.offset = offset;
+        offset += f.length;
+        t.fields_.push_back(std::move(f));
+    }
+    if (t.fields_.empty()) throw corrupt(path, "no fields");
+    if (offset > t.record_length_) throw corrupt(path, "fields longer than the record");
+    uint64_t needed = static_cast<uint64_t>(t.header_length_) + static_cast<uint64_t>(t.count_) * t.record_length_;
+    if (needed > file_size) throw corrupt(path, "fewer records than the header counts");
+    return t;
+}
+
+DbfFile DbfFile::open(const std::string& path) {
+    bool ro = false;
+    int fd = bin::open_locked(path, ro);
+    if (fd < 0) throw open_failure(path, errno);
+    uint64_t size = bin::file_size(fd);
+    std::string head(static_cast<std::size_t>(std::min<uint64_t>(size, 65536)), '\0');
+    if (!bin::read_at(fd, head.data(), head.size(), 0)) {
+        close(fd);
+        throw corrupt(path, "unreadable header");
+    }
+    try {
+        DbfFile t = parse_header(head, size, path);
+        t.fd_ = fd;
+        t.read_only_ = ro;
+        return t;
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+}
+
+DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, Date today) {
+    DbfFile t;
+    t.path_ = path;
+    int offset = 1;
+    for (FieldDesc& f : fields) {
+        f.name = upper(f.name).substr(0, 10);
+        if (f.type == 'D') f.length = 8;
+        if (f.type == 'L') f.length = 1;
+        if (f.type == 'M') f.length = 10;
+        if (f.type == 'M') t.version_ = 0x83;
+        f.offset = offset;
+        offset += f.length;
+    }
+    t.fields_ = std::move(fields);
+    t.record_length_ = offset;
+    t.header_length_ = 32 + kDescriptor * static_cast<int>(t.fields_.size()) + 1;
+    t.fd_ = bin::create_locked(path);
+    if (t.fd_ < 0) throw open_failure(path, errno);
+    std::string h(static_cast<std::size_t>(t.header_length_) + 1, '\0');
+    for (std::size_t i = 0; i < t.fields_.size(); ++i) {
+        const FieldDesc& f = t.fields_[i];
+        unsigned char* d = bin::uc(h) + 32 + kDescriptor * i;
+        std::copy(f.name.begin(), f.name.end(), d);
+        d[11] = static_cast<unsigned char>(f.type);
+        d[16] = static_cast<unsigned char>(f.length & 0xFF);
+        d[17] = static_cast<unsigned char>(f.type == 'C' ? f.length >> 8 : f.decimals);
+    }
+    h[static_cast<std::size_t>(t.header_length_) - 1] = 0x0D;
+    h.back() = 0x1A;
+    if (!bin::write_at(t.fd_, h.data(), h.size(), 0)) throw write_failed(path);
+    t.write_header(today);
+    return t;
+}
+
+DbfFile::DbfFile(DbfFile&& o) noexcept { *this = std::move(o); }
+
+DbfFile& DbfFile::operator=(DbfFile&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) close(fd_);
+        path_ = std::move(o.path_);
+        fd_ = std::exchange(o.fd_, -1);
+        read_only_ = o.read_only_;
+        version_ = o.version_;
+        count_ = o.count_;
+        header_length_ = o.header_length_;
+        record_length_ = o.record_length_;
+        fields_ = std::move(o.fields_);
+        touched_ = o.touched_;
+    }
+    return *this;
+}
+
+DbfFile::~DbfFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool DbfFile::has_memo() const {
+    for (const FieldDesc& f : fields_)
+        if (f.type == 'M') return true;
+    return false;
+}
+
+void DbfFile::write_header(Date today) {
+    unsigned char h[12];
+    CivilDate c = civil_from_date(today);
+    h[0] = version_;
+    h[1] = static_cast<unsigned char>(c.year >= 1900 ? c.year - 1900 : 0);
+    h[2] = static_cast<unsigned char>(c.month);
+    h[3] = static_cast<unsigned char>(c.day);
+    bin::put32(h + 4, count_);
+    bin::put16(h + 8, static_cast<uint32_t>(header_length_));
+    bin::put16(h + 10, static_cast<uint32_t>(record_length_));
+    if (!bin::write_at(fd_, h, sizeof h, 0)) throw write_failed(path_);
+    touched_ = true;
+}
+
+void DbfFile::read_record(uint32_t n, std::string& out) const {
+    read_records(n, 1, out);
+}
+
+void DbfFile::read_records(uint32_t first, uint32_t count, std::string& out) const {
+    out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(record_length_));
+    uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(first - 1) * record_length_;
+    if (!bin::read_at(fd_, out.data(), out.size(), at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
+}
+
+void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
+    if (read_only_) {
+        errno = EACCES;
+        throw write_failed(path_);
+    }
+    uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(n - 1) * record_length_;
+    if (!bin::write_at(fd_, rec.data(), rec.size(), at)) throw write_failed(path_);
+    if (!touched_) write_header(today);
+}
+
+uint32_t DbfFile::append(std::string_view rec, Date today) {
+    if (read_only_) {
+        errno = EACCES;
+        throw write_failed(path_);
+    }
+    std::string bytes(rec);
+    bytes += '\x1a';
+    uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(count_) * record_length_;
+    if (!bin::write_at(fd_, bytes.data(), bytes.size(), at)) throw write_failed(path_);
+    ++count_;
+    write_header(today);
+    return count_;
+}
+
+Value decode_field(const FieldDesc& f, std::string_view raw) {
+    switch (f.type) {
+        case 'N': {
+            std::string s(raw);
+            std::size_t b = s.find_first_not_of(' ');
+            if (b == std::string::npos) return Value::number(0, f.decimals);
+            return Value::number(std::strtod(s.c_str() + b, nullptr), f.decimals);
+        }
+        case 'D': return Value(date_from_dtos(raw));
+        case 'L': return Value(!raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'));
+        default: return Value(std::string(raw));
+    }
+}
+
+bool encode_field(const FieldDesc& f, const Value& v, std::string& out) {
+    switch (f.type) {
+        case 'C':
+            if (!v.is_text()) return false;
+            out = padr(v.text(), f.length);
+            return true;
+        case 'N':
+            if (!v.is_number()) return false;
+            out = str_number(v.num(), f.length, f.decimals);
+            return true;
+        case 'D':
+            if (!v.is_date()) return false;
+            out = dtos(v.date());
+            return true;
+        case 'L':
+            if (!v.is_logical()) return false;
+            out = v.logical() ? "T" : "F";
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vk

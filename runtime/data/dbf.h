@@ -1,0 +1,76 @@
+// dBASE III tables (.DBF): the header, the field descriptors and the
+// fixed-width records, read and written in place under an exclusive lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/value.h"
+
+namespace vk {
+
+struct FieldDesc {
+    std::string name;  // upper case, at most 10 characters
+    char type = 'C';   // C N D L M
+    int length = 0;
+    int decimals = 0;
+    int offset = 0;    // position in the record (the deletion flag is 0)
+};
+
+class DbfFile {
+public:
+    // Opens and checks a table; throws DataError (Open, CorruptTable).
+    static DbfFile open(const std::string& path);
+    // Creates an empty table with these fields (offsets are filled in).
+    static DbfFile create(const std::string& path, std::vector<FieldDesc> fields, Date today);
+    // The header and descriptors of a table held in memory; throws
+    // DataError (CorruptTable). Used by open, and by the fuzz target.
+    static DbfFile parse_header(std::string_view bytes, uint64_t file_size, const std::string& path);
+
+    DbfFile(DbfFile&& o) noexcept;
+    DbfFile& operator=(DbfFile&& o) noexcept;
+    ~DbfFile();
+
+    const std::string& path() const { return path_; }
+    const std::vector<FieldDesc>& fields() const { return fields_; }
+    bool has_memo() const;
+    bool read_only() const { return read_only_; }
+    uint32_t record_count() const { return count_; }
+    int record_length() const { return record_length_; }
+
+    // A record with every field blank and no deletion mark.
+    std::string blank_record() const { return std::string(static_cast<std::size_t>(record_length_), ' '); }
+
+    // Records from 1. Throws DataError (CorruptTable) when the file ends
+    // early, (Write) when a write fails.
+    void read_record(uint32_t n, std::string& out) const;
+    // count records from first into out, one after another.
+    void read_records(uint32_t first, uint32_t count, std::string& out) const;
+    void write_record(uint32_t n, std::string_view rec, Date today);
+    // Adds the record at the end; the record is written before the count,
+    // so an interrupted append leaves the table as it was.
+    uint32_t append(std::string_view rec, Date today);
+
+private:
+    DbfFile() = default;
+    void write_header(Date today);
+    std::string path_;
+    int fd_ = -1;
+    bool read_only_ = false;
+    unsigned char version_ = 0x03;
+    uint32_t count_ = 0;
+    int header_length_ = 0;
+    int record_length_ = 0;
+    std::vector<FieldDesc> fields_;
+    bool touched_ = false;
+};
+
+// Field text <-> value, by the field's type.
+Value decode_field(const FieldDesc& f, std::string_view raw);
+// The field text of a value; false when the value's type does not fit the
+// field (memo fields take their block number from the caller).
+bool encode_field(const FieldDesc& f, const Value& v, std::string& out);
+
+}  // namespace vk

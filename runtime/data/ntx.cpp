@@ -1,0 +1,584 @@
+#include "runtime/data/ntx.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+#include <utility>
+
+#include "runtime/data/binio.h"
+#include "runtime/data/data_error.h"
+#include "runtime/data/textfile.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr std::size_t kExprOffset = 22, kExprRoom = 256, kUniqueOffset = 278;
+// Set while a change is being written; zero at rest, as the layout has it.
+constexpr std::size_t kChangingOffset = 279;
+
+DataError write_failed(const std::string& path) {
+    return DataError(DataError::Kind::Write, path, "write error: " + path, dos_error_of(errno));
+}
+
+}  // namespace
+
+struct NtxFile::Page {
+    unsigned char b[kIndexPage];
+    int n() const { return bin::u16(b); }
+    int off(int i) const { return bin::u16(b + 2 + 2 * i); }
+    uint32_t child(int i) const { return bin::u32(b + off(i)); }
+    uint32_t recno(int i) const { return bin::u32(b + off(i) + 4); }
+    const unsigned char* key(int i) const { return b + off(i) + 8; }
+    bool leaf() const { return child(0) == 0; }
+};
+
+struct NtxFile::Node {
+    struct Item {
+        uint32_t child = 0;
+        uint32_t recno = 0;
+        std::string key;
+    };
+    std::vector<Item> items;
+    uint32_t right = 0;  // the rightmost child; 0 in a leaf
+};
+
+int NtxFile::items_per_page(int key_size) {
+    if (key_size < 1) return 0;
+    int m = static_cast<int>((kIndexPage - 2) / static_cast<uint32_t>(2 + key_size + 8)) - 1;
+    if (m % 2) --m;
+    return m >= 2 ? m : 0;
+}
+
+NtxFile::NtxFile() = default;
+NtxFile::NtxFile(NtxFile&& o) noexcept { *this = std::move(o); }
+NtxFile& NtxFile::operator=(NtxFile&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) close(fd_);
+        path_ = std::move(o.path_);
+        fd_ = std::exchange(o.fd_, -1);
+        key_expr_ = std::move(o.key_expr_);
+        key_size_ = o.key_size_;
+        decimals_ = o.decimals_;
+        max_items_ = o.max_items_;
+        root_ = o.root_;
+        free_ = o.free_;
+        file_end_ = o.file_end_;
+        unique_ = o.unique_;
+        interrupted_ = o.interrupted_;
+        changing_ = o.changing_;
+        cache_ = std::move(o.cache_);
+    }
+    return *this;
+}
+NtxFile::~NtxFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void NtxFile::corrupt(const std::string& why) const {
+    throw DataError(DataError::Kind::CorruptIndex, path_, "index file corrupted " + path_ + ": " + why);
+}
+
+NtxFile NtxFile::open(const std::string& path) {
+    NtxFile x;
+    x.path_ = path;
+    bool ro = false;
+    x.fd_ = bin::open_locked(path, ro);
+    if (x.fd_ < 0) throw open_failure(path, errno);
+    x.file_end_ = bin::file_size(x.fd_);
+    unsigned char h[kIndexPage];
+    if (x.file_end_ < 2 * kIndexPage || !bin::read_at(x.fd_, h, kIndexPage, 0)) x.corrupt("shorter than a header and a page");
+    int sig = bin::u16(h);
+    if (sig != 6 && sig != 7) x.corrupt("not an index file");
+    x.root_ = bin::u32(h + 4);
+    x.free_ = bin::u32(h + 8);
+    int item = bin::u16(h + 12);
+    x.key_size_ = bin::u16(h + 14);
+    x.decimals_ = bin::u16(h + 16);
+    x.max_items_ = bin::u16(h + 18);
+    if (x.key_size_ < 1 || item != x.key_size_ + 8) x.corrupt("bad key size");
+    if (x.max_items_ < 2 || 2 + 2 * (x.max_items_ + 1) + (x.max_items_ + 1) * item > static_cast<int>(kIndexPage))
+        x.corrupt("bad items per page");
+    if (x.root_ < kIndexPage || x.root_ + static_cast<uint64_t>(kIndexPage) > x.file_end_) x.corrupt("root page outside the file");
+    const char* e = reinterpret_cast<const char*>(h + kExprOffset);
+    std::size_t len = strnlen(e, kExprRoom);
+    if (len == 0 || len == kExprRoom) x.corrupt("no key expression");
+    x.key_expr_.assign(e, len);
+    x.unique_ = h[kUniqueOffset] != 0;
+    x.interrupted_ = h[kChangingOffset] != 0;
+    if (ro) {
+        errno = EACCES;
+        throw open_failure(path, EACCES);
+    }
+    return x;
+}
+
+const NtxFile::Page& NtxFile::page(uint32_t offset) {
+    auto it = cache_.find(offset);
+    if (it != cache_.end()) return *it->second;
+    if (offset < kIndexPage || offset + static_cast<uint64_t>(kIndexPage) > file_end_) corrupt("page outside the file");
+    auto p = std::make_unique<Page>();
+    if (!bin::read_at(fd_, p->b, kIndexPage, offset)) corrupt("unreadable page");
+    int n = p->n();
+    if (n > max_items_) corrupt("too many keys in a page");
+    const int item = key_size_ + 8, table_end = 2 + 2 * (max_items_ + 1);
+    for (int i = 0; i <= n; ++i) {
+        int o = p->off(i);
+        if (o < table_end || o + item > static_cast<int>(kIndexPage)) corrupt("item outside its page");
+    }
+    bool leaf = p->child(0) == 0;
+    for (int i = 1; i <= n; ++i)
+        if ((p->child(i) == 0) != leaf) corrupt("a page both leaf and inner");
+    return *cache_.emplace(offset, std::move(p)).first->second;
+}
+
+NtxFile::Node NtxFile::load_node(uint32_t offset) {
+    const Page& p = page(offset);
+    Node n;
+    int count = p.n();
+    n.items.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        n.items[static_cast<std::size_t>(i)] = {p.child(i), p.recno(i),
+                                                std::string(reinterpret_cast<const char*>(p.key(i)), static_cast<std::size_t>(key_size_))};
+    }
+    n.right = p.child(count);
+    return n;
+}
+
+namespace {
+void encode(unsigned char* b, const NtxFile::Node& n, int m, int key_size) {
+    std::memset(b, 0, kIndexPage);
+    const int item = key_size + 8, base = 2 + 2 * (m + 1);
+    bin::put16(b, static_cast<uint32_t>(n.items.size()));
+    for (int i = 0; i <= m; ++i) bin::put16(b + 2 + 2 * i, static_cast<uint32_t>(base + i * item));
+    for (std::size_t i = 0; i < n.items.size(); ++i) {
+        unsigned char* s = b + base + static_cast<int>(i) * item;
+        bin::put32(s, n.items[i].child);
+        bin::put32(s + 4, n.items[i].recno);
+        std::memcpy(s + 8, n.items[i].key.data(), static_cast<std::size_t>(key_size));
+    }
+    bin::put32(b + base + static_cast<int>(n.items.size()) * item, n.right);
+}
+}  // namespace
+
+void NtxFile::store_node(uint32_t offset, const Node& n) {
+    auto p = std::make_unique<Page>();
+    encode(p->b, n, max_items_, key_size_);
+    if (!bin::write_at(fd_, p->b, kIndexPage, offset)) throw write_failed(path_);
+    cache_[offset] = std::move(p);
+}
+
+uint32_t NtxFile::allocate() {
+    if (free_ >= kIndexPage && free_ + static_cast<uint64_t>(kIndexPage) <= file_end_) {
+        unsigned char b[8];
+        uint32_t o = free_;
+        if (bin::read_at(fd_, b, sizeof b, o)) {
+            uint32_t next = bin::u32(b + 2);
+            free_ = (next >= kIndexPage && next + static_cast<uint64_t>(kIndexPage) <= file_end_ && next != o) ? next : 0;
+            cache_.erase(o);
+            return o;
+        }
+    }
+    free_ = 0;
+    uint32_t o = static_cast<uint32_t>(file_end_);
+    file_end_ += kIndexPage;
+    return o;
+}
+
+void NtxFile::release(uint32_t offset) {
+    unsigned char b[kIndexPage] = {};
+    bin::put32(b + 2, free_);
+    if (!bin::write_at(fd_, b, kIndexPage, offset)) throw write_failed(path_);
+    cache_.erase(offset);
+    free_ = offset;
+}
+
+void NtxFile::write_header() {
+    unsigned char h[kIndexPage] = {};
+    bin::put16(h, 6);
+    bin::put16(h + 2, 1);
+    bin::put32(h + 4, root_);
+    bin::put32(h + 8, free_);
+    bin::put16(h + 12, static_cast<uint32_t>(key_size_ + 8));
+    bin::put16(h + 14, static_cast<uint32_t>(key_size_));
+    bin::put16(h + 16, static_cast<uint32_t>(decimals_));
+    bin::put16(h + 18, static_cast<uint32_t>(max_items_));
+    bin::put16(h + 20, static_cast<uint32_t>(max_items_ / 2));
+    std::memcpy(h + kExprOffset, key_expr_.data(), std::min(key_expr_.size(), kExprRoom - 1));
+    h[kUniqueOffset] = unique_ ? 1 : 0;
+    h[kChangingOffset] = changing_ ? 1 : 0;
+    if (!bin::write_at(fd_, h, kIndexPage, 0)) throw write_failed(path_);
+}
+
+NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                       std::vector<IndexEntry> entries) {
+    const int m = items_per_page(key_size);
+    if (m == 0) throw DataError(DataError::Kind::BadKey, path, "index key too long for a page: " + path);
+    std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+        int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.recno < b.recno;
+    });
+    std::string bytes(kIndexPage, '\0');
+    auto add_page = [&](const Node& n) {
+        std::size_t at = bytes.size();
+        bytes.resize(at + kIndexPage);
+        encode(bin::uc(bytes) + at, n, m, key_size);
+        return static_cast<uint32_t>(at);
+    };
+    std::vector<Node::Item> level;
+    level.reserve(entries.size());
+    for (IndexEntry& e : entries) {
+        e.key.resize(static_cast<std::size_t>(key_size), ' ');
+        level.push_back({0, e.recno, std::move(e.key)});
+    }
+    std::vector<uint32_t> below;  // pages of the level beneath: one more than the items
+    uint32_t root = 0;
+    for (;;) {
+        const std::size_t n = level.size();
+        auto child = [&](std::size_t g) { return below.empty() ? 0u : below[g]; };
+        if (n <= static_cast<std::size_t>(m)) {
+            Node r;
+            for (std::size_t g = 0; g < n; ++g) r.items.push_back({child(g), level[g].recno, std::move(level[g].key)});
+            r.right = child(n);
+            root = add_page(r);
+            break;
+        }
+        // Pages filled evenly, one item between neighbours going up a level.
+        const std::size_t pages = (n + 1 + m) / (m + 1);
+        const std::size_t placed = n - (pages - 1), base = placed / pages, extra = placed % pages;
+        std::vector<Node::Item> up;
+        std::vector<uint32_t> up_below;
+        std::size_t g = 0;
+        for (std::size_t p = 0; p < pages; ++p) {
+            Node page_node;
+            std::size_t cnt = base + (p < extra ? 1 : 0);
+            for (std::size_t j = 0; j < cnt; ++j, ++g)
+                page_node.items.push_back({child(g), level[g].recno, std::move(level[g].key)});
+            page_node.right = child(g);
+            up_below.push_back(add_page(page_node));
+            if (p + 1 < pages) {
+                up.push_back({0, level[g].recno, std::move(level[g].key)});
+                ++g;
+            }
+        }
+        level = std::move(up);
+        below = std::move(up_below);
+    }
+    NtxFile x;
+    x.path_ = path;
+    x.key_expr_ = key_expr;
+    x.key_size_ = key_size;
+    x.decimals_ = decimals;
+    x.max_items_ = m;
+    x.root_ = root;
+    // The header goes into the image first, then the image replaces the file.
+    {
+        NtxFile& h = x;
+        unsigned char* b = bin::uc(bytes);
+        bin::put16(b, 6);
+        bin::put16(b + 2, 1);
+        bin::put32(b + 4, h.root_);
+        bin::put16(b + 12, static_cast<uint32_t>(key_size + 8));
+        bin::put16(b + 14, static_cast<uint32_t>(key_size));
+        bin::put16(b + 16, static_cast<uint32_t>(decimals));
+        bin::put16(b + 18, static_cast<uint32_t>(m));
+        bin::put16(b + 20, static_cast<uint32_t>(m / 2));
+        std::memcpy(b + kExprOffset, key_expr.data(), std::min(key_expr.size(), kExprRoom - 1));
+    }
+    if (!write_file_atomically(path, bytes)) throw write_failed(path);
+    return open(path);
+}
+
+namespace {
+int compare_item(const unsigned char* key, uint32_t recno, std::string_view k, uint32_t r, std::size_t size) {
+    int c = std::memcmp(key, k.data(), std::min(size, k.size()));
+    if (c != 0) return c;
+    return recno < r ? -1 : recno > r ? 1 : 0;
+}
+}  // namespace
+
+template <class Before>
+std::optional<IndexEntry> NtxFile::lower_bound(Before before) {
+    std::optional<IndexEntry> best;
+    uint32_t off = root_;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth) corrupt("pages in a loop");
+        const Page& p = page(off);
+        int lo = 0, hi = p.n();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (before(p, mid)) lo = mid + 1; else hi = mid;
+        }
+        if (lo < p.n()) best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(lo)), static_cast<std::size_t>(key_size_)), p.recno(lo)};
+        if (p.leaf()) return best;
+        off = p.child(lo);
+    }
+}
+
+template <class Below>
+std::optional<IndexEntry> NtxFile::upper_neighbour(Below below) {
+    std::optional<IndexEntry> best;
+    uint32_t off = root_;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth) corrupt("pages in a loop");
+        const Page& p = page(off);
+        int lo = 0, hi = p.n();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (below(p, mid)) lo = mid + 1; else hi = mid;
+        }
+        if (lo > 0) best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(lo - 1)), static_cast<std::size_t>(key_size_)), p.recno(lo - 1)};
+        if (p.leaf()) return best;
+        off = p.child(lo);
+    }
+}
+
+std::optional<IndexEntry> NtxFile::first() {
+    return lower_bound([](const Page&, int) { return false; });
+}
+std::optional<IndexEntry> NtxFile::last() {
+    return upper_neighbour([](const Page&, int) { return true; });
+}
+std::optional<IndexEntry> NtxFile::next(std::string_view key, uint32_t recno) {
+    const std::size_t ks = static_cast<std::size_t>(key_size_);
+    return lower_bound([&](const Page& p, int i) { return compare_item(p.key(i), p.recno(i), key, recno, ks) <= 0; });
+}
+std::optional<IndexEntry> NtxFile::prev(std::string_view key, uint32_t recno) {
+    const std::size_t ks = static_cast<std::size_t>(key_size_);
+    return upper_neighbour([&](const Page& p, int i) { return compare_item(p.key(i), p.recno(i), key, recno, ks) < 0; });
+}
+std::optional<IndexEntry> NtxFile::seek(std::string_view prefix) {
+    std::size_t len = std::min(prefix.size(), static_cast<std::size_t>(key_size_));
+    return lower_bound([&](const Page& p, int i) { return std::memcmp(p.key(i), prefix.data(), len) < 0; });
+}
+
+void NtxFile::begin_change() {
+    if (changing_) return;
+    changing_ = true;
+    write_header();
+}
+
+void NtxFile::end_change() {
+    if (!changing_) return;
+    changing_ = false;
+    write_header();
+}
+
+void NtxFile::insert(std::string_view key_in, uint32_t recno) {
+    bool own = !changing_;
+    if (own) begin_change();
+    std::string key(key_in);
+    key.resize(static_cast<std::size_t>(key_size_), ' ');
+    struct Step { uint32_t off; int idx; };
+    std::vector<Step> path;
+    uint32_t off = root_;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth) corrupt("pages in a loop");
+        const Page& p = page(off);
+        int lo = 0, hi = p.n();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (compare_item(p.key(mid), p.recno(mid), key, recno, key.size()) <= 0) lo = mid + 1; else hi = mid;
+        }
+        path.push_back({off, lo});
+        if (p.leaf()) break;
+        off = p.child(lo);
+    }
+    std::size_t level = path.size() - 1;
+    Node node = load_node(path[level].off);
+    node.items.insert(node.items.begin() + path[level].idx, Node::Item{0, recno, key});
+    for (;;) {
+        if (node.items.size() <= static_cast<std::size_t>(max_items_)) {
+            store_node(path[level].off, node);
+            break;
+        }
+        // Split: the left half moves to a new page, the middle item goes up,
+        // the right half keeps the page its parent already points to.
+        std::size_t mid = node.items.size() / 2;
+        Node left, right;
+        left.items.assign(node.items.begin(), node.items.begin() + static_cast<long>(mid));
+        left.right = node.items[mid].child;
+        Node::Item median = node.items[mid];
+        right.items.assign(node.items.begin() + static_cast<long>(mid) + 1, node.items.end());
+        right.right = node.right;
+        uint32_t left_off = allocate();
+        store_node(left_off, left);
+        store_node(path[level].off, right);
+        median.child = left_off;
+        if (level == 0) {
+            Node r;
+            r.items.push_back(median);
+            r.right = path[0].off;
+            root_ = allocate();
+            store_node(root_, r);
+            break;
+        }
+        --level;
+        node = load_node(path[level].off);
+        node.items.insert(node.items.begin() + path[level].idx, median);
+    }
+    if (own) end_change();
+}
+
+bool NtxFile::remove(std::string_view key_in, uint32_t recno) {
+    std::string key(key_in);
+    key.resize(static_cast<std::size_t>(key_size_), ' ');
+    struct Step { uint32_t off; int idx; };
+    std::vector<Step> path;
+    uint32_t off = root_;
+    bool found = false;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth) corrupt("pages in a loop");
+        const Page& p = page(off);
+        int lo = 0, hi = p.n();
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (compare_item(p.key(mid), p.recno(mid), key, recno, key.size()) < 0) lo = mid + 1; else hi = mid;
+        }
+        path.push_back({off, lo});
+        if (lo < p.n() && compare_item(p.key(lo), p.recno(lo), key, recno, key.size()) == 0) {
+            found = true;
+            break;
+        }
+        if (p.leaf()) break;
+        off = p.child(lo);
+    }
+    if (!found) return false;
+    bool own = !changing_;
+    if (own) begin_change();
+    std::size_t level = path.size() - 1;
+    Node node = load_node(path[level].off);
+    if (node.right != 0) {
+        // An inner item: its place is taken by the greatest item of its left
+        // subtree, which leaves a leaf.
+        std::size_t target = level;
+        int idx = path[target].idx;
+        uint32_t o = node.items[static_cast<std::size_t>(idx)].child;
+        for (int depth = 0;; ++depth) {
+            if (depth > kMaxDepth) corrupt("pages in a loop");
+            const Page& p = page(o);
+            path.push_back({o, p.n()});
+            if (p.leaf()) break;
+            o = p.child(p.n());
+        }
+        level = path.size() - 1;
+        Node leaf = load_node(path[level].off);
+        if (leaf.items.empty()) corrupt("an empty leaf");
+        Node::Item pred = leaf.items.back();
+        leaf.items.pop_back();
+        node.items[static_cast<std::size_t>(idx)].key = pred.key;
+        node.items[static_cast<std::size_t>(idx)].recno = pred.recno;
+        store_node(path[target].off, node);
+        node = std::move(leaf);
+    } else {
+        node.items.erase(node.items.begin() + path[level].idx);
+    }
+    const std::size_t min = static_cast<std::size_t>(max_items_ / 2);
+    for (;;) {
+        uint32_t here = path[level].off;
+        if (level == 0) {
+            if (node.items.empty() && node.right != 0) {
+                root_ = node.right;
+                release(here);
+            } else {
+                store_node(here, node);
+            }
+            break;
+        }
+        if (node.items.size() >= min) {
+            store_node(here, node);
+            break;
+        }
+        Node parent = load_node(path[level - 1].off);
+        const std::size_t i = static_cast<std::size_t>(path[level - 1].idx);
+        if (parent.items.empty()) {
+            store_node(here, node);
+            break;
+        }
+        auto child_at = [&](std::size_t j) { return j < parent.items.size() ? parent.items[j].child : parent.right; };
+        auto set_child = [&](std::size_t j, uint32_t v) {
+            if (j < parent.items.size()) parent.items[j].child = v; else parent.right = v;
+        };
+        if (i > 0) {
+            uint32_t left_off = child_at(i - 1);
+            Node left = load_node(left_off);
+            Node::Item& sep = parent.items[i - 1];
+            if (left.items.size() > min) {
+                node.items.insert(node.items.begin(), Node::Item{left.right, sep.recno, sep.key});
+                sep.key = left.items.back().key;
+                sep.recno = left.items.back().recno;
+                left.right = left.items.back().child;
+                left.items.pop_back();
+                store_node(left_off, left);
+                store_node(here, node);
+                store_node(path[level - 1].off, parent);
+                break;
+            }
+            left.items.push_back(Node::Item{left.right, sep.recno, sep.key});
+            left.items.insert(left.items.end(), node.items.begin(), node.items.end());
+            left.right = node.right;
+            parent.items.erase(parent.items.begin() + static_cast<long>(i) - 1);
+            set_child(i - 1, left_off);
+            store_node(left_off, left);
+            release(here);
+        } else {
+            uint32_t right_off = child_at(i + 1);
+            Node right = load_node(right_off);
+            Node::Item& sep = parent.items[i];
+            if (right.items.size() > min) {
+                node.items.push_back(Node::Item{node.right, sep.recno, sep.key});
+                node.right = right.items.front().child;
+                sep.key = right.items.front().key;
+                sep.recno = right.items.front().recno;
+                right.items.erase(right.items.begin());
+                store_node(right_off, right);
+                store_node(here, node);
+                store_node(path[level - 1].off, parent);
+                break;
+            }
+            node.items.push_back(Node::Item{node.right, sep.recno, sep.key});
+            node.items.insert(node.items.end(), right.items.begin(), right.items.end());
+            node.right = right.right;
+            parent.items.erase(parent.items.begin() + static_cast<long>(i));
+            set_child(i, here);
+            store_node(here, node);
+            release(right_off);
+        }
+        node = std::move(parent);
+        --level;
+    }
+    if (own) end_change();
+    return true;
+}
+
+std::vector<IndexEntry> NtxFile::entries() {
+    std::vector<IndexEntry> out;
+    std::unordered_set<uint32_t> seen;
+    struct Frame { uint32_t off; int i; };
+    std::vector<Frame> stack{{root_, 0}};
+    seen.insert(root_);
+    while (!stack.empty()) {
+        if (stack.size() > kMaxDepth) corrupt("pages too deep");
+        Frame& f = stack.back();
+        const Page& p = page(f.off);
+        if (f.i > p.n()) {
+            stack.pop_back();
+            continue;
+        }
+        int i = f.i++;
+        if (i > 0)
+            out.push_back({std::string(reinterpret_cast<const char*>(p.key(i - 1)), static_cast<std::size_t>(key_size_)), p.recno(i - 1)});
+        if (!p.leaf()) {
+            uint32_t c = p.child(i);
+            if (!seen.insert(c).second) corrupt("a page reached twice");
+            stack.push_back({c, 0});
+        }
+    }
+    return out;
+}
+
+}  // namespace vk

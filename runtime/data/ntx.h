@@ -1,0 +1,94 @@
+// Single-key index files (.NTX): a B-tree of 1024-byte pages holding
+// (key, record number) items in ascending order, kept in step one change at
+// a time by rewriting only the pages the change touches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vk {
+
+inline constexpr uint32_t kIndexPage = 1024;
+
+struct IndexEntry {
+    std::string key;  // exactly key_size bytes
+    uint32_t recno = 0;
+};
+
+class NtxFile {
+public:
+    // Throws DataError (Open, CorruptIndex).
+    static NtxFile open(const std::string& path);
+    // Writes a whole new index of these entries (sorted here) and opens it.
+    // The file is replaced at once: a failure leaves the old one whole.
+    static NtxFile build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                         std::vector<IndexEntry> entries);
+    // The most items a page of this key size holds (even), 0 when the key
+    // is too long for a page.
+    static int items_per_page(int key_size);
+
+    NtxFile(NtxFile&&) noexcept;
+    NtxFile& operator=(NtxFile&&) noexcept;
+    ~NtxFile();
+
+    const std::string& path() const { return path_; }
+    const std::string& key_expr() const { return key_expr_; }
+    int key_size() const { return key_size_; }
+    int decimals() const { return decimals_; }
+    // True when the file was left in the middle of a change: its pages may
+    // not agree with the table, and it should be built again.
+    bool interrupted() const { return interrupted_; }
+
+    // Positioning; each throws DataError (CorruptIndex) on a damaged page.
+    std::optional<IndexEntry> first();
+    std::optional<IndexEntry> last();
+    std::optional<IndexEntry> next(std::string_view key, uint32_t recno);
+    std::optional<IndexEntry> prev(std::string_view key, uint32_t recno);
+    // The first entry whose key, over the prefix's length, is not below it.
+    std::optional<IndexEntry> seek(std::string_view prefix);
+
+    // A change is made between begin_change and end_change: the header is
+    // marked first and cleared last, so a change cut short is noticed.
+    void begin_change();
+    void insert(std::string_view key, uint32_t recno);
+    bool remove(std::string_view key, uint32_t recno);  // false when the entry is not there
+    void end_change();
+
+    // Every entry in order, visiting each page at most once (for checks and
+    // the fuzz target); throws DataError (CorruptIndex).
+    std::vector<IndexEntry> entries();
+
+    struct Page;
+    struct Node;
+
+private:
+    NtxFile();
+    const Page& page(uint32_t offset);
+    Node load_node(uint32_t offset);
+    void store_node(uint32_t offset, const Node& n);
+    uint32_t allocate();
+    void release(uint32_t offset);
+    void write_header();
+    template <class Before>
+    std::optional<IndexEntry> lower_bound(Before before);
+    template <class Below>
+    std::optional<IndexEntry> upper_neighbour(Below below);
+    [[noreturn]] void corrupt(const std::string& why) const;
+
+    std::string path_;
+    int fd_ = -1;
+    std::string key_expr_;
+    int key_size_ = 0, decimals_ = 0, max_items_ = 0;
+    uint32_t root_ = 0, free_ = 0;
+    uint64_t file_end_ = 0;
+    bool unique_ = false, interrupted_ = false, changing_ = false;
+    std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
+    std::vector<uint32_t> dirty_;
+};
+
+}  // namespace vk

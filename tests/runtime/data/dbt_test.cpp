@@ -1,0 +1,98 @@
+#include "runtime/data/dbt.h"
+
+#include <gtest/gtest.h>
+
+#include "data_fixture.h"
+
+namespace vk {
+namespace {
+
+using test::DataTest;
+using DbtTest = DataTest;
+
+uint32_t u32_at(const std::string& b, std::size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) | static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 | static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+std::string lines(int n, char c) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(40, c) + "\r\n";
+    return s;
+}
+
+TEST_F(DbtTest, MemosOfAnyLengthAreReplacedByShorterAndLongerOnes) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    const std::string texts[] = {lines(40, 'a'), "short", lines(200, 'b'), "", lines(13, 'c')};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(REPLACE("PRG", Value(text)));
+        EXPECT_EQ(FIELD_GET("PRG").text(), text);
+        USE();
+        ASSERT_TRUE(USE("P"));
+        EXPECT_EQ(FIELD_GET("PRG").text().size(), text.size());
+        EXPECT_EQ(FIELD_GET("PRG").text(), text);
+    }
+}
+
+TEST_F(DbtTest, LayoutIsBlocksOf512WithTheNextFreeBlockInFront) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    std::string text(600, 'x');  // two blocks
+    REPLACE("PRG", Value(text));
+    REPLACE("HOLDVAR", Value("ABC"));
+    USE();
+    std::string b = test::read_file("P.DBT");
+    ASSERT_EQ(b.size(), 4u * 512);
+    EXPECT_EQ(u32_at(b, 0), 4u);
+    EXPECT_EQ(b.substr(512, 600), text);
+    EXPECT_EQ(b.substr(512 + 600, 2), "\x1a\x1a");
+    EXPECT_EQ(b.substr(3 * 512, 5), "ABC\x1a\x1a");
+    std::string d = test::read_file("P.DBF");
+    EXPECT_EQ(d.substr(32 + 32 * 6 + 1 + 1 + 8 + 30 + 8, 20), "         1         3");
+}
+
+TEST_F(DbtTest, AShortLastBlockAndAMissingEndMarkAreRead) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    REPLACE("PRG", Value("first"));
+    USE();
+    std::string b = test::read_file("P.DBT");
+    test::write_file("P.DBT", b.substr(0, 512) + "cut off here");  // no 0x1A, block shorter than 512
+    ASSERT_TRUE(USE("P"));
+    EXPECT_EQ(FIELD_GET("PRG").text(), "cut off here");
+    REPLACE("HOLDVAR", Value("next"));  // the free space starts behind what is there
+    EXPECT_EQ(FIELD_GET("PRG").text(), "cut off here");
+    EXPECT_EQ(FIELD_GET("HOLDVAR").text(), "next");
+}
+
+TEST_F(DbtTest, AMemoPointerOutsideTheFileIsReportedAndReadsEmpty) {
+    record_errors("DB_ERROR");
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    USE();
+    std::string d = test::read_file("P.DBF");
+    d.replace(32 + 32 * 6 + 1 + 1 + 8 + 30 + 8, 10, "      9999");
+    test::write_file("P.DBF", d);
+    ASSERT_TRUE(USE("P"));
+    EXPECT_EQ(FIELD_GET("PRG").text(), "");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memo file");
+}
+
+TEST_F(DbtTest, ATableWithMemoFieldsNeedsItsMemoFile) {
+    record_errors("OPEN_ERROR");
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    std::remove("P.DBT");
+    EXPECT_FALSE(USE("P"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("P.DBT"), std::string::npos);
+    EXPECT_EQ(DOSERROR(), 2);
+}
+
+}  // namespace
+}  // namespace vk
