@@ -1,0 +1,179 @@
+#include "runtime/data/ntx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "data_fixture.h"
+#include "runtime/data/data_error.h"
+#include "runtime/textfns.h"
+
+namespace vk {
+namespace {
+
+using test::DataTest;
+using NtxTest = DataTest;
+
+std::string comand_order() {
+    std::string got;
+    for (GO_TOP(); !EOF_(); SKIP()) got += trim(FIELD_GET("COMAND").text()) + "/" + trim(FIELD_GET("CODE").text()) + " ";
+    return got;
+}
+
+TEST_F(NtxTest, SeekMatchesLeadingKeyCharactersWithAndWithoutSoftseek) {
+    comand_table({{"FOOBAR", "   "}, {"CHR()", "   "}, {"FOO", "PRC"}, {"ZAP", "   "}});
+    ASSERT_TRUE(INDEX_ON("comand+code", "COMAND"));
+    EXPECT_EQ(INDEXKEY(0), "comand+code");
+    struct Case { const char* key; bool softseek; bool found; bool eof; const char* at; } cases[] = {
+        {"FOO", false, true, false, "FOO"},         {"FOOB", false, true, false, "FOOBAR"},
+        {"CHR()", false, true, false, "CHR()"},     {"FOOD", false, false, true, ""},
+        {"FOOD", true, false, false, "ZAP"},        {"ZZZ", true, false, true, ""},
+        {"", false, true, false, "CHR()"},          {"FOO                 PRC", false, true, false, "FOO"},
+        {"FOO                 UDF", true, false, false, "FOOBAR"},
+    };
+    for (const Case& c : cases) {
+        t.rt().settings().set(Setting::Softseek, c.softseek);
+        EXPECT_EQ(SEEK(Value(c.key)), c.found) << c.key;
+        EXPECT_EQ(FOUND(), c.found) << c.key;
+        EXPECT_EQ(EOF_(), c.eof) << c.key;
+        EXPECT_EQ(trim(FIELD_GET("COMAND").text()), c.at) << c.key;
+    }
+}
+
+TEST_F(NtxTest, IndexOrdersMovesAndIsFoundAgainBySetIndex) {
+    comand_table({{"B", ""}, {"A", "UDF"}, {"C", ""}, {"A", ""}});
+    INDEX_ON("comand+code", "CMD");
+    EXPECT_EQ(comand_order(), "A/ A/UDF B/ C/ ");
+    USE();
+    USE("COMAND");
+    EXPECT_EQ(comand_order(), "B/ A/UDF C/ A/ ");  // natural order without it
+    ASSERT_TRUE(SET_INDEX("cmd"));
+    EXPECT_EQ(INDEXKEY(0), "comand+code");
+    EXPECT_EQ(RECNO(), 4);  // SET INDEX goes to the first record in its order
+    GO_BOTTOM();
+    EXPECT_EQ(RECNO(), 3);
+    SKIP(-1);
+    EXPECT_EQ(RECNO(), 1);
+    SET_INDEX();
+    EXPECT_EQ(INDEXKEY(0), "");
+}
+
+TEST_F(NtxTest, KeptInStepOverRandomAppendsAndReplaces) {
+    comand_table({});
+    INDEX_ON("comand+code", "COMAND");
+    std::mt19937 rng(7);
+    std::vector<std::string> keys;  // by record number - 1
+    auto random_name = [&] {
+        std::string s;
+        int n = 1 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < n; ++i) s += static_cast<char>('A' + rng() % 5);  // few letters: many equal keys
+        return s;
+    };
+    for (int op = 0; op < 10000; ++op) {
+        if (keys.empty() || rng() % 3 == 0) {
+            APPEND_BLANK();
+            keys.push_back(padr("", 23));
+        } else {
+            uint32_t r = 1 + rng() % static_cast<uint32_t>(keys.size());
+            GOTO(r);
+        }
+        std::string name = random_name();
+        REPLACE("COMAND", Value(name));
+        keys[static_cast<std::size_t>(RECNO()) - 1] = padr(name, 20) + "   ";
+    }
+    std::vector<std::pair<std::string, uint32_t>> want;
+    for (std::size_t i = 0; i < keys.size(); ++i) want.emplace_back(keys[i], static_cast<uint32_t>(i + 1));
+    std::sort(want.begin(), want.end());
+    NtxFile& f = t.rt().areas().current()->indexes().front().file;
+    std::vector<IndexEntry> got = f.entries();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(got[i].key, want[i].first) << i;
+        ASSERT_EQ(got[i].recno, want[i].second) << i;
+    }
+    // The file as left on disk reads the same, and moving through it agrees.
+    USE();
+    USE("COMAND");
+    SET_INDEX("COMAND");
+    std::size_t i = 0;
+    for (GO_TOP(); !EOF_(); SKIP(), ++i) ASSERT_EQ(RECNO(), want[i].second);
+    EXPECT_EQ(i, want.size());
+    for (GO_BOTTOM(); !BOF(); SKIP(-1)) ASSERT_EQ(RECNO(), want[--i].second);
+}
+
+TEST_F(NtxTest, HeaderFollowsTheLayout) {
+    comand_table({{"X", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    std::string b = test::read_file(home + "/COMAND.NTX");
+    ASSERT_EQ(b.size() % 1024, 0u);
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8); };
+    EXPECT_EQ(u16(0), 6);
+    EXPECT_EQ(u16(12), 23 + 8);
+    EXPECT_EQ(u16(14), 23);
+    int m = u16(18);
+    EXPECT_EQ(m % 2, 0);
+    EXPECT_LE(2 + 2 * (m + 1) + (m + 1) * 31, 1024);
+    EXPECT_GT(2 + 2 * (m + 3) + (m + 3) * 31, 1024);  // and as many as fit
+    EXPECT_EQ(u16(20), m / 2);
+    EXPECT_EQ(b.substr(22, 12), std::string("comand+code\0", 12));
+    EXPECT_EQ(b[279], 0);  // not in the middle of a change
+}
+
+TEST_F(NtxTest, DamagedIndexFilesGiveIndexFileCorrupted) {
+    comand_table({{"A", ""}, {"B", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    std::string good = test::read_file(home + "/COMAND.NTX");
+    struct Case { const char* what; std::string bytes; } cases[] = {
+        {"empty", ""},
+        {"cut to the header", good.substr(0, 1024)},
+        {"not an index", std::string(2048, 'x')},
+        {"root outside", [&] { std::string s = good; s[6] = 0x7f; return s; }()},
+        {"too many keys", [&] { std::string s = good; s[1024] = s[1025] = static_cast<char>(0xff); return s; }()},
+        {"bad expression", [&] { std::string s = good; s[22] = '('; return s; }()},
+    };
+    record_errors("DB_ERROR");
+    for (const Case& c : cases) {
+        errors.clear();
+        test::write_file(home + "/COMAND.NTX", c.bytes);
+        USE("COMAND");
+        SET_INDEX("COMAND");
+        GO_TOP();
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted") << c.what;
+        USE();
+    }
+}
+
+TEST_F(NtxTest, AChangeCutShortIsNoticedAndTheIndexBuiltAgain) {
+    comand_table({{"B", ""}, {"A", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    std::string b = test::read_file(home + "/COMAND.NTX");
+    b[279] = 1;        // marked as changing
+    b[1024] = 0;       // and its page emptied: the pages no longer agree with the table
+    test::write_file(home + "/COMAND.NTX", b);
+    USE("COMAND");
+    SET_INDEX("COMAND");
+    EXPECT_EQ(comand_order(), "A/ B/ ");
+    EXPECT_EQ(test::read_file(home + "/COMAND.NTX")[279], 0);
+}
+
+TEST_F(NtxTest, NumericAndDateKeysOrderAsTheirText) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    for (int vn : {30, 5, 100, 7}) {
+        APPEND_BLANK();
+        REPLACE("VN", Value(vn));
+    }
+    INDEX_ON("VN", "PVN");
+    std::string got;
+    for (GO_TOP(); !EOF_(); SKIP()) got += std::to_string(static_cast<int>(FIELD_GET("VN").num())) + " ";
+    EXPECT_EQ(got, "5 7 30 100 ");
+    EXPECT_TRUE(SEEK(Value(30)));
+    EXPECT_EQ(RECNO(), 1);
+}
+
+}  // namespace
+}  // namespace vk

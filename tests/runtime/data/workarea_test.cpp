@@ -1,0 +1,158 @@
+#include "runtime/data/workarea.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data_fixture.h"
+#include "runtime/expr.h"
+#include "runtime/textfns.h"
+
+namespace vk {
+namespace {
+
+using test::DataTest;
+using WorkAreaTest = DataTest;
+
+// Where the area stands: "recno eof bof", e.g. "3 . B" or "5 E .".
+std::string where() {
+    return std::to_string(static_cast<int>(RECNO())) + (EOF_() ? " E" : " .") + (BOF() ? " B" : " .");
+}
+
+TEST_F(WorkAreaTest, SkipStopsAtBothEndsWithAndWithoutIndexAndFilter) {
+    // Records 1..5: E C A D B; the index orders them 3 5 2 4 1.
+    comand_table({{"E", ""}, {"C", ""}, {"A", ""}, {"D", ""}, {"B", ""}});
+    struct Case { bool index; const char* filter; const char* top; const char* after_top_back; const char* bottom;
+                  const char* past_bottom; const char* back_from_end; } cases[] = {
+        {false, "", "1 . .", "1 . B", "5 . .", "6 E .", "5 . ."},
+        {true, "", "3 . .", "3 . B", "1 . .", "6 E .", "1 . ."},
+        {false, "comand <> 'E' .AND. comand <> 'B'", "2 . .", "2 . B", "4 . .", "6 E .", "4 . ."},
+        {true, "comand > 'A' .AND. comand < 'E'", "5 . .", "5 . B", "4 . .", "6 E .", "4 . ."},
+        {true, "comand = 'Q'", "6 E B", "6 E B", "6 E B", "6 E .", "6 E B"},
+    };
+    INDEX_ON("comand+code", "CMD");
+    for (const Case& c : cases) {
+        SET_INDEX(c.index ? "CMD" : "");
+        SET_FILTER(c.filter);
+        std::string label = std::string(c.index ? "index " : "natural ") + c.filter;
+        GO_TOP();
+        EXPECT_EQ(where(), c.top) << label;
+        SKIP(-1);
+        EXPECT_EQ(where(), c.after_top_back) << label;
+        GO_BOTTOM();
+        EXPECT_EQ(where(), c.bottom) << label;
+        SKIP();
+        EXPECT_EQ(where(), c.past_bottom) << label;
+        SKIP();  // stays past the end
+        EXPECT_EQ(where(), "6 E .") << label;
+        SKIP(-1);
+        EXPECT_EQ(where(), c.back_from_end) << label;
+    }
+    SET_FILTER("");
+    SET_INDEX("");
+    GOTO(3);
+    SKIP(10);
+    EXPECT_EQ(where(), "6 E .");
+    GOTO(99);
+    EXPECT_EQ(where(), "6 E .");
+    EXPECT_EQ(FIELD_GET("COMAND").text(), std::string(20, ' '));  // the empty record past the end
+    GOTO(2);
+    SKIP(-5);
+    EXPECT_EQ(where(), "1 . B");
+}
+
+TEST_F(WorkAreaTest, FieldsHideVariablesAndAliasFieldReachesAnotherArea) {
+    Memvars& m = t.rt().vars();
+    m.declare_public("VN");
+    m.assign("VN", Value(99));
+    m.declare_public("COMAND");
+    m.assign("COMAND", Value("memvar"));
+    comand_table({{"FOO", "PRC"}});
+    SELECT(2);
+    ASSERT_TRUE(DBCREATE("PRG", prg_fields()));
+    ASSERT_TRUE(USE("PRG"));
+    APPEND_BLANK();
+    REPLACE("VN", Value(3));
+    EXPECT_EQ(SELECT(), 2);
+    EXPECT_EQ(DBF(), "PRG");
+    EXPECT_EQ(evaluate_text(t.rt(), "VN").num(), 3);  // the field, not the public
+    EXPECT_EQ(evaluate_text(t.rt(), "COMAND").text(), "memvar");  // not a field of PRG
+    EXPECT_EQ(evaluate_text(t.rt(), "M->VN").num(), 99);
+    EXPECT_EQ(evaluate_text(t.rt(), "COMAND->CODE").text(), "PRC");
+    EXPECT_EQ(evaluate_text(t.rt(), "TRIM(comand->comand)+comand->code").text(), "FOOPRC");
+    m.assign("VN", Value(4));  // an assignment to a field name stores into the field
+    EXPECT_EQ(FIELD_GET("VN").num(), 4);
+    SELECT("COMAND");
+    EXPECT_EQ(SELECT(), 1);
+    EXPECT_EQ(evaluate_text(t.rt(), "VN").num(), 99);
+    EXPECT_EQ(evaluate_text(t.rt(), "PRG->VN").num(), 4);
+    EXPECT_EQ(evaluate_text(t.rt(), "RECNO() + LASTREC()").num(), 2);
+    EXPECT_EQ(evaluate_text(t.rt(), "DBF()").text(), "COMAND");
+}
+
+TEST_F(WorkAreaTest, CommandsWithoutATableAreReportedNotCrashed) {
+    record_errors("DB_ERROR");
+    SELECT(3);
+    GO_TOP();
+    SKIP();
+    EXPECT_FALSE(SEEK(Value("X")));
+    APPEND_BLANK();
+    EXPECT_TRUE(EOF_());
+    EXPECT_EQ(RECNO(), 0);
+    EXPECT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], "work area not in use|");
+}
+
+TEST_F(WorkAreaTest, DeletedRecordsAreHiddenWhenSetDeletedIsOn) {
+    comand_table({{"A", ""}, {"B", ""}, {"C", ""}});
+    GOTO(2);
+    DELETE();
+    EXPECT_TRUE(DELETED());
+    EXPECT_TRUE(evaluate_text(t.rt(), "DELETED()").logical());
+    t.rt().settings().set(Setting::Deleted, true);
+    std::string got;
+    for (GO_TOP(); !EOF_(); SKIP()) got += trim(FIELD_GET("COMAND").text());
+    EXPECT_EQ(got, "AC");
+    GOTO(2);
+    RECALL();
+    EXPECT_FALSE(DELETED());
+}
+
+TEST_F(WorkAreaTest, ASecondProgramGetsAnOpenErrorWithNeterrAndWritesNothing) {
+    comand_table({{"A", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    std::string before = test::read_file(home + "/COMAND.DBF") + test::read_file(home + "/COMAND.NTX");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program: its own run time, the same data directory.
+        test::TestRuntime other;
+        other.rt().settings().default_dir = "\\VELKAN";
+        std::string seen;
+        other.rt().procs().define("OPEN_ERROR", [&](Args& a) {
+            seen += arg(a, 2).text() + (NETERR() ? " neterr" : "") + " " + std::to_string(DOSERROR());
+            return Value(false);
+        });
+        bool opened = USE("COMAND");
+        if (!opened) seen += " skipped";
+        if (write(fds[1], seen.data(), seen.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    char buf[200] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(std::string(buf), "open error neterr 32 skipped");
+    EXPECT_EQ(test::read_file(home + "/COMAND.DBF") + test::read_file(home + "/COMAND.NTX"), before);
+    USE();  // once this program lets go, the table opens again
+    EXPECT_TRUE(USE("COMAND"));
+    EXPECT_FALSE(NETERR());
+}
+
+}  // namespace
+}  // namespace vk
