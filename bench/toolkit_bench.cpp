@@ -1,0 +1,48 @@
+// How long the box animations take on the real clock: MAKEBOX's growth and
+// UNBOX's wipe of a one-line message box and of a whole-screen box, on the
+// headless terminal (the waits dominate; presenting costs next to nothing).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "runtime/terminal_headless.h"
+#include "toolkit/boxes.h"
+
+namespace {
+
+struct RealTimeRuntime {
+    RealTimeRuntime() : clock(new vk::SystemClock), rt(std::make_unique<vk::HeadlessTerminal>(*clock),
+                                                       std::unique_ptr<vk::Clock>(clock)),
+                        scope(rt) {}
+    vk::SystemClock* clock;
+    vk::Runtime rt;
+    vk::RuntimeScope scope;
+};
+
+void box_animation(benchmark::State& state, int top, int left, int bottom, int right, bool wipe) {
+    RealTimeRuntime r;
+    for (auto _ : state) {
+        if (wipe) state.PauseTiming();
+        std::string handle = vk::MAKEBOX(top, left, bottom, right, "N/BG");
+        if (wipe) state.ResumeTiming();
+        if (!wipe) state.PauseTiming();
+        vk::UNBOX(handle);
+        if (!wipe) state.ResumeTiming();
+    }
+}
+
+void BM_MessageBoxGrowth(benchmark::State& s) { box_animation(s, 8, 30, 11, 48, false); }
+void BM_MessageBoxWipe(benchmark::State& s) { box_animation(s, 8, 30, 11, 48, true); }
+void BM_FullScreenBoxGrowth(benchmark::State& s) { box_animation(s, 0, 0, 24, 79, false); }
+void BM_FullScreenBoxWipe(benchmark::State& s) { box_animation(s, 0, 0, 24, 79, true); }
+
+BENCHMARK(BM_MessageBoxGrowth)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessageBoxWipe)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenBoxGrowth)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenBoxWipe)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
