@@ -135,7 +135,8 @@ Flow MemoEditor::answer(int a, int k) {
         case kToggleInsert: toggle_insert(); return Flow::Go;
         case kEndKeeping: return Flow::EndKeeping;
         case kEndDropping: return Flow::EndDropping;
-        default: return Flow::Go;  // 32, and anything else, drops the key
+        case kIgnore:
+        default: return Flow::Go;  // any other answer drops the key too
     }
 }
 
@@ -244,7 +245,7 @@ void MemoEditor::toggle_insert() {
 }
 
 void MemoEditor::show_insert_state() {
-    if (scoreboard()) rt_.screen().say(0, kInsertCol, insert() ? "Ins" : "   ", rt_.colour().standard());
+    if (scoreboard() && o_.editable) rt_.screen().say(0, kInsertCol, insert() ? "Ins" : "   ", rt_.colour().standard());
 }
 
 // Esc after a change, with the scoreboard on, asks first.

@@ -163,12 +163,13 @@ void Document::del() {
 void Document::delete_line() {
     std::vector<Line>& ls = lines_.lines();
     std::size_t line = cursor_.line;
-    changed_ = true;
     damage_.from(line);
     if (ls.size() == 1) {
+        changed_ = changed_ || !ls[0].text.empty();
         ls[0] = Line{};
         return;
     }
+    changed_ = true;
     Break gone = ls[line].end;
     ls.erase(ls.begin() + at(line));
     // The line above takes over the break it led into, so that paragraphs
@@ -198,8 +199,9 @@ void Document::delete_word_right() {
 }
 
 void Document::reformat() {
-    changed_ = true;
-    note(reformat_paragraph(lines_, cursor_.line, line_length_, cursor_));
+    Reflow r = reformat_paragraph(lines_, cursor_.line, line_length_, cursor_);
+    changed_ = changed_ || r.changed;
+    note(r);
 }
 
 void Document::up() {

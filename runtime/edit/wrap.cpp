@@ -77,6 +77,11 @@ Reflow rewrap(TextLines& text, std::size_t first, std::size_t edited, std::size_
     std::size_t new_count = out.size();
     auto ptrdiff = [](std::size_t v) { return static_cast<std::ptrdiff_t>(v); };
     std::ptrdiff_t added = ptrdiff(new_count) - ptrdiff(old_count);
+    bool changed = added != 0;
+    for (std::size_t k = 0; k < new_count && !changed; ++k) {
+        Break end = kept == kNone && k + 1 == new_count ? last_break : Break::Soft;
+        changed = lines[first + k].text != out[k] || lines[first + k].end != end;
+    }
     if (new_count > old_count)
         lines.insert(lines.begin() + ptrdiff(first + old_count), new_count - old_count, Line{});
     else if (new_count < old_count)
@@ -98,7 +103,7 @@ Reflow rewrap(TextLines& text, std::size_t first, std::size_t edited, std::size_
     } else if (cursor.line >= first + old_count) {
         cursor.line = static_cast<std::size_t>(ptrdiff(cursor.line) + added);
     }
-    return Reflow{first, new_count, added};
+    return Reflow{first, new_count, added, changed};
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Reflow {
     std::size_t first = 0;
     std::size_t rewritten = 0;
     std::ptrdiff_t added = 0;
+    bool changed = false;  // whether any line's characters or break changed
 };
 
 // After line `edited` changed: lays its paragraph out again from the line

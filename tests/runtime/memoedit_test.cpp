@@ -247,6 +247,21 @@ TEST_F(Memoedit, UserFunctionSeesTheCallingProtocol) {
     EXPECT_EQ(uf.calls, expected);
 }
 
+TEST_F(Memoedit, KeysThatChangeNothingLeaveTheTextUnchanged) {
+    Recorder uf;
+    uf.install();
+    rt().settings().insert_mode = false;
+    // Ctrl-B on a paragraph already laid out, Backspace at the start, Tab
+    // and Enter in overwrite mode away from the last line, Right past the end.
+    pressed(keys(), {kCtrlB, key::Backspace, key::Tab, key::Enter, key::Right, key::F2, key::Esc});
+    MemoeditOptions o = window("short\r\nline", 20);
+    o.user_function = "UF";
+    memoedit(o);
+    ASSERT_GE(uf.calls.size(), 2u);
+    EXPECT_EQ(uf.calls[uf.calls.size() - 2].lastkey, key::F2);
+    EXPECT_EQ(uf.calls[uf.calls.size() - 2].mode, 1);
+}
+
 TEST_F(Memoedit, NoIdleCallWhileKeysAreWaiting) {
     Recorder uf;
     uf.install();
