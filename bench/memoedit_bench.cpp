@@ -47,16 +47,16 @@ namespace {
 constexpr int kKeys = 1000;
 constexpr int kLineLength = 76;
 
-// 65,500 bytes of paragraphs of about 600 characters, each laid out with
-// soft breaks at the line length and ended by CR LF.
-std::string soft_wrapped_text() {
+// 65,500 bytes of paragraphs of about paragraph_size characters, each laid
+// out with soft breaks at the line length and ended by CR LF.
+std::string soft_wrapped_text(std::size_t paragraph_size) {
     static const char* words[] = {"memo", "editor", "wraps", "the", "paragraph", "as", "it", "is",
                                   "typed", "into", "and", "keeps", "soft", "breaks", "apart", "from", "hard"};
     std::string plain;
     unsigned seed = 1;
     while (plain.size() < 64000) {
         std::string para;
-        while (para.size() < 600) {
+        while (para.size() < paragraph_size && plain.size() + para.size() < 64000) {
             seed = seed * 1103515245 + 12345;
             para += words[(seed >> 16) % 17];
             para += ' ';
@@ -84,7 +84,7 @@ std::string without_soft_breaks(const std::string& t) {
 }
 
 void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
-    const std::string text = soft_wrapped_text();
+    const std::string text = soft_wrapped_text(static_cast<std::size_t>(state.range(0)));
     vk::TestClock* clock = new vk::TestClock;
     auto term_owner = std::make_unique<vk::HeadlessTerminal>(*clock, true);
     vk::HeadlessTerminal& term = *term_owner;
@@ -126,7 +126,8 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_TypeIntoSoftWrappedText)->Unit(benchmark::kMicrosecond);
+// Paragraphs of 600 characters, and the whole text as one paragraph.
+BENCHMARK(BM_TypeIntoSoftWrappedText)->Arg(600)->Arg(65500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
