@@ -6,6 +6,7 @@
 #include "runtime/data/data_functions.h"
 #include "runtime/functions.h"
 #include "runtime/memoedit.h"
+#include "runtime/screen_functions.h"
 
 namespace vk {
 
@@ -14,12 +15,13 @@ Runtime* current = nullptr;
 }
 
 Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock)
-    : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), areas_(*this) {
+    : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), printer_(*this), areas_(*this) {
     register_value_functions(procs_);
     register_data_functions(procs_);
     register_achoice_functions(procs_);
     register_memoedit_functions(procs_);
     vars_.set_field_access(&areas_);
+    register_screen_functions(procs_);
 }
 
 Runtime::~Runtime() = default;

@@ -14,6 +14,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/memvars.h"
 #include "runtime/menu.h"
+#include "runtime/printer.h"
 #include "runtime/procedures.h"
 #include "runtime/screen.h"
 #include "runtime/settings.h"
@@ -37,6 +38,7 @@ public:
     ColourSetting& colour() { return colour_; }
     Keyboard& keyboard() { return keyboard_; }
     WorkAreas& areas() { return areas_; }
+    Printer& printer() { return printer_; }
     GetList& gets() { return gets_; }          // the pending entry fields
     PromptList& prompts() { return prompts_; } // the pending menu items
 
@@ -59,6 +61,7 @@ private:
     Screen screen_;
     ColourSetting colour_;
     Keyboard keyboard_;
+    Printer printer_;
     WorkAreas areas_;
     GetList gets_;
     PromptList prompts_;

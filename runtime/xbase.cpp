@@ -2,6 +2,10 @@
 
 #include "runtime/dates.h"
 #include "runtime/numtext.h"
+#include "runtime/output.h"
+#include "runtime/textfns.h"
+#include "runtime/tone.h"
+#include "runtime/data/dospath.h"
 
 namespace vk {
 
@@ -16,7 +20,9 @@ std::string say_text(const Value& v) {
     }
 }
 
-void SAY(int row, int col, const Value& v) { rt().screen().say(row, col, say_text(v), rt().colour().standard()); }
+void SAY(int row, int col, const Value& v) { say_routed(rt(), row, col, say_text(v)); }
+void QOUT(const Value& v) { qout(rt(), say_text(v)); }
+void QQOUT(const Value& v) { qqout(rt(), say_text(v)); }
 
 std::string SETCOLOR() { return rt().colour().text(); }
 
@@ -83,5 +89,28 @@ bool READINSERT(bool on) {
     rt().settings().insert_mode = on;
     return old;
 }
+
+void SET_DEVICE(Device d) { rt().settings().device = d; }
+
+void SET_PRINTER_TO(std::string_view name) {
+    std::string n = upper(alltrim(name));
+    if (!n.empty() && n.back() == ':') n.pop_back();
+    bool device = n.empty() || n == "PRN" || (n.size() == 4 && n.rfind("LPT", 0) == 0);
+    std::string dos_name = device ? "" : dos::with_extension(alltrim(name), "PRN");
+    std::string host;
+    if (!device)
+        host = dos::has_path(dos_name) ? dos::host_path(dos_name)
+                                       : dos::host_path(dos_name, dos::default_dir(rt().settings().default_dir));
+    bool ok = rt().printer().set_file(host);
+    rt().settings().printer_file = ok && !device ? dos_name : "";
+}
+
+bool ISPRINTER() { return rt().printer().ready(); }
+void EJECT() { rt().printer().eject(); }
+int PROW() { return rt().printer().prow(); }
+int PCOL() { return rt().printer().pcol(); }
+void SETPRC(int row, int col) { rt().printer().set_head(row, col); }
+
+void TONE(double frequency, double duration) { tone(rt(), frequency, duration); }
 
 }  // namespace vk

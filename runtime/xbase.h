@@ -13,8 +13,11 @@ namespace vk {
 // Text form of a value as @ SAY shows it.
 std::string say_text(const Value& v);
 
-// @ row, col SAY value, in the standard colour, cut at the screen's edge.
+// @ row, col SAY value, in the standard colour, cut at the screen's edge;
+// on the printer instead while the device is PRINT.
 void SAY(int row, int col, const Value& v);
+void QOUT(const Value& v);   // ?  : to the screen while CONSOLE is on, the printer while PRINT is
+void QQOUT(const Value& v);  // ??
 // SETCOLOR(): the current colour string; SETCOLOR(c) sets it, gives the old.
 std::string SETCOLOR();
 std::string SETCOLOR(std::string_view colour);
@@ -46,5 +49,20 @@ void SET_TYPEAHEAD(int n);
 void SET_KEY(int code, std::string_view procedure);  // "" removes the binding
 bool READINSERT();
 bool READINSERT(bool on);  // sets it, gives the old state
+
+// The printer.
+void SET_DEVICE(Device d);                  // SET DEVICE TO SCREEN / PRINT
+// SET PRINTER TO name: output to that file (".PRN" when it has no
+// extension; a plain name lies in the SET DEFAULT directory); "", "PRN"
+// and "LPTn" send it to the printer device again.
+void SET_PRINTER_TO(std::string_view name);
+bool ISPRINTER();
+void EJECT();
+int PROW();
+int PCOL();
+void SETPRC(int row, int col);
+
+// TONE(frequency, duration in 1/18.2 s): the terminal's bell and a wait.
+void TONE(double frequency, double duration);
 
 }  // namespace vk

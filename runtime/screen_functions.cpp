@@ -1,0 +1,66 @@
+#include "runtime/screen_functions.h"
+
+#include "runtime/runtime.h"
+#include "runtime/xbase.h"
+
+namespace vk {
+
+namespace {
+
+bool given(const Args& a, std::size_t i) { return i < a.size() && !a[i].is_undefined(); }
+int int_or(const Args& a, std::size_t i, int fallback) { return given(a, i) ? arg_int(a, i) : fallback; }
+
+// The rectangle of SAVESCREEN and RESTSCREEN: the whole screen by default.
+struct Box { int top, left, bottom, right; };
+Box box_args(const Args& a) { return {int_or(a, 0, 0), int_or(a, 1, 0), int_or(a, 2, kRows - 1), int_or(a, 3, kCols - 1)}; }
+
+const Value kEmpty{std::string()};
+
+}  // namespace
+
+void register_screen_functions(Procedures& p) {
+    p.define("ROW", [](Args&) { return Value(ROW()); });
+    p.define("COL", [](Args&) { return Value(COL()); });
+    p.define("MAXROW", [](Args&) { return Value(kRows - 1); });
+    p.define("MAXCOL", [](Args&) { return Value(kCols - 1); });
+    p.define("SETPOS", [](Args& a) {
+        SETPOS(arg_int(a, 0), arg_int(a, 1));
+        return kEmpty;
+    });
+    p.define("SETCOLOR", [](Args& a) {
+        if (given(a, 0) && arg(a, 0).is_text()) return Value(SETCOLOR(arg(a, 0).text()));
+        return Value(SETCOLOR());
+    });
+    p.define("ISCOLOR", [](Args&) { return Value(ISCOLOR()); });
+
+    p.define("INKEY", [](Args& a) {
+        if (!given(a, 0)) return Value(INKEY());
+        return Value(INKEY(arg(a, 0).num()));
+    });
+    p.define("LASTKEY", [](Args&) { return Value(LASTKEY()); });
+    p.define("NEXTKEY", [](Args&) { return Value(NEXTKEY()); });
+    p.define("READINSERT", [](Args& a) {
+        if (given(a, 0) && arg(a, 0).is_logical()) return Value(READINSERT(arg(a, 0).logical()));
+        return Value(READINSERT());
+    });
+
+    p.define("SAVESCREEN", [](Args& a) {
+        Box b = box_args(a);
+        return Value(SAVESCREEN(b.top, b.left, b.bottom, b.right));
+    });
+    p.define("RESTSCREEN", [](Args& a) {
+        Box b = box_args(a);
+        RESTSCREEN(b.top, b.left, b.bottom, b.right, arg(a, 4).text());
+        return kEmpty;
+    });
+
+    p.define("ISPRINTER", [](Args&) { return Value(ISPRINTER()); });
+    p.define("PROW", [](Args&) { return Value(PROW()); });
+    p.define("PCOL", [](Args&) { return Value(PCOL()); });
+    p.define("TONE", [](Args& a) {
+        TONE(arg(a, 0).num(), arg(a, 1).num());
+        return kEmpty;
+    });
+}
+
+}  // namespace vk
