@@ -119,8 +119,17 @@ TEST_F(Memoedit, SoftWrappedParagraphsReflowAsTheyAreEdited) {
     // Words typed at the start push the rest down; deleting them pulls it back.
     keys().keys("a big ").key(kCtrlW);
     EXPECT_EQ(memoedit(window(text, 20)), "a big the quick \x8d\nbrown fox jumps \x8d\nover the lazy dog\r\nend");
+    EXPECT_EQ(test::text_picture(t.screen(), 2, 1, 5, 20),
+              (std::vector<std::string>{"a big the quick     ", "brown fox jumps     ", "over the lazy dog   ",
+                                        "end                 "}));
     keys().key(key::Del).key(key::Del).key(key::Del).key(key::Del).key(kCtrlW);
     EXPECT_EQ(memoedit(window(text, 20)), "quick brown fox \x8d\njumps over the lazy \x8d\ndog\r\nend");
+    // Typing at the end of the paragraph adds a line: the one below moves down.
+    keys().key(key::Down, true).key(key::Down, true).key(key::End, true).keys(" and the cat sat down").key(kCtrlW);
+    EXPECT_EQ(memoedit(window(text, 20)),
+              "the quick brown fox \x8d\njumps over the lazy \x8d\ndog and the cat sat \x8d\ndown\r\nend");
+    EXPECT_EQ(test::text_picture(t.screen(), 4, 1, 6, 20),
+              (std::vector<std::string>{"dog and the cat sat ", "down                ", "end                 "}));
 }
 
 TEST_F(Memoedit, LongLinesScrollSideways) {
