@@ -53,6 +53,8 @@ void give_terminal_back() {
     tcsetattr(emergency.fd, TCSAFLUSH, &emergency.saved);
 }
 
+void give_terminal_back_at_exit() { give_terminal_back(); }
+
 void on_fatal_signal(int sig) {
     give_terminal_back();
     signal(sig, SIG_DFL);
@@ -188,6 +190,9 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     append_capability("cnorm");
     append_capability("rmcup");
     emergency.armed = 1;
+    // A path that calls exit() without unwinding still gives the terminal back.
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(give_terminal_back_at_exit) == 0;
     if (options_.handle_signals) {
         struct sigaction sa{};
         sa.sa_handler = on_fatal_signal;

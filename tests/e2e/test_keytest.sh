@@ -26,12 +26,13 @@ wait_for() {
 }
 
 start() {
+    local cols=${1:-80} rows=${2:-25}
     cleanup
     runs=$((runs + 1))
     sock="velkan-keytest-$$-$runs"
-    tm -f /dev/null new-session -d -x 80 -y 25 \
+    tm -f /dev/null new-session -d -x "$cols" -y "$rows" \
         "$velkan --keytest; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-\\?icanon'; sleep 60"
-    wait_for 'Esc twice in a row'
+    if [ "$cols" -ge 80 ] && [ "$rows" -ge 25 ]; then wait_for 'Esc twice in a row'; fi
 }
 
 start
@@ -58,12 +59,23 @@ wait_for '^EXIT=0$'
 wait_for '^icanon$'
 [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 
-# SIGTERM while waiting for a key: the terminal comes back in cooked mode.
-start
-pid=$(pgrep -P "$(tm display -p '#{pane_pid}')" -x velkan || true)
-[ -n "$pid" ] || fail "velkan is not running"
-kill -TERM "$pid"
-wait_for '^EXIT=143$'
-wait_for '^icanon$'
-[ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+# A signal while waiting for a key (SIGSEGV stands for a crash): the
+# terminal comes back in cooked mode and off the alternate screen.
+for sig in TERM HUP SEGV; do
+    start
+    pid=$(pgrep -P "$(tm display -p '#{pane_pid}')" -x velkan || true)
+    [ -n "$pid" ] || fail "velkan is not running"
+    kill -"$sig" "$pid"
+    wait_for "^EXIT=$((128 + $(kill -l "$sig")))\$"
+    wait_for '^icanon$'
+    [ "$(tm display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIG$sig"
+done
+# Too small a terminal shows a notice until it is made large enough.
+start 70 20
+wait_for '^VELKAN needs 80 x 25; this terminal is 70 x 20'
+tm resize-window -x 80 -y 25
+wait_for 'Esc twice in a row'
+tm send-keys F2
+wait_for 'inkey +-1 '
+
 echo "keytest: all passed"
