@@ -69,6 +69,14 @@ void on_winch(int) {
     errno = saved_errno;
 }
 
+void release_winch() {
+    if (emergency.winch_pipe[0] < 0) return;
+    sigaction(SIGWINCH, &previous_winch, nullptr);
+    close(emergency.winch_pipe[0]);
+    close(emergency.winch_pipe[1]);
+    emergency.winch_pipe[0] = emergency.winch_pipe[1] = -1;
+}
+
 void append_capability(const char* name) {
     char* s = tigetstr(name);
     if (!s || s == reinterpret_cast<char*>(-1)) return;
@@ -154,15 +162,15 @@ CursesTerminal::CursesTerminal(CursesOptions options)
 
     FILE* out = fdopen(dup(options_.out_fd), "w");
     FILE* in = fdopen(dup(options_.in_fd), "r");
-    if (!out || !in) throw std::runtime_error("cannot open the terminal's streams");
+    SCREEN* scr = out && in ? newterm(options_.term, out, in) : nullptr;
+    if (!scr) {
+        if (out) std::fclose(out);
+        if (in) std::fclose(in);
+        release_winch();
+        throw std::runtime_error(out && in ? "the terminal type is unknown" : "cannot open the terminal's streams");
+    }
     out_ = out;
     in_ = in;
-    SCREEN* scr = newterm(options_.term, out, in);
-    if (!scr) {
-        std::fclose(out);
-        std::fclose(in);
-        throw std::runtime_error("unknown terminal type");
-    }
     screen_ = scr;
     set_term(scr);
     raw();
@@ -214,12 +222,7 @@ void CursesTerminal::restore() {
     if (options_.handle_signals) {
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
             sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
-        if (emergency.winch_pipe[0] >= 0) {
-            sigaction(SIGWINCH, &previous_winch, nullptr);
-            close(emergency.winch_pipe[0]);
-            close(emergency.winch_pipe[1]);
-            emergency.winch_pipe[0] = emergency.winch_pipe[1] = -1;
-        }
+        release_winch();
     }
     delscreen(static_cast<SCREEN*>(screen_));
     std::fclose(static_cast<FILE*>(out_));
