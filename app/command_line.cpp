@@ -41,7 +41,7 @@ int run_command_line(const std::vector<std::string>& args) {
         }
         names.push_back(a);
     }
-    std::fputs("velkan: the workbench is not built yet; only --help and --version work\n", stderr);
+    std::fputs("velkan: the workbench is not built yet; only --help, --version and --keytest work\n", stderr);
     return 1;
 }
 
