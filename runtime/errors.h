@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,9 @@ struct RunError {
 // BREAK: unwinds to the innermost BEGIN SEQUENCE guard.
 struct BreakSignal {
     Value value;
+    // The text of the memo editor this signal left, so that the program
+    // that ran the editor can keep what was typed.
+    std::optional<std::string> edit_text;
 };
 
 // QUIT, or an end of the program that the run time decides: unwinds to main,
@@ -41,6 +45,7 @@ struct BreakSignal {
 struct QuitSignal {
     int status = 0;
     std::string message;  // printed on standard error after the terminal is restored
+    std::optional<std::string> edit_text;  // as for BreakSignal
 };
 
 // Runs body inside a recovery block: a BREAK inside it continues after it.

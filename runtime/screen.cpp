@@ -56,7 +56,7 @@ void Screen::clear_rect(int top, int left, int bottom, int right, uint8_t attr) 
 }
 
 void Screen::box(int top, int left, int bottom, int right, std::string_view frame, uint8_t attr) {
-    if (frame.size() < 8) return;
+    if (frame.size() < 8 || bottom < top || right < left) return;  // a reversed box draws nothing
     auto at = [&](int i) { return static_cast<uint8_t>(frame[i]); };
     for (int c = left + 1; c < right; ++c) {
         put(top, c, at(1), attr);

@@ -121,5 +121,13 @@ TEST(Screen, ConsoleOutputWrapsAndScrollsTheScreen) {
     EXPECT_EQ(s.col(), 2);
 }
 
+TEST(Screen, ReversedBoxDrawsNothing) {
+    Screen s;
+    std::string before = s.save(0, 0, kRows - 1, kCols - 1);
+    s.box(5, 20, 5, 10, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3", 0x1E);  // right < left
+    s.box(6, 10, 4, 20, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3", 0x1E);  // bottom < top
+    EXPECT_EQ(s.save(0, 0, kRows - 1, kCols - 1), before);
+}
+
 }  // namespace
 }  // namespace vk
