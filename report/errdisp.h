@@ -1,0 +1,25 @@
+// ERRDISP__: shows a run-time error in a framed box, waits for a key,
+// appends the error to the report file and then ends the program (Esc) or
+// breaks off the failing work (any other key). It never returns.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace vk {
+
+// Esc throws QuitSignal{1}: the program ends on an error, with a failure
+// status. Any other key throws BreakSignal, caught by the innermost
+// BEGIN SEQUENCE.
+[[noreturn]] void ERRDISP__(const Value& name, const Value& line, const Value& info, const Value& model,
+                            const Value& detail1, const Value& detail2, const Value& detail3);
+[[noreturn]] Value ERRDISP__(const Args& a);
+
+// A detail as the box and the report show it: text as it is, a number
+// without leading blanks, a date as DTOC gives it, a logical as .T./.F.,
+// an array as {...}, nothing for an undefined value.
+std::string detail_text(const Value& v);
+
+}  // namespace vk
