@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kEsc = 27;
 
-// The alias of the current work area; "" while no table is open there.
-std::string selected_alias() { return ""; }
-
 std::string number_text(const Value& v) { return ltrim(say_text(v)); }
 
 std::string error_line(const Value& info, const Value& d1, const Value& d2, const Value& d3) {
@@ -62,7 +59,7 @@ void ERRDISP__(const Value& name, const Value& line, const Value& info, const Va
     std::string colour = var_value("COLOR_SAVE").is_text() ? var_text("COLOR_SAVE") : "GR+";
 
     const std::string error = error_line(info, detail1, detail2, detail3);
-    show_box(detail_text(name), detail_text(line), error, number_text(Value(MEMORY(0))), selected_alias());
+    show_box(detail_text(name), detail_text(line), error, number_text(Value(MEMORY(0))), DBF());
     INKEY(0);
 
     ReportEntry entry;
@@ -71,7 +68,7 @@ void ERRDISP__(const Value& name, const Value& line, const Value& info, const Va
     entry.line = detail_text(line);
     entry.info = error;
     entry.memory = number_text(Value(MEMORY(0)));
-    entry.alias = selected_alias();
+    entry.alias = DBF();
     append_report_entry(report_entry_text(entry));
 
     RESTSCREEN(0, 0, 24, 79, screen);
