@@ -1,0 +1,13 @@
+// The memory-variable file reader on any bytes.
+#include <string_view>
+
+#include "runtime/data/data_error.h"
+#include "runtime/data/memfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        vk::parse_mem(std::string_view(reinterpret_cast<const char*>(data), size), "FUZZ.MEM");
+    } catch (const vk::DataError&) {
+    }
+    return 0;
+}
