@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -78,13 +79,16 @@ public:
         ioctl(master_, TIOCSWINSZ, &ws);
     }
     void type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    // Everything written so far, once the terminal has been quiet a moment.
+    // Everything written so far: once nothing is left unread and the
+    // terminal has been quiet a moment.
     std::string output() {
         std::size_t before = SIZE_MAX;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            int unread = 0;
+            ioctl(master_, FIONREAD, &unread);
             std::lock_guard<std::mutex> lock(mutex_);
-            if (out_.size() == before) return out_;
+            if (unread == 0 && out_.size() == before) return out_;
             before = out_.size();
         }
     }
@@ -144,6 +148,27 @@ TEST(CursesTerminal, TypingOneCharacterSendsOnlyThatCell) {
     // Presenting an unchanged screen sends nothing at all.
     term.present(s, true);
     EXPECT_EQ(pty.output().size(), after.size());
+}
+
+TEST(CursesTerminal, RawWhileActiveAndGivenBackOnRestore) {
+    Pty pty(25, 80);
+    auto mode = [&] {
+        termios t{};
+        tcgetattr(pty.slave(), &t);
+        return t;
+    };
+    termios before = mode();
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    CursesTerminal term(options_for(pty));
+    EXPECT_FALSE(mode().c_lflag & ICANON);
+    EXPECT_FALSE(mode().c_lflag & ECHO);
+    EXPECT_FALSE(mode().c_lflag & ISIG) << "Ctrl-C is a key";
+    EXPECT_FALSE(mode().c_iflag & ICRNL) << "Enter arrives as 13";
+    term.restore();
+    termios after = mode();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    term.restore();  // a second time does nothing
 }
 
 TEST(CursesTerminal, ReadsKeysThroughOurOwnTable) {
