@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ protected:
         bool operator==(const State&) const = default;
     };
     State state() { return {t.screen().save(0, 0, kRows - 1, kCols - 1), SETCOLOR(), SET(Setting::Cursor)}; }
+    // What differs between two states, cell by cell: empty when they agree.
+    static std::vector<std::string> changes(const State& before, const State& after) {
+        std::vector<std::string> out;
+        if (before.colour != after.colour) out.push_back("colour " + before.colour + " -> " + after.colour);
+        if (before.cursor != after.cursor) out.push_back(after.cursor ? "cursor switched on" : "cursor switched off");
+        for (std::size_t i = 0; i < before.screen.size() && i < after.screen.size(); ++i)
+            if (before.screen[i] != after.screen[i])
+                out.push_back("cell " + std::to_string(i / 160) + "," + std::to_string(i % 160 / 2) +
+                              (i % 2 ? " attribute" : " character"));
+        return out;
+    }
 
     TempDir dir;
     TestRuntime t;

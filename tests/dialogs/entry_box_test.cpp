@@ -105,7 +105,7 @@ TEST_F(OneReadTest, FiveArgumentsEditOneFieldAndTwoShowNothing) {
     State before = state();
     t.term().keys("q");
     EXPECT_EQ(test::shown(ONE_READ({"VARIABLE ", "name"})), test::shown(Value("")));
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
     EXPECT_FALSE(t.term().script_done());
 }
 
@@ -132,7 +132,7 @@ TEST_F(OneReadTest, AnUndefinedNameIsAnErrorAndTheBoxStillCloses) {
     State before = state();
     ONE_READ({"VARIABLE ", "NO_SUCH", "@!"});
     EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
 }
 
 }  // namespace

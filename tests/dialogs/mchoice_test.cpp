@@ -145,7 +145,7 @@ TEST_F(MchoiceTest, AnArrayWithoutDefinedEntriesGivesZeroAndNoBox) {
         SET_CURSOR(cursor);
         State before = state();
         EXPECT_EQ(choose(), 0);
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
     }
     t.rt().vars().assign("VAR", Value("not an array"));
     EXPECT_EQ(choose(), 0);

@@ -106,7 +106,7 @@ TEST_F(PopexTest, EmptyOrUnmatchedPatternShowsNothing) {
         State before = state();
         EXPECT_EQ(POPEX(""), "");
         EXPECT_EQ(POPEX(dir.path() + "\\*.BAK"), "");
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(MessynTest, WithoutArgumentsShowsNothingAndTakesNoKey) {
     State before = state();
     t.term().key('y');
     EXPECT_EQ(test::shown(MESSYN({})), test::shown(Value("")));
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
     EXPECT_FALSE(t.term().script_done());
 }
 
