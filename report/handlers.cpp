@@ -1,6 +1,8 @@
 #include "report/handlers.h"
 
 #include "report/errdisp.h"
+#include "report/printer_control.h"
+#include "runtime/runtime.h"
 #include "runtime/textfns.h"
 #include "runtime/xbase_data.h"
 
@@ -47,6 +49,14 @@ Value OPEN_ERROR(const Args& a) {
 
 Value DB_ERROR(const Args& a) {
     ERRDISP__(arg(a, kName), arg(a, kLine), arg(a, kInfo), Value(""), Value(""), Value(""), Value(""));
+}
+
+Value PRINT_ERRO(const Args& a) {
+    // Retrying cannot mend a print file that refuses the write, and PR_TEST
+    // would answer true at once for ever: show it instead.
+    const std::string& file = rt().printer().file();
+    if (!file.empty()) show(a, Value(file));
+    return Value(PR_TEST());
 }
 
 Value ERRORSYS(const Args&) { return Value(""); }

@@ -16,6 +16,9 @@ Value MISC_ERROR(const Args& a);
 // command, NETERR() stays true). Any other open error is shown.
 Value OPEN_ERROR(const Args& a);
 Value DB_ERROR(const Args& a);
+// PR_TEST's answer: true writes the pending output again, false drops it.
+// A failing print file is shown like the other errors.
+Value PRINT_ERRO(const Args& a);
 // The module entry of the handlers; it does nothing.
 Value ERRORSYS(const Args& a);
 

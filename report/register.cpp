@@ -3,6 +3,7 @@
 #include "report/ampm.h"
 #include "report/errdisp.h"
 #include "report/handlers.h"
+#include "report/printer_control.h"
 #include "runtime/errors.h"
 
 namespace vk {
@@ -15,7 +16,8 @@ void register_report(Procedures& procs) {
     } operations[] = {
         {kExprError, EXPR_ERROR}, {kUndefError, UNDEF_ERRO}, {kMiscError, MISC_ERROR},
         {kOpenError, OPEN_ERROR}, {kDbError, DB_ERROR},      {"ERRDISP__", ERRDISP__},
-        {"ERRORSYS", ERRORSYS},   {"AMPM", AMPM},
+        {kPrintError, PRINT_ERRO}, {"ERRORSYS", ERRORSYS}, {"AMPM", AMPM},
+        {"PR_TEST", PR_TEST},     {"PR_CONT", PR_CONT},
     };
     for (const auto& o : operations) {
         Operation op = o.op;
