@@ -25,7 +25,7 @@ std::string key_line(int code, bool cursor_key, const std::string& bytes) {
     char head[32];
     std::snprintf(head, sizeof head, "inkey %5d", code);
     std::string line = head;
-    line += cursor_key ? "  cursor key " : "             ";
+    line += code == 0 ? "  no key     " : cursor_key ? "  cursor key " : "             ";
     line += bytes.empty() ? std::string("(from the queue)") : readable_bytes(bytes) + "   [" + hex_bytes(bytes) + "]";
     return line;
 }
@@ -55,6 +55,7 @@ void keytest(vk::Runtime& rt) {
     s.say(0, 2, "VELKAN key test", kTitle);
     s.say(1, 2, "Press any key to see its inkey code and the bytes your terminal sent.", kText);
     s.say(2, 2, "Press Esc twice in a row to end.", kHint);
+    rt.terminal().set_report_unknown(true);
     int line = kFirstLine;
     int escapes = 0;
     while (escapes < 2) {
@@ -69,6 +70,7 @@ void keytest(vk::Runtime& rt) {
         ++line;
         escapes = code == 27 ? escapes + 1 : 0;
     }
+    rt.terminal().set_report_unknown(false);
 }
 
 }  // namespace velkan

@@ -279,7 +279,7 @@ std::optional<DecodedKey> KeyDecoder::take(bool final) {
         if (step.kind == Step::More) return std::nullopt;
         std::string bytes = kept_.substr(0, step.used);
         kept_.erase(0, step.used);
-        if (step.kind == Step::Key) return DecodedKey{step.key, std::move(bytes)};
+        if (step.kind == Step::Key || report_drops_) return DecodedKey{step.key, std::move(bytes)};
         final = false;  // only the first key is forced out by the wait
     }
     return std::nullopt;

@@ -36,12 +36,16 @@ public:
     bool waiting() const { return !kept_.empty(); }
     // Takes the kept bytes as they stand: a lone ESC is Esc.
     std::optional<DecodedKey> expire();
+    // Bytes that make no key come out as key 0 instead of being dropped
+    // (for --keytest, which shows what a terminal sends).
+    void set_report_drops(bool on) { report_drops_ = on; }
 
 private:
     struct Step;
     Step decode(std::string_view s, bool final) const;
     std::optional<DecodedKey> take(bool final);
     KeyFlavour flavour_;
+    bool report_drops_ = false;
     std::string kept_;
 };
 

@@ -25,6 +25,8 @@ public:
     virtual void bell() {}
     // The bytes the terminal sent for the last key read (for --keytest).
     virtual std::string last_key_bytes() const { return {}; }
+    // For --keytest: bytes that make no key are read as key 0, not dropped.
+    virtual void set_report_unknown(bool) {}
     // Gives the terminal back to the shell (at exit, before printing errors).
     virtual void restore() {}
 };

@@ -50,6 +50,7 @@ public:
     void bell() override;
     void restore() override;
     std::string last_key_bytes() const override { return last_bytes_; }
+    void set_report_unknown(bool on) override { decoder_.set_report_drops(on); }
 
 private:
     struct Cell { uint8_t ch, attr; };

@@ -51,6 +51,9 @@ check IC 22
 check Escape 27
 check C-Right '2  cursor key ESC \[ 1 ; 5 C'
 check C-b '2 +\^B'
+# A sequence with no key is shown, so that a user can report it.
+tm send-keys -H 1b 5b 39 39 7e
+wait_for 'inkey +0  no key +ESC \[ 9 9 ~'
 # A key after the lone Escape resets the count; two Escapes end the test.
 tm send-keys Escape
 sleep 0.2

@@ -72,8 +72,13 @@ TEST(KeyDecode, XtermTmuxAndScreenSequences) {
         {"\x1b[1;2A", 5, true}, {"\x1b[1;3B", 24, true}, {"\x1b[3;5~", 7, true},
         {"\x1b[Z", 271, false},
         // The keypad in application mode.
-        {"\x1bOM", 13, false}, {"\x1bOp", '0', false}, {"\x1bOy", '9', false}, {"\x1bOk", '+', false},
-        {"\x1bOj", '*', false}, {"\x1bOm", '-', false}, {"\x1bOo", '/', false}, {"\x1bOn", '.', false},
+        {"\x1bOM", 13, false}, {"\x1bOk", '+', false}, {"\x1bOj", '*', false}, {"\x1bOm", '-', false},
+        {"\x1bOo", '/', false}, {"\x1bOn", '.', false}, {"\x1bOl", ',', false}, {"\x1bOX", '=', false},
+        {"\x1bOp", '0', false}, {"\x1bOq", '1', false}, {"\x1bOr", '2', false}, {"\x1bOs", '3', false},
+        {"\x1bOt", '4', false}, {"\x1bOu", '5', false}, {"\x1bOv", '6', false}, {"\x1bOw", '7', false},
+        {"\x1bOx", '8', false}, {"\x1bOy", '9', false},
+        // Bare CSI forms of F1-F4 (the base of xterm's modified ones).
+        {"\x1b[P", 28, false}, {"\x1b[Q", -1, false}, {"\x1b[R", -2, false}, {"\x1b[S", -3, false},
         // Characters reported with modifiers (CSI u, modifyOtherKeys).
         {"\x1b[102;3u", 289, false}, {"\x1b[97;5u", 1, false}, {"\x1b[27;3;120~", 301, false},
         {"\x1b[13u", 13, false},
@@ -117,7 +122,16 @@ TEST(KeyDecode, LinuxConsoleAndRxvtSequences) {
         {"\x1b[11^", -20, false}, {"\x1b[15^", -24, false}, {"\x1b[21^", -29, false},
         {"\x1b[7^", 29, true}, {"\x1b[8^", 23, true}, {"\x1b[5^", 31, true}, {"\x1b[6^", 30, true},
         {"\x1b[2$", 22, true}, {"\x1b[3^", 7, true},
-        {"\x1bOc", 2, true}, {"\x1bOd", 26, true}, {"\x1bOa", 5, true}, {"\x1b[b", 24, true},
+        {"\x1b[2^", 22, true}, {"\x1b[3$", 7, true}, {"\x1b[5$", 18, true}, {"\x1b[6$", 3, true},
+        {"\x1b[7$", 1, true}, {"\x1b[8$", 6, true},
+        {"\x1b[11$", -10, false}, {"\x1b[12$", -11, false}, {"\x1b[13$", -12, false}, {"\x1b[14$", -13, false},
+        {"\x1b[15$", -14, false}, {"\x1b[17$", -15, false}, {"\x1b[18$", -16, false}, {"\x1b[19$", -17, false},
+        {"\x1b[20$", -18, false}, {"\x1b[21$", -19, false}, {"\x1b[23$", -42, false}, {"\x1b[24$", -43, false},
+        {"\x1b[12^", -21, false}, {"\x1b[13^", -22, false}, {"\x1b[14^", -23, false}, {"\x1b[17^", -25, false},
+        {"\x1b[18^", -26, false}, {"\x1b[19^", -27, false}, {"\x1b[20^", -28, false}, {"\x1b[23^", -44, false},
+        {"\x1b[24^", -45, false},
+        {"\x1bOc", 2, true}, {"\x1bOd", 26, true}, {"\x1bOa", 5, true}, {"\x1bOb", 24, true},
+        {"\x1b[a", 5, true}, {"\x1b[b", 24, true}, {"\x1b[c", 4, true}, {"\x1b[d", 19, true},
         // rxvt's Alt: ESC before the key's own sequence.
         {"\x1b\x1b[19~", -37, false}, {"\x1b\x1b[11~", -30, false}, {"\x1b\x1b[[A", -30, false},
         {"\x1b\x1b[C", 4, true},
@@ -194,7 +208,7 @@ TEST(KeyDecode, EscBeforeOtherKeysAndUnknownSequences) {
         {"\x1b[", {27, '['}},              // cut short: taken as typed
         {"\x1b[99~x", {'x'}},              // unknown key: dropped, not typed
         {"\x1b[?1;2c" "a", {'a'}},         // a terminal report, not a key
-        {"\x1b[E\x1bOE", {}},              // keypad 5 moves nothing
+        {"\x1b[E\x1bOE\x1b[G", {}},       // keypad 5 moves nothing
         {"\x1b\x1b[15;5~", {-24}},         // a modified key keeps its own modifier
         {"\x1b[", {27, '['}},
         {"\x00" "a", {'a'}},               // Ctrl-Space gives nothing
@@ -206,6 +220,15 @@ TEST(KeyDecode, EscBeforeOtherKeysAndUnknownSequences) {
         for (const KeyEvent& k : decode_all(bytes)) codes.push_back(k.code);
         EXPECT_EQ(codes, r.codes) << "row " << (&r - rows);
     }
+}
+
+TEST(KeyDecode, DroppedBytesCanBeReportedAsKeyZero) {
+    KeyDecoder d;
+    d.set_report_drops(true);
+    d.feed("\x1b[99~\xE2\x82\xAC" "a");
+    std::vector<std::pair<int, std::string>> got;
+    while (auto k = d.next()) got.emplace_back(k->key.code, k->bytes);
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "\x1b[99~"}, {0, "\xE2\x82\xAC"}, {'a', "a"}}));
 }
 
 TEST(KeyDecode, EscapeDelayComesFromTheEnvironment) {
