@@ -78,14 +78,17 @@ int Keyboard::nextkey() {
 
 void Keyboard::keyboard(std::string_view text) {
     // Stuffed text is not held to the type-ahead size: a pasted block or a
-    // whole file must arrive whole.
+    // whole file must arrive whole. Keys typed ahead at the terminal are
+    // pending keys too.
     queue_.clear();
+    rt_.terminal().discard_typeahead();
     for (unsigned char c : text) queue_.push_back(KeyEvent{c == ';' ? 13 : c, false});
 }
 
 void Keyboard::set_typeahead(int n) {
     capacity_ = n < 0 ? 0 : n;
     queue_.clear();
+    rt_.terminal().discard_typeahead();
 }
 
 void Keyboard::set_key(int code, std::string_view procedure) {

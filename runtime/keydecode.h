@@ -39,6 +39,7 @@ public:
     // Bytes that make no key come out as key 0 instead of being dropped
     // (for --keytest, which shows what a terminal sends).
     void set_report_drops(bool on) { report_drops_ = on; }
+    void clear() { kept_.clear(); }
 
 private:
     struct Step;

@@ -23,6 +23,10 @@ public:
     virtual std::optional<KeyEvent> read_key(double timeout) = 0;
     virtual bool is_color() const = 0;
     virtual void bell() {}
+    // Drops the keys typed but not yet read (KEYBOARD, SET TYPEAHEAD). A
+    // script of keys stands for keys still to come, so the headless one
+    // keeps them.
+    virtual void discard_typeahead() {}
     // The bytes the terminal sent for the last key read (for --keytest).
     virtual std::string last_key_bytes() const { return {}; }
     // For --keytest: bytes that make no key are read as key 0, not dropped.

@@ -307,6 +307,11 @@ void CursesTerminal::resized() {
 
 void CursesTerminal::bell() { beep(); }
 
+void CursesTerminal::discard_typeahead() {
+    tcflush(options_.in_fd, TCIFLUSH);
+    decoder_.clear();
+}
+
 std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
     const double delay = escape_delay_ms() / 1000.0;
     const double deadline = now_seconds() + (timeout < 0 ? 0 : timeout);

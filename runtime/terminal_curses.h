@@ -48,6 +48,7 @@ public:
     std::optional<KeyEvent> read_key(double timeout) override;
     bool is_color() const override { return palette_ != Palette::Mono; }
     void bell() override;
+    void discard_typeahead() override;
     void restore() override;
     std::string last_key_bytes() const override { return last_bytes_; }
     void set_report_unknown(bool on) override { decoder_.set_report_drops(on); }

@@ -201,6 +201,20 @@ TEST(CursesTerminal, ReadsKeysThroughOurOwnTable) {
     EXPECT_EQ(k->code, 27);
     EXPECT_LT(waited, 0.5);
 
+    // Keys typed ahead, whole or in part, can be dropped.
+    pty.type("xy\x1b[1");
+    k = term.read_key(1);  // reads all five bytes, gives the first key
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, 'x');
+    pty.type("w");         // still in the terminal's buffer
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    term.discard_typeahead();
+    pty.type("9~");  // the rest of a sequence that was dropped: typed as it stands
+    pty.type("z");
+    std::vector<int> after;
+    while (auto key = term.read_key(0.2)) after.push_back(key->code);
+    EXPECT_EQ(after, (std::vector<int>{'9', '~', 'z'}));
+
     // A timed read with no key gives up at its limit.
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(term.read_key(0.1));
