@@ -1,5 +1,6 @@
 #include "dialogs/register.h"
 
+#include "dialogs/browser.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
 
@@ -13,11 +14,15 @@ void register_dialogs(Procedures& procs) {
     } operations[] = {
         {"MSG", MSG},         {"MESSYN", MESSYN},       {"ONE_READ", ONE_READ},
         {"MCHOICE", MCHOICE}, {"S_MC_UDF_", S_MC_UDF_}, {"POPEX", POPEX},
+        {"SMALLS", SMALLS},   {"PRNT", PRNT},
     };
     for (const auto& o : operations) {
         Operation op = o.op;
         procs.define(o.name, [op](Args& a) { return op(a); });
     }
+    // An open browser binds these two to itself; with none open there is
+    // nothing to move.
+    for (const char* name : {"SC_UPARR", "SC_DNARR"}) procs.define(name, [](Args&) { return Value(""); });
 }
 
 }  // namespace vk

@@ -84,5 +84,12 @@ TEST_F(MsgTest, ALineOfSeventySixFillsTheScreenWidth) {
     MSG({longest});
 }
 
+TEST_F(MsgTest, ALineTooLongForTheScreenIsCutAndTheScreenComesBack) {
+    State before = state();
+    t.term().then([&] { EXPECT_EQ(text(9, 0, 9, 1), (Picture{"ww"})); }).key(key::Enter);
+    MSG({std::string(100, 'w')});
+    EXPECT_EQ(changes(before, state()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vk
