@@ -1,7 +1,6 @@
 #include "report/errdisp.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "report/error_report.h"
 #include "report_fixture.h"
@@ -34,6 +33,14 @@ protected:
 // A row of the box: the double frame around a text from column 12.
 std::string boxed(const std::string& text) { return "║ " + padr(text, 58) + "║"; }
 
+// True when s is `before`, a whole number, then `after` (free memory varies).
+bool number_between(const std::string& s, const std::string& before, const std::string& after) {
+    if (s.size() <= before.size() + after.size() || s.rfind(before, 0) != 0) return false;
+    if (s.compare(s.size() - after.size(), after.size(), after) != 0) return false;
+    std::string digits = s.substr(before.size(), s.size() - before.size() - after.size());
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string repeat_utf8(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -56,7 +63,8 @@ TEST_F(ErrdispTest, ShowsTheErrorInAFramedBox) {
     EXPECT_EQ(box[1], boxed("Procedure EDPRG"));
     EXPECT_EQ(box[2], boxed("Line number 42"));
     EXPECT_EQ(box[3], boxed("type mismatch C + N"));
-    EXPECT_TRUE(std::regex_match(box[4], std::regex("║ Avaialable Memory at error: [0-9]+  Selected DBF  *║")))
+    EXPECT_TRUE(number_between(trim(box[4].substr(0, box[4].size() - 3)), "║ Avaialable Memory at error: ",
+                               "  Selected DBF"))
         << box[4];
     EXPECT_EQ(box[5], boxed(""));
     EXPECT_EQ(box[6], boxed("PRESS ANY KEY to continue, ESCAPE to quit program"));
@@ -121,7 +129,7 @@ TEST_F(ErrdispTest, EntryOfSixLines) {
     EXPECT_EQ(lines[1], "Procedure EDPRG");
     EXPECT_EQ(lines[2], "Line number 42");
     EXPECT_EQ(lines[3], "type mismatch C + N  ");
-    EXPECT_TRUE(std::regex_match(lines[4], std::regex("Available memory at error [0-9]+K  DBF= "))) << lines[4];
+    EXPECT_TRUE(number_between(lines[4], "Available memory at error ", "K  DBF= ")) << lines[4];
     EXPECT_EQ(lines[5], "");
     EXPECT_EQ(lines[6], "\x1a");
 }
