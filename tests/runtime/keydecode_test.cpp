@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace vk {
@@ -229,6 +230,33 @@ TEST(KeyDecode, DroppedBytesCanBeReportedAsKeyZero) {
     std::vector<std::pair<int, std::string>> got;
     while (auto k = d.next()) got.emplace_back(k->key.code, k->bytes);
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "\x1b[99~"}, {0, "\xE2\x82\xAC"}, {'a', "a"}}));
+}
+
+// Any bytes at all, fed in pieces of any size: every byte ends up in exactly
+// one key (with drops reported), in order, and nothing is held for ever.
+TEST(KeyDecode, AnyBytesAreAccountedForInOrder) {
+    const char alphabet[] = "\x1b\x1b\x1b[[O;;0123456789~^$uPABCDHFZa\x7f\x01\xc3\xa9\xe2\x96\x92\x80\xff";
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 3000; ++round) {
+        std::string input;
+        int length = static_cast<int>(random() % 24);
+        for (int i = 0; i < length; ++i) input += alphabet[random() % (sizeof alphabet - 1)];
+        KeyDecoder d;
+        d.set_report_drops(true);
+        std::string seen;
+        std::size_t fed = 0;
+        while (fed < input.size()) {
+            std::size_t piece = 1 + random() % 4;
+            d.feed(std::string_view(input).substr(fed, piece));
+            fed += piece;
+            while (auto k = d.next()) seen += k->bytes;
+        }
+        while (d.waiting()) {
+            if (auto k = d.expire()) seen += k->bytes;
+            while (auto k = d.next()) seen += k->bytes;
+        }
+        ASSERT_EQ(seen, input) << "round " << round;
+    }
 }
 
 TEST(KeyDecode, EscapeDelayComesFromTheEnvironment) {
