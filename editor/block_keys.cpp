@@ -1,0 +1,38 @@
+// Marking, cutting and pasting: the key handler's side of block work. The
+// editing loop takes the block out of the text once the editor has ended.
+#include "editor/key_branches.h"
+#include "editor/mfunc.h"
+#include "runtime/textfns.h"
+#include "runtime/xbase.h"
+#include "editor/block.h"
+#include "editor/state.h"
+
+namespace velkan::branch {
+
+int type_marker() {
+    // In overwrite mode the marker is typed between two Ins keys, so that it
+    // never replaces a character of the text.
+    std::string marker(1, kMarker);
+    const std::string ins(1, '\x16');
+    vk::KEYBOARD(vk::READINSERT() ? marker : ins + marker + ins);
+    return result::Action;
+}
+
+int copy_block() {
+    set_var("CUTFLAG", vk::Value(true));
+    return result::Keep;
+}
+
+int write_block() {
+    set_var("CUTFLAG", vk::Value(true));
+    set_var("FILFLAG", vk::Value(true));
+    return result::Keep;
+}
+
+int type_clipboard() {
+    // Before the first copy there is no clipboard: nothing is typed.
+    vk::KEYBOARD(vk::trim(text_var("CUTMEMO")));
+    return result::Action;
+}
+
+}  // namespace velkan::branch

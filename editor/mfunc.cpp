@@ -1,0 +1,83 @@
+#include "editor/mfunc.h"
+
+#include <map>
+
+#include "editor/key_branches.h"
+#include "editor/status_texts.h"
+#include "runtime/keyboard.h"
+#include "runtime/procedures.h"
+#include "runtime/xbase.h"
+#include "editor/state.h"
+
+namespace velkan {
+
+namespace {
+
+namespace key = vk::key;
+
+// The key table: every workbench key and its branch.
+const std::map<int, int (*)()>& key_table() {
+    static const std::map<int, int (*)()> table = {
+        {key::AltF, branch::go_to_line},        {key::AltL, branch::go_to_line},
+        {key::AltM, branch::type_marker},       {key::F8, branch::copy_block},
+        {key::alt_f(8), branch::write_block},   {key::AltP, branch::type_clipboard},
+        {key::F10, branch::keep_and_end},       {key::AltS, branch::keep_and_go_on},
+        {key::F2, branch::pick_command},        {key::F3, branch::pick_function},
+        {key::alt_f(2), branch::pick_procedure},{key::alt_f(3), branch::pick_user_function},
+        {key::F7, branch::show_notes},          {key::F4, branch::add_variable},
+        {key::F5, branch::pick_variable},       {key::ctrl_f(5), branch::delete_variable},
+        {key::alt_f(5), branch::show_variables},{key::F9, branch::type_key_code},
+        {key::F6, branch::type_file},           {key::Esc, branch::leave},
+        {key::AltX, branch::leave},             {key::Ins, branch::toggle_insert},
+        {key::AltI, branch::toggle_insert},
+    };
+    return table;
+}
+
+// Mode 3: the first start-up of the editing loop brings the editor's
+// insert state in line with the workbench's.
+int start_up() {
+    if (int_var("INIT_COUNT") != 1) return result::Action;
+    vk::SET(vk::Setting::Scoreboard, false);
+    vk::SET(vk::Setting::Bell, true);
+    bool ins_mode = vk::READINSERT();
+    set_var("INS_MODE", vk::Value(ins_mode));
+    if (ins_mode != flag("INS_ON")) return result::ToggleInsert;
+    set_var("INIT_COUNT", vk::Value(0));
+    draw_insert_indicator(flag("INS_ON"));
+    return result::Action;
+}
+
+int on_key(int mode, int line, int column) {
+    int keypress = vk::LASTKEY();
+    set_var("KEYPRESS", vk::Value(keypress));
+    if (mode == 2) set_var("ALTERED", vk::Value(true));
+    set_var("LN", vk::Value(line));
+    set_var("CL", vk::Value(column));
+    set_var("WL", vk::Value(vk::ROW() - 2));  // the text area begins at row 2
+    set_var("WC", vk::Value(vk::COL()));
+    auto it = key_table().find(keypress);
+    return it == key_table().end() ? result::Action : it->second();
+}
+
+}  // namespace
+
+vk::Value MFUNC(vk::Args& args) {
+    int mode = vk::arg_int(args, 0), line = vk::arg_int(args, 1), column = vk::arg_int(args, 2);
+    vk::ProcFrame frame(vk::rt(), "MFUNC");
+    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD"})
+        frame.private_var(name, vk::Value(0));
+    vk::SETCOLOR(kStatusColour);
+    int code = result::Action;
+    switch (mode) {
+        case 3: code = start_up(); break;
+        case 0: draw_position(line, column); draw_memory(); break;
+        case 1:
+        case 2: code = on_key(mode, line, column); break;
+        default: break;
+    }
+    vk::SETCOLOR(text_var("SC4"));
+    return vk::Value(code);
+}
+
+}  // namespace velkan

@@ -1,0 +1,18 @@
+#include "editor/title_line.h"
+
+#include "runtime/textfns.h"
+#include "runtime/xbase.h"
+#include "editor/state.h"
+
+namespace velkan {
+
+std::string title_line(std::string_view prgname, std::string_view prgdes, int variables) {
+    return "[" + vk::trim(prgname) + "]   [" + vk::trim(prgdes) + "]  [" + std::to_string(variables) +
+           " Variables]";
+}
+
+void draw_title_line() {
+    vk::SAY(0, 2, title_line(text_var("PRGNAME"), text_var("PRGDES"), int_var("VN")));
+}
+
+}  // namespace velkan
