@@ -1,9 +1,15 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/interactive.h"
 #include "app/keytest.h"
+#include "runtime/data/dospath.h"
+#include "runtime/errors.h"
+#include "runtime/terminal_headless.h"
+#include "workbench/data_init.h"
+#include "workbench/velkan.h"
 
 namespace velkan {
 
@@ -16,15 +22,39 @@ const char* kUsage =
     "NAME is the program to edit; it is looked up in the program table and\n"
     "created or imported from NAME.PRG of the current directory when new.\n"
     "\n"
+    "      --init [DIR]  make a data directory (default: the one VELKAN uses)\n"
+    "                 with the reference tables and an empty program table\n"
+    "      --force    with --init: make the tables anew even where they exist\n"
     "      --keytest  show the inkey code and the bytes of every key pressed\n"
     "                 (Esc twice ends); for keys that do not work in a terminal\n"
     "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n";
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Environment: VELKAN_HOME names the data directory (else\n"
+    "$XDG_DATA_HOME/velkan, else ~/.local/share/velkan); NO_COLOR selects the\n"
+    "monochrome colours; ESCDELAY the wait (ms) that tells Esc from a key's\n"
+    "sequence; VELKAN_PRINTER the printer device (default /dev/lp0).\n";
+
+// velkan --init [DIR] [--force]: needs no terminal.
+int run_init(const std::string& dir, bool force) {
+    vk::SystemClock* clock = new vk::SystemClock;
+    vk::Runtime rt(std::make_unique<vk::HeadlessTerminal>(*clock), std::unique_ptr<vk::Clock>(clock));
+    vk::RuntimeScope scope(rt);
+    try {
+        InitResult r = init_data_dir(dir.empty() ? vk::dos::data_dir() : dir, force);
+        std::fprintf(r.status == 0 ? stdout : stderr, "%s\n", r.message.c_str());
+        return r.status;
+    } catch (const vk::QuitSignal& q) {
+        std::fprintf(stderr, "%s\n", q.message.empty() ? "velkan: --init failed" : q.message.c_str());
+        return 1;
+    }
+}
 
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args) {
     std::vector<std::string> names;
+    bool init = false, force = false;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
@@ -35,14 +65,35 @@ int run_command_line(const std::vector<std::string>& args) {
             return 0;
         }
         if (a == "--keytest") return run_interactive(keytest);
+        if (a == "--init") {
+            init = true;
+            continue;
+        }
+        if (a == "--force") {
+            force = true;
+            continue;
+        }
         if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "velkan: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;
         }
         names.push_back(a);
     }
-    std::fputs("velkan: the workbench is not built yet; only --help, --version and --keytest work\n", stderr);
-    return 1;
+    if (names.size() > 1) {
+        std::fprintf(stderr, "velkan: one program name at a time, not %zu\n%s", names.size(), kUsage);
+        return 2;
+    }
+    if (force && !init) {
+        std::fprintf(stderr, "velkan: --force goes with --init\n%s", kUsage);
+        return 2;
+    }
+    if (init) return run_init(names.empty() ? "" : names[0], force);
+    std::optional<std::string> name;
+    if (!names.empty()) name = names[0];
+    return run_interactive([&](vk::Runtime&) {
+        register_workbench();
+        VELKAN(name);
+    });
 }
 
 }  // namespace velkan

@@ -1,0 +1,59 @@
+#include "workbench/velkan.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/keyboard.h"
+#include "runtime/xbase_data.h"
+#include "workbench/session_fixture.h"
+
+namespace velkan {
+namespace {
+
+using vk::test::row_text;
+namespace key = vk::key;
+
+TEST(Velkan, TheArgumentIsCutAtItsFirstPeriod) {
+    EXPECT_EQ(cut_extension("foo.prg"), "foo");
+    EXPECT_EQ(cut_extension("A.B.PRG"), "A");
+    EXPECT_EQ(cut_extension("NAME"), "NAME");
+}
+
+using VelkanSession = test::Session;
+
+TEST_F(VelkanSession, CreateANewProgramTypeAndSave) {
+    keys().then([&] {
+              EXPECT_NE(row_text(t.screen(), 13).find("File name not in database.  Do you wish to:"),
+                        std::string::npos);
+          })
+        .key(key::Enter)                  // Create it
+        .key(key::Enter).key(key::Enter)  // name and description as offered
+        .then([&] { EXPECT_NE(row_text(t.screen(), 9).find("    VELKAN"), std::string::npos); })
+        .key(' ')                         // the sign-on box
+        .then([&] {
+            EXPECT_NE(row_text(t.screen(), 0).find("[FOO]   []  [0 Variables]"), std::string::npos);
+            EXPECT_NE(row_text(t.screen(), 23).find("<  Insert >"), std::string::npos);
+        })
+        .keys("X")
+        .key(key::F10);
+    VELKAN(std::string("foo.prg"));
+    EXPECT_EQ(work_file("FOO.PRG"), "X* foo\r\n\x1a");
+    EXPECT_EQ(vk::FIELD_GET("PRGNAME").text(), "FOO     ");
+    EXPECT_EQ(vk::FIELD_GET("PRGDES").text(), std::string(30, ' '));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "X* foo\r\n");
+    EXPECT_EQ(vk::FIELD_GET("DATE").date(), t.clock().today());
+    EXPECT_TRUE(keys().script_done());
+}
+
+TEST_F(VelkanSession, NoArgumentSaysSoAfterTheIndexesWereBuilt) {
+    keys().then([&] {
+              EXPECT_NE(row_text(t.screen(), 9).find("You must enter the name of a .PRG file"), std::string::npos);
+              EXPECT_TRUE(vk::test::read_file(data.file("COMAND.NTX")).size() > 0);
+              EXPECT_TRUE(vk::test::read_file(data.file("PRGM.NTX")).size() > 0);
+          })
+        .key(' ');
+    VELKAN(std::nullopt);
+    EXPECT_TRUE(keys().script_done());
+}
+
+}  // namespace
+}  // namespace velkan

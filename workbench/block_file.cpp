@@ -1,0 +1,54 @@
+#include "workbench/block_file.h"
+
+#include "runtime/errors.h"
+#include "runtime/getread.h"
+#include "runtime/procedures.h"
+#include "runtime/textfns.h"
+#include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
+#include "toolkit/windows.h"
+#include "workbench/here.h"
+#include "editor/state.h"
+
+namespace velkan {
+
+namespace {
+
+// The existence question and the write: one recoverable block.
+void write_unless_refused(const std::string& block) {
+    std::string name = text_var("PPFILE");
+    if (name.empty() || name[0] == ' ') {
+        // A name that begins with a blank skips the question; blanks only write nothing.
+        std::string trimmed = vk::alltrim(name);
+        if (!trimmed.empty()) vk::MEMOWRIT(trimmed, block);
+        return;
+    }
+    set_var("OVER", vk::Value(true));
+    std::string file = vk::trim(name);
+    if (exists_here(file)) {
+        vk::rt().terminal().bell();
+        std::string question = file + " already exists.  OVERWRITE? (Y/N) ";
+        vk::SAY(22, 7, question);
+        vk::GET(22, 7 + static_cast<int>(question.size()), "OVER", "Y");
+        vk::READ();
+    }
+    if (!flag("OVER")) return;
+    vk::MEMOWRIT(file, block);
+}
+
+}  // namespace
+
+void write_block_file(const std::string& block) {
+    vk::ProcFrame frame(vk::rt(), "EDPRG");
+    frame.private_var("PPFILE", vk::Value(std::string(55, ' ')));
+    frame.private_var("OVER", vk::Value(true));
+    vk::MAKEWIND("WN", 16, 5, 23, 75);
+    vk::SAY(17, 7, "WRITE MARKED TEXT TO FILE");
+    vk::SAY(19, 7, "Enter Drive/Path/Filename");
+    vk::GET(20, 7, "PPFILE");
+    vk::READ();
+    vk::begin_sequence([&] { write_unless_refused(block); });
+    vk::KILLWIND("WN", 16, 5, 23, 75);
+}
+
+}  // namespace velkan

@@ -1,0 +1,134 @@
+#include "workbench/edprg.h"
+
+#include "dialogs/message_boxes.h"
+#include "runtime/errors.h"
+#include "runtime/memoedit.h"
+#include "runtime/procedures.h"
+#include "runtime/textfns.h"
+#include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
+#include "toolkit/utils.h"
+#include "editor/block.h"
+#include "workbench/block_file.h"
+#include "workbench/here.h"
+#include "workbench/mwin.h"
+#include "editor/state.h"
+
+namespace velkan {
+
+namespace {
+
+constexpr int kEntryWidth = 15;  // one entry of the stored variables list
+
+// VAR[1..VN] from HOLDVAR, a slice of 15 characters each.
+void load_variables() {
+    vk::Value list = var("VAR");
+    vk::Array& entries = list.arr();
+    std::string holdvar = vk::FIELD_GET("HOLDVAR").text();
+    if (holdvar.empty()) {
+        if (!entries.empty()) entries[0] = vk::Value(std::string(kEntryWidth, ' '));
+        return;
+    }
+    int count = std::min<int>(int_var("VN"), static_cast<int>(entries.size()));
+    for (int x = 1; x <= count; ++x)
+        entries[static_cast<std::size_t>(x - 1)] =
+            vk::Value(vk::padr(vk::substr(holdvar, kEntryWidth * (x - 1) + 1, kEntryWidth), kEntryWidth));
+}
+
+// HOLDVAR from VAR[1..VN]; with VN 0 the stored list is left as it was.
+void store_variables() {
+    int count = int_var("VN");
+    if (count <= 0) return;
+    vk::Value list = var("VAR");
+    std::string holdvar;
+    for (int x = 1; x <= count && x <= static_cast<int>(list.arr().size()); ++x)
+        holdvar += vk::padr(list.arr()[static_cast<std::size_t>(x - 1)].text(), kEntryWidth);
+    vk::REPLACE("HOLDVAR", vk::Value::memo(holdvar));
+}
+
+std::string program_text() { return vk::FIELD_GET("PRG").text(); }
+void store_text(const std::string& text) { vk::REPLACE("PRG", vk::Value::memo(text)); }
+
+std::string run_editor() {
+    return vk::MEMOEDIT(program_text(), 2, 1, 22, 77, true, text_var("UFUNC"), 120, 3, int_var("LN"),
+                        int_var("CL"), int_var("WL"), int_var("WC"));
+}
+
+// The block work an F8 or Alt-F8 asked for.
+void cut_block() {
+    std::string text = program_text();
+    std::string block = marked_block(text);
+    if (flag("FILFLAG"))
+        write_block_file(block);
+    else
+        public_var("CUTMEMO", vk::Value(block));
+    store_text(without_markers(text));
+}
+
+// After a run-time error broke off the work: the program table current
+// again, no look-up filter left behind, the screen as the editor left it.
+void recover(const std::string& screen) {
+    for (const char* table : {"COMAND", "FUNCT"}) {
+        vk::SELECT(table);
+        vk::SET_FILTER("");
+    }
+    vk::SELECT("PRG");
+    vk::RESTSCREEN(0, 0, vk::kRows - 1, vk::kCols - 1, screen);
+    vk::SETCOLOR(text_var("SC4"));
+    vk::SET_CURSOR(true);
+}
+
+// One editor run and the block work after it. An error broken off inside
+// it keeps the text being edited and goes on at the recorded position.
+void edit_pass() {
+    set_var("CUTFLAG", vk::Value(false));
+    set_var("FILFLAG", vk::Value(false));
+    std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
+    try {
+        store_text(run_editor());
+        if (flag("CUTFLAG")) cut_block();
+    } catch (vk::BreakSignal& b) {
+        if (b.edit_text) store_text(*b.edit_text);
+        recover(screen);
+    } catch (vk::QuitSignal& q) {
+        // The program ends: what was typed is kept first.
+        if (q.edit_text) {
+            vk::SELECT("PRG");
+            store_text(*q.edit_text);
+        }
+        throw;
+    }
+}
+
+void write_program_file() {
+    std::string name = vk::trim(text_var("PRGNAME")) + ".PRG";
+    if (exists_here(name)) {
+        vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
+        if (!overwrite.logical()) return;
+    }
+    vk::MEMOWRIT(name, program_text());
+}
+
+}  // namespace
+
+void EDPRG() {
+    vk::ProcFrame frame(vk::rt(), "EDPRG");
+    vk::SELECT("PRG");
+    load_variables();
+    vk::SET_CURSOR(true);
+    MWIN();
+    vk::REPLACE("DATE", vk::Value(vk::rt().clock().today()));
+    frame.private_var("INIT_COUNT", vk::Value(1));
+    frame.private_var("ALTERED", vk::Value(false));
+    frame.private_var("CUTFLAG", vk::Value(false));
+    frame.private_var("FILFLAG", vk::Value(false));
+    public_var("DEJAVU", vk::Value(true));
+    for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
+    while (flag("DEJAVU")) edit_pass();
+    vk::SET_CURSOR(false);
+    store_variables();
+    vk::DELARRAY(var("VAR"));
+    write_program_file();
+}
+
+}  // namespace velkan
