@@ -66,6 +66,7 @@ public:
           has_user_(!o.user_function.empty()) {}
 
     std::string run();
+    std::string text() const { return doc_.text(); }
 
 private:
     bool insert() const { return rt_.settings().insert_mode; }
@@ -312,7 +313,21 @@ int number_or(const Args& a, std::size_t i, int fallback) {
 
 }  // namespace
 
-std::string memoedit(const MemoeditOptions& options) { return MemoEditor(rt(), options).run(); }
+std::string memoedit(const MemoeditOptions& options) {
+    MemoEditor editor(rt(), options);
+    // An error broken off, or the end of the program, passing through the
+    // editor takes its text along, so that the caller can keep what was
+    // typed; an outer editor's text replaces an inner one's on the way out.
+    try {
+        return editor.run();
+    } catch (BreakSignal& b) {
+        b.edit_text = editor.text();
+        throw;
+    } catch (QuitSignal& q) {
+        q.edit_text = editor.text();
+        throw;
+    }
+}
 
 std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int right, bool editable,
                      std::string_view user_function, int line_length, int tab_size, int start_line,

@@ -562,3 +562,36 @@ TEST_F(Memoedit, AnUnknownUserFunctionIsReportedAndTheEditGoesOnWithout) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// A BREAK or the end of the program passing through the editor carries the
+// text as it was being edited, so that nothing typed need be lost.
+TEST(MemoeditSignals, CarryTheTextBeingEdited) {
+    for (bool quit : {false, true}) {
+        test::TestRuntime t;
+        t.rt().procs().define("BREAKER", [quit](Args& a) -> Value {
+            if (arg_int(a, 0) == 3 || arg_int(a, 0) == 0) return Value(0);
+            if (quit) throw QuitSignal{1, ""};
+            throw BreakSignal{};
+        });
+        t.term().keys("typed").key(key::F2);
+        MemoeditOptions o;
+        o.text = "text";
+        o.user_function = "BREAKER";
+        try {
+            memoedit(o);
+            FAIL() << "the signal should pass through";
+        } catch (const BreakSignal& b) {
+            EXPECT_FALSE(quit);
+            EXPECT_EQ(b.edit_text.value_or(""), "typed");  // typed over "text": overwrite at start
+        } catch (const QuitSignal& q) {
+            EXPECT_TRUE(quit);
+            EXPECT_EQ(q.edit_text.value_or(""), "typed");  // typed over "text": overwrite at start
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vk

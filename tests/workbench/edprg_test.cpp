@@ -1,0 +1,56 @@
+#include "workbench/edprg.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/errors.h"
+#include "runtime/expr.h"
+#include "runtime/keyboard.h"
+#include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
+#include "workbench/session_fixture.h"
+
+namespace velkan {
+namespace {
+
+namespace key = vk::key;
+using EdprgSession = test::Session;
+
+constexpr int kFailingKey = -15;  // Shift-F6, bound to a procedure that fails
+
+// Creates FOO, types "abc" in the editor and presses the failing key.
+void type_then_fail(vk::HeadlessTerminal& keys) {
+    vk::rt().procs().define("FAILS", [](vk::Args&) { return vk::evaluate_text(vk::rt(), "'a' + 1"); });
+    vk::SET_KEY(kFailingKey, "FAILS");
+    keys.key(key::Enter).key(key::Enter).key(key::Enter).key(' ').keys("abc").key(kFailingKey);
+}
+
+TEST_F(EdprgSession, AnErrorBrokenOffReturnsToTheEditorWithTheTextKept) {
+    type_then_fail(keys());
+    keys()
+        .then([&] { EXPECT_NE(vk::test::row_text(t.screen(), 7).find("type mismatch"), std::string::npos); })
+        .key('x')  // any key but Esc: the work is broken off
+        .then([&] { EXPECT_NE(vk::test::row_text(t.screen(), 2).find("abc* foo"), std::string::npos); })
+        .keys("d")
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    // The editor starts again at the position the key handler recorded last:
+    // no workbench key was pressed, so at the start of the text.
+    EXPECT_EQ(work_file("FOO.PRG"), "dabc* foo\r\n\x1a");
+    EXPECT_NE(work_file("err.rep").find("type mismatch"), std::string::npos);
+}
+
+TEST_F(EdprgSession, EscInTheErrorBoxEndsTheProgramKeepingTheText) {
+    type_then_fail(keys());
+    keys().key(key::Esc);
+    try {
+        VELKAN(std::string("foo"));
+        FAIL() << "the program should have ended";
+    } catch (const vk::QuitSignal& q) {
+        EXPECT_EQ(q.status, 1);
+    }
+    vk::SELECT("PRG");
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "abc* foo\r\n");
+}
+
+}  // namespace
+}  // namespace velkan
