@@ -21,18 +21,16 @@ KeyEvent Keyboard::take(const KeyEvent& k) {
     return k;
 }
 
-std::optional<KeyEvent> Keyboard::poll() {
-    if (!queue_.empty()) return queue_.front();
-    return std::nullopt;
+std::optional<int> Keyboard::take_queued() {
+    rt_.present();
+    if (queue_.empty()) return std::nullopt;
+    KeyEvent k = queue_.front();
+    queue_.pop_front();
+    return take(k).code;
 }
 
 int Keyboard::inkey_wait() {
-    rt_.present();
-    if (!queue_.empty()) {
-        KeyEvent k = queue_.front();
-        queue_.pop_front();
-        return take(k).code;
-    }
+    if (auto queued = take_queued()) return *queued;
     for (;;) {
         if (auto k = rt_.terminal().read_key(-1)) return take(*k).code;
     }
@@ -40,12 +38,7 @@ int Keyboard::inkey_wait() {
 
 int Keyboard::inkey_timed(double seconds) {
     if (seconds <= 0) return inkey_wait();
-    rt_.present();
-    if (!queue_.empty()) {
-        KeyEvent k = queue_.front();
-        queue_.pop_front();
-        return take(k).code;
-    }
+    if (auto queued = take_queued()) return *queued;
     Clock& clock = rt_.clock();
     double deadline = clock.seconds() + seconds;
     for (;;) {
@@ -56,12 +49,7 @@ int Keyboard::inkey_timed(double seconds) {
 }
 
 int Keyboard::inkey_now() {
-    rt_.present();
-    if (!queue_.empty()) {
-        KeyEvent k = queue_.front();
-        queue_.pop_front();
-        return take(k).code;
-    }
+    if (auto queued = take_queued()) return *queued;
     // A short look at the terminal: polling loops then cost no CPU to speak of.
     if (auto k = rt_.terminal().read_key(0.01)) return take(*k).code;
     return 0;

@@ -66,9 +66,8 @@ public:
     int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable);
 
 private:
-    // Moves keys from the terminal into the queue without waiting, and
-    // returns the next one waiting, if any.
-    std::optional<KeyEvent> poll();
+    // Presents the screen (every wait does) and takes the next queued key.
+    std::optional<int> take_queued();
     KeyEvent take(const KeyEvent& k);
     Runtime& rt_;
     std::deque<KeyEvent> queue_;
