@@ -6,7 +6,6 @@
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/pause.h"
-#include "toolkit/tone.h"
 #include "toolkit/zoom.h"
 
 namespace vk {
@@ -27,7 +26,7 @@ void blank_inside(int top, int left, int bottom, int right) {
 std::string EXPLODE(int top, int left, int bottom, int right, std::string_view frame_colour,
                     std::string_view inside_colour, bool tones) {
     std::string image = SAVESCREEN(top, left, bottom, right);
-    if (tones) toolkit_tone(1000, 1);
+    if (tones) TONE(1000, 1);
     std::vector<ZoomFrame> frames = zoom_out_frames(top, left, bottom, right, 4);
     Pacer pacer(kZoomStepSeconds, static_cast<long>(frames.size()));
     for (const ZoomFrame& f : frames) {
@@ -39,7 +38,7 @@ std::string EXPLODE(int top, int left, int bottom, int right, std::string_view f
         pacer.pause(1);
     }
     pacer.finish();
-    if (tones) toolkit_tone(4000, 1);
+    if (tones) TONE(4000, 1);
     if (ISCOLOR()) {
         COLOR(frame_colour);
         single_frame(top, left, bottom, right);
@@ -58,7 +57,7 @@ Value EXPLODE(const Args& a) {
 
 bool IMPLODE(int top, int left, int bottom, int right, std::string_view frame_colour,
              std::string_view /*inside_colour*/, bool tones, std::string_view image) {
-    if (tones) toolkit_tone(4000, 1);
+    if (tones) TONE(4000, 1);
     std::vector<Rect> frames = zoom_in_frames(top, left, bottom, right);
     Pacer pacer(kZoomStepSeconds, static_cast<long>(frames.size()));
     for (const Rect& f : frames) {
@@ -73,7 +72,7 @@ bool IMPLODE(int top, int left, int bottom, int right, std::string_view frame_co
     }
     pacer.finish();
     RESTSCREEN(top, left, bottom, right, image);
-    if (tones) toolkit_tone(1000, 1);
+    if (tones) TONE(1000, 1);
     return true;
 }
 
