@@ -1,0 +1,187 @@
+// Start-up of the workbench to its sign-on box, on a data directory with
+// the shipped reference tables and a program table of 10,000 programs:
+// the whole velkan process in a pseudo-terminal, and the same start-up
+// in this process on a headless terminal.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "runtime/runtime.h"
+#include "runtime/terminal_headless.h"
+#include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
+#include "workbench/data_init.h"
+#include "workbench/velkan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPrograms = 10000;
+constexpr const char* kProgram = "P05000";  // looked up in the middle of the table
+
+// The data directory, made once for every benchmark of the run, and an
+// empty current directory to start in.
+struct DataDir {
+    std::string root, home, work;
+
+    DataDir() {
+        std::string t = (fs::temp_directory_path() / "velkan-startup-XXXXXX").string();
+        if (!mkdtemp(t.data())) std::abort();
+        root = t;
+        home = root + "/home";
+        work = root + "/work";
+        fs::create_directories(work);
+        setenv("VELKAN_HOME", home.c_str(), 1);
+
+        vk::TestClock* clock = new vk::TestClock;
+        vk::Runtime rt(std::make_unique<vk::HeadlessTerminal>(*clock), std::unique_ptr<vk::Clock>(clock));
+        vk::RuntimeScope scope(rt);
+        if (velkan::init_data_dir(home, false).status != 0) std::abort();
+        vk::USE("PRG");
+        char name[16], text[64];
+        for (int i = 1; i <= kPrograms; ++i) {
+            std::snprintf(name, sizeof name, "P%05d", i);
+            std::snprintf(text, sizeof text, "* %s\r\nCLEAR\r\n? \"program %d\"\r\nRETURN\r\n", name, i);
+            vk::APPEND_BLANK();
+            vk::REPLACE("PRGNAME", vk::Value(name));
+            vk::REPLACE("PRGDES", vk::Value("a program of the start-up bench"));
+            vk::REPLACE("PRG", vk::Value::memo(text));
+            vk::REPLACE("HOLDVAR", vk::Value::memo(""));
+            vk::REPLACE("VN", vk::Value(0));
+        }
+        vk::USE();
+        // The index files as the first start leaves them.
+        for (auto [table, index, key] : {std::tuple{"COMAND", "COMAND", "comand+code"},
+                                         std::tuple{"FUNCT", "FUNCT", "comand+code"},
+                                         std::tuple{"PRG", "PRGM", "prgname"}}) {
+            vk::USE(table);
+            vk::INDEX_ON(key, index);
+            vk::USE();
+        }
+    }
+    ~DataDir() { fs::remove_all(root); }
+};
+
+DataDir& data_dir() {
+    static DataDir d;
+    return d;
+}
+
+struct ProcessRun {
+    double to_first_frame = -1;  // seconds until the screen of the sign-on box began to show
+    double to_sign_on = -1;      // seconds until its text showed
+    long max_rss_kb = 0;
+};
+
+// Starts velkan in an 80x25 pseudo-terminal and reads what it draws until
+// the sign-on text appears; then ends it and takes its peak memory.
+ProcessRun run_velkan(const DataDir& d) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    Clock::time_point start = Clock::now();
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        if (chdir(d.work.c_str()) != 0) _exit(127);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("NO_COLOR");
+        execl(VELKAN_EXE, "velkan", kProgram, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ProcessRun run;
+    std::string seen;
+    char buf[65536];
+    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    while (run.to_sign_on < 0 && seconds() < 10) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<std::size_t>(n));
+        // The sign-on screen is filled with the medium shade U+2592.
+        if (run.to_first_frame < 0 && seen.find("\xE2\x96\x92") != std::string::npos) run.to_first_frame = seconds();
+        if (seen.find("VERSION 1.1") != std::string::npos) run.to_sign_on = seconds();
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    // Drain the pty so the process is never blocked writing while it ends.
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0 && read(master, buf, sizeof buf) <= 0) {
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+    }
+    close(master);
+    run.max_rss_kb = usage.ru_maxrss;
+    return run;
+}
+
+void BM_ProcessStartToSignOn(benchmark::State& state) {
+    DataDir& d = data_dir();
+    run_velkan(d);  // warm the file cache
+    double first_frame = 0, rss = 0;
+    for (auto _ : state) {
+        ProcessRun r = run_velkan(d);
+        if (r.to_sign_on < 0) {
+            state.SkipWithError("the sign-on box did not appear");
+            return;
+        }
+        state.SetIterationTime(r.to_sign_on);
+        first_frame += r.to_first_frame;
+        rss = std::max(rss, static_cast<double>(r.max_rss_kb));
+    }
+    state.counters["first_frame_ms"] = first_frame * 1000 / static_cast<double>(state.iterations());
+    state.counters["max_rss_MB"] = rss / 1024;
+}
+BENCHMARK(BM_ProcessStartToSignOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+struct SignOnReached {};
+
+// VELKAN up to its first wait for a key, the sign-on box, with the clock's
+// waits taking no time: the share of start-up that is our own work.
+void BM_InProcessStartToSignOn(benchmark::State& state) {
+    DataDir& d = data_dir();
+    std::string here = fs::current_path().string();
+    fs::current_path(d.work);
+    double waited = 0;
+    for (auto _ : state) {
+        vk::TestClock* clock = new vk::TestClock;
+        auto terminal = std::make_unique<vk::HeadlessTerminal>(*clock);
+        terminal->then([clock, &waited] {
+            waited += clock->seconds();
+            throw SignOnReached{};
+        });
+        vk::Runtime rt(std::move(terminal), std::unique_ptr<vk::Clock>(clock));
+        vk::RuntimeScope scope(rt);
+        velkan::register_workbench();
+        try {
+            velkan::VELKAN(std::string(kProgram));
+            state.SkipWithError("VELKAN ended without waiting for a key");
+        } catch (const SignOnReached&) {
+        }
+    }
+    fs::current_path(here);
+    // What the animations would have waited on a real clock.
+    state.counters["waits_ms"] = waited * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_InProcessStartToSignOn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
