@@ -2,6 +2,7 @@
 # The manual page renders without a warning and gives every key of the
 # editor's key table an entry of its own under KEYS.
 set -euo pipefail
+export LC_ALL=C.UTF-8  # a locale every Debian has, so man says nothing about it
 page=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 err=$(mktemp)
