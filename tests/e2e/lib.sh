@@ -41,7 +41,9 @@ wait_for() {
 row() { screen | sed -n "$(($1 + 1))p"; }
 
 # Starts velkan with the given arguments in the work directory; the pane
-# stays after it ends and shows its exit status.
+# stays after it ends and shows its exit status. PANE_ENV, when set, is put
+# into the program's environment (e.g. "TERM=screen NO_COLOR=1").
+PANE_ENV=${PANE_ENV:-}
 start_velkan() {
     # A new server for each run: reusing a socket races its server's exit.
     tm kill-server 2>/dev/null || true
@@ -49,7 +51,7 @@ start_velkan() {
     SOCK="velkan-e2e-$$-$RUNS"
     local args="$*"
     tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
-        "cd '$WORK' && VELKAN_HOME='$VELKAN_HOME' '$velkan' $args; echo EXIT=\$?; sleep 600"
+        "cd '$WORK' && ${PANE_ENV:+env $PANE_ENV} VELKAN_HOME='$VELKAN_HOME' '$velkan' $args; echo EXIT=\$?; sleep 600"
 }
 
 keys() { tm send-keys "$@"; }
@@ -62,3 +64,65 @@ expect_exit() {
 init_data() {
     "$velkan" --init >/dev/null
 }
+
+# A new data directory and an empty work directory, as on a first start.
+fresh_data() {
+    rm -rf "$VELKAN_HOME" "$WORK"
+    mkdir -p "$WORK"
+    init_data
+}
+
+# Waits until no line matches the extended regex.
+wait_gone() {
+    local pattern=$1
+    for _ in $(seq 1 200); do
+        if ! screen | grep -Eq -- "$pattern"; then return 0; fi
+        sleep 0.05
+    done
+    fail "still a line matching '$pattern'"
+}
+
+# Waits until row $1 (0-24) matches the extended regex $2.
+wait_row() {
+    for _ in $(seq 1 200); do
+        if row "$1" | grep -Eq -- "$2"; then return 0; fi
+        sleep 0.05
+    done
+    fail "row $1 does not match '$2'"
+}
+
+# The cursor's screen position as "column row".
+cursor() { tm display -p '#{cursor_x} #{cursor_y}'; }
+
+# Creates the program $1 (description $2) on a fresh start and waits for
+# the editor. Dialogs drop keys typed before they open, so each is waited for.
+open_new_program() {
+    start_velkan "$1"
+    wait_for "File name not in database"
+    keys Enter
+    wait_for "PROGRAM NAME:"
+    keys Enter
+    wait_for "DESCRIPTION:"
+    [ -n "${2:-}" ] && keys "$2"
+    keys Enter
+    wait_for "  VERSION 1.1"
+    keys Space
+    wait_for "<  Insert >"
+    wait_for "<Line: 1   Col: 0  >"
+}
+
+# record <name> <field>...: fields of the PRG record named <name>, read by
+# an independent reader (Perl's XBase), joined by "|".
+record() {
+    perl -MXBase -e '
+        my $t = XBase->new(shift) or die XBase->errstr;
+        for my $i (0 .. $t->last_record) {
+            my %r = $t->get_record_as_hash($i);
+            next unless $r{PRGNAME} =~ /^\Q$ARGV[0]\E\s*$/;
+            print join("|", map { $r{$_} } @ARGV[1 .. $#ARGV]), "\n";
+        }' "$VELKAN_HOME/PRG.DBF" "$@"
+}
+
+# text_at <row> <column> <length>: that part of a screen row, counted in
+# characters (the frame is drawn in multi-byte characters).
+text_at() { row "$1" | perl -CS -Mutf8 -ne "print substr(\$_, $2, $3)"; }

@@ -5,16 +5,6 @@
 velkan=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-record() {  # record <field>...: the fields of the PRG record named FOO, via an independent reader
-    perl -MXBase -e '
-        my $t = XBase->new(shift) or die XBase->errstr;
-        for my $i (0 .. $t->last_record) {
-            my %r = $t->get_record_as_hash($i);
-            next unless $r{PRGNAME} =~ /^\Q$ARGV[0]\E\s*$/;
-            print join("|", map { $r{$_} } @ARGV[1 .. $#ARGV]), "\n";
-        }' "$VELKAN_HOME/PRG.DBF" "$@"
-}
-
 init_data
 
 # No argument: the message comes after the index files were built.
