@@ -126,3 +126,15 @@ record() {
 # text_at <row> <column> <length>: that part of a screen row, counted in
 # characters (the frame is drawn in multi-byte characters).
 text_at() { row "$1" | perl -CS -Mutf8 -ne "print substr(\$_, $2, $3)"; }
+
+# F4 with one name: waits for the entry box, types the name, Enter, and
+# waits until the editor has typed it (keys sent earlier would be dropped).
+add_variable() {
+    local col
+    col=$(text_at 23 73 3 | tr -d ' >')
+    keys F4
+    wait_for "│ VARIABLE "
+    keys "$1" Enter
+    wait_gone "│ VARIABLE "
+    wait_row 23 "Col: $((col + ${#1})) +>"
+}

@@ -5,18 +5,6 @@
 velkan=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-# F4 with one name: waits for the entry box, types the name, Enter, and
-# waits until the editor has typed it (keys sent earlier would be dropped).
-add_variable() {
-    local col
-    col=$(text_at 23 73 3 | tr -d ' >')
-    keys F4
-    wait_for "│ VARIABLE "
-    keys "$1" Enter
-    wait_gone "│ VARIABLE "
-    wait_row 23 "Col: $((col + ${#1})) +>"
-}
-
 # F4 adds CUSTNO: the count in the title, the name typed at the cursor;
 # F4 left with Esc changes nothing.
 fresh_data

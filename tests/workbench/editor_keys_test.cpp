@@ -1,0 +1,87 @@
+// Key sequences of the program editor in a whole workbench run, where the
+// exact state (records of the reference tables, the stored list's bytes)
+// is easier to see than on a terminal.
+#include <gtest/gtest.h>
+
+#include "editor/state.h"
+#include "runtime/keyboard.h"
+#include "runtime/xbase_data.h"
+#include "workbench/session_fixture.h"
+
+namespace velkan {
+namespace {
+
+namespace key = vk::key;
+using EditorKeys = test::Session;
+
+// Creates the program FOO and passes the sign-on box.
+void create_foo(vk::HeadlessTerminal& t) { t.key(key::Enter).key(key::Enter).key(key::Enter).key(' '); }
+
+void add(vk::HeadlessTerminal& t, std::string_view name) { t.key(key::F4).keys(name).key(key::Enter); }
+
+double recno_in(const char* table) {
+    vk::SELECT(table);
+    double r = vk::RECNO();
+    vk::SELECT("PRG");
+    return r;
+}
+
+TEST_F(EditorKeys, FilteredLookUpsGoBackToThePreviousRecordAfterEsc) {
+    double funct_before = 0, comand_picked = 0;
+    create_foo(keys());
+    keys().key(key::F3).keys("S").key(key::Enter)  // a function picked: FUNCT on it
+        .then([&] { funct_before = recno_in("FUNCT"); })
+        .key(key::alt_f(3)).key(key::PgDn).key(key::Esc)
+        .then([&] {
+            vk::SELECT("FUNCT");
+            EXPECT_EQ(vk::RECNO(), funct_before);
+            EXPECT_EQ(vk::DBFILTER(), "");
+            vk::SELECT("PRG");
+            EXPECT_EQ(text_var("LASTACCESS"), "N");
+        })
+        .key(key::alt_f(2)).key(key::Down).key(key::Enter)  // the second procedure
+        .then([&] {
+            vk::SELECT("COMAND");
+            comand_picked = vk::RECNO();
+            EXPECT_EQ(vk::FIELD_GET("CODE").text().substr(0, 3), "PRC");
+            EXPECT_EQ(vk::DBFILTER(), "");
+            vk::SELECT("PRG");
+            EXPECT_EQ(text_var("LASTACCESS"), "C");
+        })
+        // F2 and Esc: COMAND stays where the F2 highlight was, not on the pick.
+        .key(key::F2).key(key::Down).key(key::Esc)
+        .then([&] {
+            vk::SELECT("COMAND");
+            EXPECT_NE(vk::RECNO(), comand_picked);
+            EXPECT_EQ(vk::FIELD_GET("COMAND").text().substr(0, 2), "* ");
+            vk::SELECT("PRG");
+            EXPECT_EQ(text_var("LASTACCESS"), "N");
+        })
+        .key(key::Esc).keys("Y");
+    VELKAN(std::string("foo"));
+    EXPECT_TRUE(keys().script_done());
+}
+
+TEST_F(EditorKeys, TheListIsStoredAsFifteenCharacterEntriesInItsLastOrder) {
+    create_foo(keys());
+    for (const char* name : {"ZETA", "alpha", "Beta"}) add(keys(), name);
+    keys().key(key::F5).key(key::Esc);  // sorted, nothing picked
+    add(keys(), "ID");
+    // Ctrl-F5 shows the present order: Beta ZETA alpha ID; the third goes.
+    keys().key(key::ctrl_f(5)).key(key::Down).key(key::Down).key(key::Enter)
+        .then([&] {
+            const vk::Array& list = var("VAR").arr();
+            EXPECT_EQ(list[2].text(), "ID             ");
+            EXPECT_TRUE(list[3].is_undefined());
+            EXPECT_EQ(int_var("VN"), 3);
+        })
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("HOLDVAR").text(), "Beta           ZETA           ID             ");
+    EXPECT_EQ(vk::FIELD_GET("VN").num(), 3);
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "ZETAalphaBetaID* foo\r\n");
+    EXPECT_TRUE(keys().script_done());
+}
+
+}  // namespace
+}  // namespace velkan
