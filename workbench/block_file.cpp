@@ -2,6 +2,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/getread.h"
+#include "runtime/keyboard.h"
 #include "runtime/procedures.h"
 #include "runtime/textfns.h"
 #include "runtime/xbase.h"
@@ -31,6 +32,9 @@ void write_unless_refused(const std::string& block) {
         vk::SAY(22, 7, question);
         vk::GET(22, 7 + static_cast<int>(question.size()), "OVER", "Y");
         vk::READ();
+        // Esc cancels the question: the field would still say Y, but
+        // overwriting a file nobody agreed to lose is the wrong answer.
+        if (vk::LASTKEY() == vk::key::Esc) return;
     }
     if (!flag("OVER")) return;
     vk::MEMOWRIT(file, block);
