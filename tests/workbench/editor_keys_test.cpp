@@ -83,5 +83,29 @@ TEST_F(EditorKeys, TheListIsStoredAsFifteenCharacterEntriesInItsLastOrder) {
     EXPECT_TRUE(keys().script_done());
 }
 
+// F6 types a file at the cursor, splitting the line; lines ended by LF
+// alone (as files written on this system are) stay lines too.
+struct TypedFile {
+    const char* name;
+    const char* contents;
+};
+
+class TypeAFile : public test::Session, public ::testing::WithParamInterface<TypedFile> {};
+
+TEST_P(TypeAFile, ItsLinesArriveAtTheCursor) {
+    vk::test::write_file(work.file("INC.PRG"), GetParam().contents);
+    create_foo(keys());
+    keys().key(key::Right).key(key::F6).key(key::Enter).key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "*one\r\n\r\ntwo\r\n foo\r\n");
+    EXPECT_TRUE(keys().script_done());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, TypeAFile,
+                         ::testing::Values(TypedFile{"CrLf", "one\r\n\r\ntwo\r\n"},
+                                           TypedFile{"LfAlone", "one\n\ntwo\n"},
+                                           TypedFile{"Mixed", "one\n\r\ntwo\r\n"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace velkan
