@@ -22,8 +22,13 @@ KeyEvent Keyboard::take(const KeyEvent& k) {
 }
 
 std::optional<int> Keyboard::take_queued() {
-    rt_.present();
-    if (queue_.empty()) return std::nullopt;
+    // The screen is shown when the program is about to wait; not while it
+    // works through queued keys, so a stuffed text (a pasted block, a whole
+    // file) is typed at the speed of the program, not of the terminal.
+    if (queue_.empty()) {
+        rt_.present();
+        return std::nullopt;
+    }
     KeyEvent k = queue_.front();
     queue_.pop_front();
     return take(k).code;

@@ -66,7 +66,8 @@ public:
     int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable);
 
 private:
-    // Presents the screen (every wait does) and takes the next queued key.
+    // The next queued key; with none queued it presents the screen, as the
+    // program is about to wait.
     std::optional<int> take_queued();
     KeyEvent take(const KeyEvent& k);
     Runtime& rt_;

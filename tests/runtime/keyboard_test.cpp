@@ -46,6 +46,17 @@ TEST(Keyboard, InkeyWaitsAsLongAsAskedOnTheClock) {
     EXPECT_GE(t.term().presents(), 4) << "every wait shows the screen first";
 }
 
+TEST(Keyboard, QueuedKeysAreTakenWithoutShowingTheScreenTheWaitAfterThemShowsIt) {
+    test::TestRuntime t;
+    t.term().keys("t");
+    KEYBOARD(std::string(500, 'k'));
+    int before = t.term().presents();
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(INKEY(0), 'k');
+    EXPECT_EQ(t.term().presents(), before) << "a stuffed text goes at the program's speed";
+    EXPECT_EQ(INKEY(0), 't');
+    EXPECT_EQ(t.term().presents(), before + 1) << "the wait for the terminal shows the screen";
+}
+
 TEST(Keyboard, NextkeyLeavesTheKeyAndTypeaheadEmptiesTheQueue) {
     test::TestRuntime t;
     EXPECT_EQ(NEXTKEY(), 0);
