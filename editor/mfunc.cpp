@@ -57,7 +57,10 @@ int on_key(int mode, int line, int column) {
     set_var("WL", vk::Value(vk::ROW() - 2));  // the text area begins at row 2
     set_var("WC", vk::Value(vk::COL()));
     auto it = key_table().find(keypress);
-    return it == key_table().end() ? result::Action : it->second();
+    int code = it == key_table().end() ? result::Action : it->second();
+    // The insert keys leave the toggle to the editor (result 22).
+    if (code != result::ToggleInsert) insert_state_back();
+    return code;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "editor/state.h"
 
 #include "runtime/runtime.h"
+#include "runtime/xbase.h"
 
 namespace velkan {
 
@@ -20,6 +21,8 @@ void public_var(std::string_view name, vk::Value v) {
 std::string text_var(std::string_view name) { return var(name).text(); }
 int int_var(std::string_view name) { return static_cast<int>(var(name).num()); }
 bool flag(std::string_view name) { return var(name).logical(); }
+
+void insert_state_back() { vk::READINSERT(flag("INS_ON")); }
 
 const Schemes& schemes_for(bool color_display) {
     static const Schemes mono{"W/N,N/W,,,N/W", "N/W,W/N,,,W/N", "N/W,N/W,,,N/W"};

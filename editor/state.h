@@ -23,6 +23,11 @@ std::string text_var(std::string_view name);
 int int_var(std::string_view name);
 bool flag(std::string_view name);
 
+// Puts the run time's insert state back to the workbench's (INS_ON). Ins in
+// a dialog's entry field switches the shared state; the editor must go on
+// in the state its indicator shows.
+void insert_state_back();
+
 // The colour schemes of the workbench, chosen by the display type.
 struct Schemes {
     const char* sc0;

@@ -58,9 +58,10 @@ std::string run_editor() {
 void cut_block() {
     std::string text = program_text();
     std::string block = marked_block(text);
-    if (flag("FILFLAG"))
+    if (flag("FILFLAG")) {
         write_block_file(block);
-    else
+        insert_state_back();
+    } else
         public_var("CUTMEMO", vk::Value(block));
     store_text(without_markers(text));
 }

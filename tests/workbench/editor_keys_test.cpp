@@ -3,8 +3,11 @@
 // is easier to see than on a terminal.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/state.h"
 #include "runtime/keyboard.h"
+#include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "workbench/session_fixture.h"
 
@@ -106,6 +109,39 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, TypeAFile,
                                            TypedFile{"LfAlone", "one\n\ntwo\n"},
                                            TypedFile{"Mixed", "one\n\r\ntwo\r\n"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Ins pressed in a dialog's entry field switches the run time's insert
+// state; back in the editor, typing goes on in the mode the indicator shows.
+struct DialogWithIns {
+    const char* name;
+    std::vector<int> open;  // keys that open the dialog
+    std::vector<int> close; // keys typed after Ins that close it
+};
+
+class InsInADialog : public test::Session, public ::testing::WithParamInterface<DialogWithIns> {};
+
+TEST_P(InsInADialog, LeavesTheEditorInInsertMode) {
+    create_foo(keys());
+    for (int k : GetParam().open) keys().key(k);
+    keys().key(key::Ins);
+    for (int k : GetParam().close) keys().key(k);
+    keys().key(key::Home).keys("ab")
+        .then([&] {
+            EXPECT_TRUE(vk::READINSERT());
+            EXPECT_NE(vk::test::row_text(t.screen(), 23).find("<  Insert >"), std::string::npos);
+        })
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text().substr(0, 4), "ab* ");
+    EXPECT_TRUE(keys().script_done());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, InsInADialog,
+    ::testing::Values(DialogWithIns{"AddVariable", {key::F4}, {key::Esc}},
+                      DialogWithIns{"FindLine", {key::AltF}, {'1', key::Enter}},
+                      DialogWithIns{"BlockFile", {key::alt_f(8)}, {' ', key::Enter}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velkan
