@@ -86,6 +86,38 @@ TEST_F(EditorKeys, TheListIsStoredAsFifteenCharacterEntriesInItsLastOrder) {
     EXPECT_TRUE(keys().script_done());
 }
 
+// A filtered look-up over a table with no entry of its kind: Esc leaves
+// everything as it was; Enter types nothing and F7 then shows empty notes.
+TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
+    double before = 0;
+    create_foo(keys());
+    keys().then([&] {
+              vk::SELECT("FUNCT");
+              for (vk::GO_TOP(); !vk::EOF_(); vk::SKIP())
+                  if (vk::FIELD_GET("CODE").text().rfind("UDF", 0) == 0) vk::REPLACE("CODE", vk::Value("FUN"));
+              vk::GO_TOP();
+              before = vk::RECNO();
+              vk::SELECT("PRG");
+          })
+        .key(key::alt_f(3)).key(key::Esc)
+        .then([&] {
+            EXPECT_EQ(recno_in("FUNCT"), before);
+            EXPECT_EQ(text_var("LASTACCESS"), "N");
+        })
+        .key(key::alt_f(3)).key(key::Enter)
+        .then([&] { EXPECT_EQ(text_var("LASTACCESS"), "F"); })
+        .key(key::F7)
+        .then([&] {
+            EXPECT_NE(vk::test::row_text(t.screen(), 19).find("\u2514"), std::string::npos) << "the notes window";
+            EXPECT_EQ(vk::test::row_text(t.screen(), 2).find("* foo"), std::string::npos);
+        })
+        .key(key::Esc)
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "* foo\r\n");
+    EXPECT_TRUE(keys().script_done());
+}
+
 // F6 types a file at the cursor, splitting the line; lines ended by LF
 // alone (as files written on this system are) stay lines too.
 struct TypedFile {
