@@ -138,3 +138,13 @@ add_variable() {
     wait_gone "│ VARIABLE "
     wait_row 23 "Col: $((col + ${#1})) +>"
 }
+
+# stored <name> <regex>: waits until the stored text of program <name> has a
+# line matching the regex (the editor stores it when it ends a run).
+stored() {
+    for _ in $(seq 1 100); do
+        record "$1" PRG | grep -Eq -- "$2" && return 0
+        sleep 0.05
+    done
+    return 1
+}

@@ -66,8 +66,7 @@ wait_row 3 "ro\+w25"
 # Alt-S keeps the text and goes on at the same place; Esc then asks even
 # with nothing changed since. Y drops only what came after the Alt-S.
 keys M-s
-for _ in $(seq 1 100); do record FOO PRG | grep -q "ro+w25" && break; sleep 0.05; done
-record FOO PRG | grep -q "ro+w25" || fail "Alt-S stores the text"
+stored FOO "ro\+w25" || fail "Alt-S stores the text"
 keys "-"
 wait_row 3 "ro\+-w25"
 [ "$(cursor)" = "5 3" ] || fail "Alt-S goes on at the same place: $(cursor)"
@@ -95,15 +94,15 @@ keys End " one"
 wait_row 2 "\* foo one"
 keys Escape
 wait_row 23 "Abandon \[YNS\]\? "
-keys F2 q 1
-sleep 0.2
-screen | grep -q "COMMANDS" && fail "F2 at the question opened the commands"
-row 23 | grep -q "Abandon \[YNS\]? " || fail "the question stays after other keys"
-keys n
+keys F2 q 1 n
 wait_gone "Abandon"
 [ "$(cursor)" = "10 2" ] || fail "N goes on with the cursor where it was: $(cursor)"
 keys " two"
 wait_row 2 "one two"
+# Had F2, q or 1 ended the question, the commands list or the characters
+# would be on the screen now.
+screen | grep -q "COMMANDS" && fail "F2 at the question opened the commands"
+[ "$(text_at 2 0 20)" = "│* foo one two      " ] || fail "keys at the question typed something: $(row 2)"
 keys M-x
 wait_row 23 "Abandon \[YNS\]\? "
 keys s

@@ -10,15 +10,6 @@ marker=$'\xe2\x96\x90'  # character 222 as the screen shows it
 # Colour escapes (SGR 30-37, 40-47, 90-97) in the pane's picture of row $1.
 colour_codes() { tm capture-pane -p -e -S "$1" -E "$1" | grep -Eo $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7])m' | wc -l; }
 
-# Waits until the stored text of HELLO has a line matching $1.
-stored() {
-    for _ in $(seq 1 100); do
-        record HELLO PRG | grep -q -- "$1" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 walk() {
     local term=$1 look=$2
     PANE_ENV="TERM=$term"
@@ -137,7 +128,7 @@ walk() {
     keys C-PageUp "* "
     wait_row 2 "^.\* AADD"
     keys M-s
-    stored "^\* AADD" || fail "$term $look: Alt-S stored the text"
+    stored HELLO "^\* AADD" || fail "$term $look: Alt-S stored the text"
     # Alt-F and Alt-L go to a line.
     keys M-f
     wait_for "Find Line Number"
@@ -160,7 +151,7 @@ walk() {
     wait_gone "Abandon"
     keys "* end" C-w
     wait_row 2 "^.\* endRETURN "
-    stored "^\* endRETURN" || fail "$term $look: Ctrl-W stored the text"
+    stored HELLO "^\* endRETURN" || fail "$term $look: Ctrl-W stored the text"
     # F10 keeps the text, stores the list and writes HELLO.PRG.
     keys F10
     expect_exit 0
