@@ -118,6 +118,30 @@ TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
     EXPECT_TRUE(keys().script_done());
 }
 
+// A full list: F4 does nothing and says nothing; Ctrl-F5's window stops at row 15.
+TEST_F(EditorKeys, AFullListTakesNoMoreNames) {
+    create_foo(keys());
+    keys().then([&] {
+              vk::Array& list = var("VAR").arr();
+              for (int i = 0; i < 100; ++i) list[static_cast<std::size_t>(i)] = vk::Value("V" + std::to_string(i + 1));
+              vk::REPLACE("VN", vk::Value(100));
+          })
+        .key(key::F4).keys("x")
+        .key(key::ctrl_f(5))
+        .then([&] {
+            EXPECT_NE(vk::test::row_text(t.screen(), 2).find("CHOOSE VARIABLE"), std::string::npos);
+            constexpr unsigned char kBottomLeft = 0xC0;  // the frame's corner
+            EXPECT_EQ(t.screen().ch(15, 59), kBottomLeft);
+            EXPECT_NE(t.screen().ch(16, 59), kBottomLeft);
+        })
+        .key(key::Esc)
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "x* foo\r\n");
+    EXPECT_EQ(vk::FIELD_GET("VN").num(), 100);
+    EXPECT_TRUE(keys().script_done());
+}
+
 // F6 types a file at the cursor, splitting the line; lines ended by LF
 // alone (as files written on this system are) stay lines too.
 struct TypedFile {
