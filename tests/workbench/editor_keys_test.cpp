@@ -142,6 +142,16 @@ TEST_F(EditorKeys, AFullListTakesNoMoreNames) {
     EXPECT_TRUE(keys().script_done());
 }
 
+// Alt-P before the first F8 of the run: there is no clipboard yet, and
+// nothing is typed.
+TEST_F(EditorKeys, PasteBeforeAnyCopyTypesNothing) {
+    create_foo(keys());
+    keys().key(key::AltP).keys("x").key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "x* foo\r\n");
+    EXPECT_TRUE(keys().script_done());
+}
+
 // F6 types a file at the cursor, splitting the line; lines ended by LF
 // alone (as files written on this system are) stay lines too.
 struct TypedFile {
