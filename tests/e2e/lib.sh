@@ -9,6 +9,9 @@ WORK="$E2E_ROOT/work"
 mkdir -p "$WORK"
 SOCK="velkan-e2e-$$-0"
 RUNS=0
+# The screen is read as UTF-8 (its frame is drawn in multi-byte characters),
+# whatever locale the caller has: a "." in a pattern is one character.
+export LC_ALL=C.UTF-8
 export TERM=${TERM:-xterm}
 [ "$TERM" = dumb ] && export TERM=xterm
 
