@@ -7,19 +7,11 @@
 namespace vk {
 
 void register_dialogs(Procedures& procs) {
-    using Operation = Value (*)(const Args&);
-    static const struct {
-        const char* name;
-        Operation op;
-    } operations[] = {
+    procs.define_all({
         {"MSG", MSG},         {"MESSYN", MESSYN},       {"ONE_READ", ONE_READ},
         {"MCHOICE", MCHOICE}, {"S_MC_UDF_", S_MC_UDF_}, {"POPEX", POPEX},
         {"SMALLS", SMALLS},   {"PRNT", PRNT},
-    };
-    for (const auto& o : operations) {
-        Operation op = o.op;
-        procs.define(o.name, [op](Args& a) { return op(a); });
-    }
+    });
     // An open browser binds these two to itself; with none open there is
     // nothing to move.
     for (const char* name : {"SC_UPARR", "SC_DNARR"}) procs.define(name, [](Args&) { return Value(""); });

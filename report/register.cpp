@@ -9,20 +9,12 @@
 namespace vk {
 
 void register_report(Procedures& procs) {
-    using Operation = Value (*)(const Args&);
-    static const struct {
-        const char* name;
-        Operation op;
-    } operations[] = {
+    procs.define_all({
         {kExprError, EXPR_ERROR}, {kUndefError, UNDEF_ERRO}, {kMiscError, MISC_ERROR},
         {kOpenError, OPEN_ERROR}, {kDbError, DB_ERROR},      {"ERRDISP__", ERRDISP__},
         {kPrintError, PRINT_ERRO}, {"ERRORSYS", ERRORSYS}, {"AMPM", AMPM},
         {"PR_TEST", PR_TEST},     {"PR_CONT", PR_CONT},
-    };
-    for (const auto& o : operations) {
-        Operation op = o.op;
-        procs.define(o.name, [op](Args& a) { return op(a); });
-    }
+    });
 }
 
 }  // namespace vk

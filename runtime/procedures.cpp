@@ -16,6 +16,13 @@ std::string upper(std::string_view s) {
 
 void Procedures::define(std::string_view name, Procedure p) { table_[upper(name)] = std::move(p); }
 
+void Procedures::define_all(std::initializer_list<NamedOperation> operations) {
+    for (const NamedOperation& o : operations) {
+        Operation op = o.op;
+        define(o.name, [op](Args& a) { return op(a); });
+    }
+}
+
 void Procedures::remove(std::string_view name) { table_.erase(upper(name)); }
 
 const Procedure* Procedures::find(std::string_view name) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,10 +17,19 @@ namespace vk {
 
 using Procedure = std::function<Value(Args&)>;
 
+// An operation of the application as it is registered by name.
+using Operation = Value (*)(const Args&);
+struct NamedOperation {
+    const char* name;
+    Operation op;
+};
+
 class Procedures {
 public:
     // Names are kept in upper case and looked up without regard to case.
     void define(std::string_view name, Procedure p);
+    // Registers a table of operations, each under its name.
+    void define_all(std::initializer_list<NamedOperation> operations);
     void remove(std::string_view name);
     const Procedure* find(std::string_view name) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }

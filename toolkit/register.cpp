@@ -11,11 +11,7 @@
 namespace vk {
 
 void register_toolkit(Procedures& procs) {
-    using Operation = Value (*)(const Args&);
-    static const struct {
-        const char* name;
-        Operation op;
-    } operations[] = {
+    procs.define_all({
         {"INITSUP", INITSUP},   {"INITCOL", INITCOL},     {"COLOR", COLOR},       {"S_STAT", S_STAT},
         {"STANDARD", STANDARD}, {"ENHANCED", ENHANCED},   {"UNSELECTED", UNSELECTED},
         {"ATT", ATT},           {"BXX", BXX},             {"XBXX", XBXX},         {"IMBOX", IMBOX},
@@ -23,11 +19,7 @@ void register_toolkit(Procedures& procs) {
         {"EXPLODE", EXPLODE},   {"IMPLODE", IMPLODE},     {"CLS", CLS},
         {"ADDSPACE", ADDSPACE}, {"VAR2CHAR", VAR2CHAR},   {"ATNEXT", ATNEXT},     {"ALENG", ALENG},
         {"ALENGTH", ALENGTH},   {"DELARRAY", DELARRAY},   {"BIGELEM", BIGELEM},
-    };
-    for (const auto& o : operations) {
-        Operation op = o.op;
-        procs.define(o.name, [op](Args& a) { return op(a); });
-    }
+    });
 }
 
 }  // namespace vk
