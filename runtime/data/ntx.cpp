@@ -302,7 +302,7 @@ int compare_item(const unsigned char* key, uint32_t recno, std::string_view k, u
 }  // namespace
 
 template <class Before>
-std::optional<IndexEntry> NtxFile::lower_bound(Before before) {
+std::optional<IndexEntry> NtxFile::descend(Before before, bool take_bounding_slot) {
     std::optional<IndexEntry> best;
     uint32_t off = root_;
     for (int depth = 0;; ++depth) {
@@ -313,25 +313,10 @@ std::optional<IndexEntry> NtxFile::lower_bound(Before before) {
             int mid = (lo + hi) / 2;
             if (before(p, mid)) lo = mid + 1; else hi = mid;
         }
-        if (lo < p.n()) best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(lo)), static_cast<std::size_t>(key_size_)), p.recno(lo)};
-        if (p.leaf()) return best;
-        off = p.child(lo);
-    }
-}
-
-template <class Below>
-std::optional<IndexEntry> NtxFile::upper_neighbour(Below below) {
-    std::optional<IndexEntry> best;
-    uint32_t off = root_;
-    for (int depth = 0;; ++depth) {
-        if (depth > kMaxDepth) corrupt("pages in a loop");
-        const Page& p = page(off);
-        int lo = 0, hi = p.n();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (below(p, mid)) lo = mid + 1; else hi = mid;
-        }
-        if (lo > 0) best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(lo - 1)), static_cast<std::size_t>(key_size_)), p.recno(lo - 1)};
+        int slot = take_bounding_slot ? lo : lo - 1;
+        if (slot >= 0 && slot < p.n())
+            best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(slot)), static_cast<std::size_t>(key_size_)),
+                              p.recno(slot)};
         if (p.leaf()) return best;
         off = p.child(lo);
     }

@@ -74,10 +74,16 @@ private:
     uint32_t allocate();
     void release(uint32_t offset);
     void write_header();
+    // Walks from the root to a leaf; on each page the first slot whose item
+    // is not `before` the target bounds the search, and the item at that
+    // slot (lower_bound) or just before it (upper_neighbour) is the best
+    // found so far.
     template <class Before>
-    std::optional<IndexEntry> lower_bound(Before before);
-    template <class Below>
-    std::optional<IndexEntry> upper_neighbour(Below below);
+    std::optional<IndexEntry> descend(Before before, bool take_bounding_slot);
+    template <class Before>
+    std::optional<IndexEntry> lower_bound(Before before) { return descend(before, true); }
+    template <class Before>
+    std::optional<IndexEntry> upper_neighbour(Before before) { return descend(before, false); }
     [[noreturn]] void corrupt(const std::string& why) const;
 
     std::string path_;
