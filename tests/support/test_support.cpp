@@ -19,6 +19,11 @@ TestRuntime::TestRuntime(bool color) {
     scope_ = std::make_unique<RuntimeScope>(*rt_);
 }
 
+void fill_screen(Screen& s, char ch, uint8_t attr) {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) s.put(r, c, static_cast<uint8_t>(ch), attr);
+}
+
 std::string row_text(const Screen& s, int row, int left, int right) {
     std::string bytes;
     for (int c = left; c <= right; ++c) bytes += static_cast<char>(s.ch(row, c));

@@ -28,6 +28,10 @@ private:
     std::unique_ptr<RuntimeScope> scope_;
 };
 
+// Fills every cell with one character in one attribute (a background on
+// which every write shows).
+void fill_screen(Screen& s, char ch, uint8_t attr);
+
 // The characters of a screen rectangle as UTF-8 rows ("┌──┐").
 std::vector<std::string> text_picture(const Screen& s, int top, int left, int bottom, int right);
 std::string row_text(const Screen& s, int row, int left = 0, int right = kCols - 1);

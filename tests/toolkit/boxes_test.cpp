@@ -17,10 +17,7 @@ namespace {
 using Picture = std::vector<std::string>;
 
 // A screen of dots in yellow on blue, so that every write shows.
-void dotted_screen() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) rt().screen().put(r, c, '.', 0x1E);
-}
+void dotted_screen() { test::fill_screen(rt().screen(), '.', 0x1E); }
 
 TEST(Makebox, DrawsInTheBoxColourWithTheToolkitShadowAndKeepsTheOldColour) {
     test::TestRuntime t;

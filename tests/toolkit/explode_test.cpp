@@ -10,10 +10,7 @@
 namespace vk {
 namespace {
 
-void dotted_screen() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) rt().screen().put(r, c, '.', 0x1E);
-}
+void dotted_screen() { test::fill_screen(rt().screen(), '.', 0x1E); }
 
 // The single-line frames a picture shows in attribute attr: "t,l-b,r" for
 // every top-left corner matched by its bottom-right one.

@@ -14,10 +14,7 @@ using test::text_picture;
 using Picture = std::vector<std::string>;
 
 // A screen of dots in cyan on black, so that every write shows.
-void dotted_screen() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) rt().screen().put(r, c, '.', 0x30);
-}
+void dotted_screen() { test::fill_screen(rt().screen(), '.', 0x30); }
 
 std::string rect_text(const Rect& r) {
     return std::to_string(r.top) + "," + std::to_string(r.left) + "-" + std::to_string(r.bottom) + "," +

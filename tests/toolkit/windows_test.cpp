@@ -12,10 +12,7 @@ namespace {
 
 using Picture = std::vector<std::string>;
 
-void dotted_screen() {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) rt().screen().put(r, c, '.', 0x1E);
-}
+void dotted_screen() { test::fill_screen(rt().screen(), '.', 0x1E); }
 
 TEST(Makewind, SavesTheWindowWithItsShadowAndKillwindPutsItAllBack) {
     test::TestRuntime t;
