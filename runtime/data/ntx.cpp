@@ -299,6 +299,16 @@ int compare_item(const unsigned char* key, uint32_t recno, std::string_view k, u
     if (c != 0) return c;
     return recno < r ? -1 : recno > r ? 1 : 0;
 }
+// The first slot of the page whose item is not `before` the target.
+template <class Page, class Before>
+int bounding_slot(const Page& p, Before before) {
+    int lo = 0, hi = p.n();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (before(p, mid)) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+}
 }  // namespace
 
 template <class Before>
@@ -308,11 +318,7 @@ std::optional<IndexEntry> NtxFile::descend(Before before, bool take_bounding_slo
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth) corrupt("pages in a loop");
         const Page& p = page(off);
-        int lo = 0, hi = p.n();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (before(p, mid)) lo = mid + 1; else hi = mid;
-        }
+        int lo = bounding_slot(p, before);
         int slot = take_bounding_slot ? lo : lo - 1;
         if (slot >= 0 && slot < p.n())
             best = IndexEntry{std::string(reinterpret_cast<const char*>(p.key(slot)), static_cast<std::size_t>(key_size_)),
@@ -364,11 +370,9 @@ void NtxFile::insert(std::string_view key_in, uint32_t recno) {
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth) corrupt("pages in a loop");
         const Page& p = page(off);
-        int lo = 0, hi = p.n();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (compare_item(p.key(mid), p.recno(mid), key, recno, key.size()) <= 0) lo = mid + 1; else hi = mid;
-        }
+        int lo = bounding_slot(p, [&](const Page& pg, int i) {
+            return compare_item(pg.key(i), pg.recno(i), key, recno, key.size()) <= 0;
+        });
         path.push_back({off, lo});
         if (p.leaf()) break;
         off = p.child(lo);
@@ -419,11 +423,9 @@ bool NtxFile::remove(std::string_view key_in, uint32_t recno) {
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth) corrupt("pages in a loop");
         const Page& p = page(off);
-        int lo = 0, hi = p.n();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (compare_item(p.key(mid), p.recno(mid), key, recno, key.size()) < 0) lo = mid + 1; else hi = mid;
-        }
+        int lo = bounding_slot(p, [&](const Page& pg, int i) {
+            return compare_item(pg.key(i), pg.recno(i), key, recno, key.size()) < 0;
+        });
         path.push_back({off, lo});
         if (lo < p.n() && compare_item(p.key(lo), p.recno(lo), key, recno, key.size()) == 0) {
             found = true;
