@@ -9,6 +9,11 @@
 
 namespace vk::bin {
 
+void Fd::reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
 bool read_at(int fd, void* buf, std::size_t n, uint64_t offset) {
     auto* p = static_cast<char*>(buf);
     while (n > 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace vk::bin {
 
@@ -22,6 +23,28 @@ inline void put32(unsigned char* p, uint32_t v) {
 }
 inline const unsigned char* uc(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 inline unsigned char* uc(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+// An open file descriptor, closed when its owner goes; moves, never copies.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            reset();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    void reset();
+    int fd_ = -1;
+};
 
 // pread/pwrite of the whole span, retrying short transfers; false on error
 // (errno set) or, for reads, on an early end of file (errno 0).

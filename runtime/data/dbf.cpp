@@ -71,23 +71,15 @@ DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const 
 
 DbfFile DbfFile::open(const std::string& path) {
     bool ro = false;
-    int fd = bin::open_locked(path, ro);
-    if (fd < 0) throw open_failure(path, errno);
-    uint64_t size = bin::file_size(fd);
+    bin::Fd fd(bin::open_locked(path, ro));
+    if (!fd.ok()) throw open_failure(path, errno);
+    uint64_t size = bin::file_size(fd.get());
     std::string head(static_cast<std::size_t>(std::min<uint64_t>(size, 65536)), '\0');
-    if (!bin::read_at(fd, head.data(), head.size(), 0)) {
-        close(fd);
-        throw corrupt(path, "unreadable header");
-    }
-    try {
-        DbfFile t = parse_header(head, size, path);
-        t.fd_ = fd;
-        t.read_only_ = ro;
-        return t;
-    } catch (...) {
-        close(fd);
-        throw;
-    }
+    if (!bin::read_at(fd.get(), head.data(), head.size(), 0)) throw corrupt(path, "unreadable header");
+    DbfFile t = parse_header(head, size, path);
+    t.fd_ = std::move(fd);
+    t.read_only_ = ro;
+    return t;
 }
 
 DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, Date today) {
@@ -106,8 +98,8 @@ DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, 
     t.fields_ = std::move(fields);
     t.record_length_ = offset;
     t.header_length_ = 32 + kDescriptor * static_cast<int>(t.fields_.size()) + 1;
-    t.fd_ = bin::create_locked(path);
-    if (t.fd_ < 0) throw open_failure(path, errno);
+    t.fd_ = bin::Fd(bin::create_locked(path));
+    if (!t.fd_.ok()) throw open_failure(path, errno);
     std::string h(static_cast<std::size_t>(t.header_length_) + 1, '\0');
     for (std::size_t i = 0; i < t.fields_.size(); ++i) {
         const FieldDesc& f = t.fields_[i];
@@ -119,31 +111,9 @@ DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, 
     }
     h[static_cast<std::size_t>(t.header_length_) - 1] = 0x0D;
     h.back() = 0x1A;
-    if (!bin::write_at(t.fd_, h.data(), h.size(), 0)) throw write_failed(path);
+    if (!bin::write_at(t.fd_.get(), h.data(), h.size(), 0)) throw write_failed(path);
     t.write_header(today);
     return t;
-}
-
-DbfFile::DbfFile(DbfFile&& o) noexcept { *this = std::move(o); }
-
-DbfFile& DbfFile::operator=(DbfFile&& o) noexcept {
-    if (this != &o) {
-        if (fd_ >= 0) close(fd_);
-        path_ = std::move(o.path_);
-        fd_ = std::exchange(o.fd_, -1);
-        read_only_ = o.read_only_;
-        version_ = o.version_;
-        count_ = o.count_;
-        header_length_ = o.header_length_;
-        record_length_ = o.record_length_;
-        fields_ = std::move(o.fields_);
-        touched_ = o.touched_;
-    }
-    return *this;
-}
-
-DbfFile::~DbfFile() {
-    if (fd_ >= 0) close(fd_);
 }
 
 bool DbfFile::has_memo() const {
@@ -162,7 +132,7 @@ void DbfFile::write_header(Date today) {
     bin::put32(h + 4, count_);
     bin::put16(h + 8, static_cast<uint32_t>(header_length_));
     bin::put16(h + 10, static_cast<uint32_t>(record_length_));
-    if (!bin::write_at(fd_, h, sizeof h, 0)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), h, sizeof h, 0)) throw write_failed(path_);
     touched_ = true;
 }
 
@@ -173,7 +143,7 @@ void DbfFile::read_record(uint32_t n, std::string& out) const {
 void DbfFile::read_records(uint32_t first, uint32_t count, std::string& out) const {
     out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(record_length_));
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(first - 1) * record_length_;
-    if (!bin::read_at(fd_, out.data(), out.size(), at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
+    if (!bin::read_at(fd_.get(), out.data(), out.size(), at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
 }
 
 void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
@@ -182,7 +152,7 @@ void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
         throw write_failed(path_);
     }
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(n - 1) * record_length_;
-    if (!bin::write_at(fd_, rec.data(), rec.size(), at)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), rec.data(), rec.size(), at)) throw write_failed(path_);
     if (!touched_) write_header(today);
 }
 
@@ -194,7 +164,7 @@ uint32_t DbfFile::append(std::string_view rec, Date today) {
     std::string bytes(rec);
     bytes += '\x1a';
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(count_) * record_length_;
-    if (!bin::write_at(fd_, bytes.data(), bytes.size(), at)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), bytes.data(), bytes.size(), at)) throw write_failed(path_);
     ++count_;
     write_header(today);
     return count_;

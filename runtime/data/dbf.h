@@ -2,6 +2,7 @@
 // fixed-width records, read and written in place under an exclusive lock.
 #pragma once
 
+#include "runtime/data/binio.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,9 +30,8 @@ public:
     // DataError (CorruptTable). Used by open, and by the fuzz target.
     static DbfFile parse_header(std::string_view bytes, uint64_t file_size, const std::string& path);
 
-    DbfFile(DbfFile&& o) noexcept;
-    DbfFile& operator=(DbfFile&& o) noexcept;
-    ~DbfFile();
+    DbfFile(DbfFile&&) noexcept = default;
+    DbfFile& operator=(DbfFile&&) noexcept = default;
 
     const std::string& path() const { return path_; }
     const std::vector<FieldDesc>& fields() const { return fields_; }
@@ -57,7 +57,7 @@ private:
     DbfFile() = default;
     void write_header(Date today);
     std::string path_;
-    int fd_ = -1;
+    bin::Fd fd_;
     bool read_only_ = false;
     unsigned char version_ = 0x03;
     uint32_t count_ = 0;

@@ -24,13 +24,13 @@ uint32_t blocks_in(uint64_t size) { return static_cast<uint32_t>((size + kMemoBl
 DbtFile DbtFile::open(const std::string& path) {
     DbtFile m;
     m.path_ = path;
-    m.fd_ = bin::open_locked(path, m.read_only_);
-    if (m.fd_ < 0) throw open_failure(path, errno);
+    m.fd_ = bin::Fd(bin::open_locked(path, m.read_only_));
+    if (!m.fd_.ok()) throw open_failure(path, errno);
     unsigned char h[4];
-    if (!bin::read_at(m.fd_, h, 4, 0)) throw corrupt(path, "no header");
+    if (!bin::read_at(m.fd_.get(), h, 4, 0)) throw corrupt(path, "no header");
     // Another writer may have left the counter behind the end of the file:
     // the free space never starts before the file's end.
-    uint64_t size = bin::file_size(m.fd_);
+    uint64_t size = bin::file_size(m.fd_.get());
     m.next_free_ = std::max<uint32_t>({bin::u32(h), blocks_in(size), 1u});
     if (m.next_free_ > (1u << 23)) throw corrupt(path, "next free block out of range");
     return m;
@@ -39,42 +39,25 @@ DbtFile DbtFile::open(const std::string& path) {
 DbtFile DbtFile::create(const std::string& path) {
     DbtFile m;
     m.path_ = path;
-    m.fd_ = bin::create_locked(path);
-    if (m.fd_ < 0) throw open_failure(path, errno);
+    m.fd_ = bin::Fd(bin::create_locked(path));
+    if (!m.fd_.ok()) throw open_failure(path, errno);
     std::string h(kMemoBlock, '\0');
     bin::put32(bin::uc(h), 1);
     h[16] = 0x03;
-    if (!bin::write_at(m.fd_, h.data(), h.size(), 0))
+    if (!bin::write_at(m.fd_.get(), h.data(), h.size(), 0))
         throw DataError(DataError::Kind::Write, path, "write error: " + path, dos_error_of(errno));
     return m;
 }
 
-DbtFile::DbtFile(DbtFile&& o) noexcept { *this = std::move(o); }
-
-DbtFile& DbtFile::operator=(DbtFile&& o) noexcept {
-    if (this != &o) {
-        if (fd_ >= 0) close(fd_);
-        path_ = std::move(o.path_);
-        fd_ = std::exchange(o.fd_, -1);
-        read_only_ = o.read_only_;
-        next_free_ = o.next_free_;
-    }
-    return *this;
-}
-
-DbtFile::~DbtFile() {
-    if (fd_ >= 0) close(fd_);
-}
-
 std::string DbtFile::read(uint32_t block) const {
-    uint64_t size = bin::file_size(fd_);
+    uint64_t size = bin::file_size(fd_.get());
     uint64_t at = static_cast<uint64_t>(block) * kMemoBlock;
     if (block == 0 || at >= size) throw corrupt(path_, "memo block " + std::to_string(block) + " outside the file");
     std::string text;
     char buf[4 * kMemoBlock];
     while (at < size) {
         std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(sizeof buf, size - at));
-        if (!bin::read_at(fd_, buf, n, at)) throw corrupt(path_, "unreadable block");
+        if (!bin::read_at(fd_.get(), buf, n, at)) throw corrupt(path_, "unreadable block");
         for (std::size_t i = 0; i < n; ++i)
             if (buf[i] == '\x1a' || buf[i] == '\0') return text.append(buf, i);
         text.append(buf, n);
@@ -93,11 +76,11 @@ uint32_t DbtFile::write(std::string_view text) {
     bytes += "\x1a\x1a";
     bytes.resize((bytes.size() + kMemoBlock - 1) / kMemoBlock * kMemoBlock, '\0');
     uint32_t block = next_free_;
-    if (!bin::write_at(fd_, bytes.data(), bytes.size(), static_cast<uint64_t>(block) * kMemoBlock)) throw failed();
+    if (!bin::write_at(fd_.get(), bytes.data(), bytes.size(), static_cast<uint64_t>(block) * kMemoBlock)) throw failed();
     next_free_ = block + static_cast<uint32_t>(bytes.size() / kMemoBlock);
     unsigned char h[4];
     bin::put32(h, next_free_);
-    if (!bin::write_at(fd_, h, 4, 0)) throw failed();
+    if (!bin::write_at(fd_.get(), h, 4, 0)) throw failed();
     return block;
 }
 

@@ -2,6 +2,7 @@
 // free block; each memo starts on a block and ends with 0x1A 0x1A.
 #pragma once
 
+#include "runtime/data/binio.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,9 +17,8 @@ public:
     static DbtFile open(const std::string& path);
     static DbtFile create(const std::string& path);
 
-    DbtFile(DbtFile&& o) noexcept;
-    DbtFile& operator=(DbtFile&& o) noexcept;
-    ~DbtFile();
+    DbtFile(DbtFile&&) noexcept = default;
+    DbtFile& operator=(DbtFile&&) noexcept = default;
 
     const std::string& path() const { return path_; }
 
@@ -34,7 +34,7 @@ public:
 private:
     DbtFile() = default;
     std::string path_;
-    int fd_ = -1;
+    bin::Fd fd_;
     bool read_only_ = false;
     uint32_t next_free_ = 1;
 };

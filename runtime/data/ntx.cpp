@@ -55,30 +55,10 @@ int NtxFile::items_per_page(int key_size) {
 }
 
 NtxFile::NtxFile() = default;
-NtxFile::NtxFile(NtxFile&& o) noexcept { *this = std::move(o); }
-NtxFile& NtxFile::operator=(NtxFile&& o) noexcept {
-    if (this != &o) {
-        if (fd_ >= 0) close(fd_);
-        path_ = std::move(o.path_);
-        fd_ = std::exchange(o.fd_, -1);
-        key_expr_ = std::move(o.key_expr_);
-        key_size_ = o.key_size_;
-        decimals_ = o.decimals_;
-        max_items_ = o.max_items_;
-        root_ = o.root_;
-        free_ = o.free_;
-        file_end_ = o.file_end_;
-        unique_ = o.unique_;
-        interrupted_ = o.interrupted_;
-        changing_ = o.changing_;
-        cache_ = std::move(o.cache_);
-    }
-    return *this;
-}
-NtxFile::~NtxFile() {
-    if (fd_ >= 0) close(fd_);
-}
-
+// Defined here, where the page type is complete.
+NtxFile::NtxFile(NtxFile&&) noexcept = default;
+NtxFile& NtxFile::operator=(NtxFile&&) noexcept = default;
+NtxFile::~NtxFile() = default;
 void NtxFile::corrupt(const std::string& why) const {
     throw DataError(DataError::Kind::CorruptIndex, path_, "index file corrupted " + path_ + ": " + why);
 }
@@ -87,11 +67,11 @@ NtxFile NtxFile::open(const std::string& path) {
     NtxFile x;
     x.path_ = path;
     bool ro = false;
-    x.fd_ = bin::open_locked(path, ro);
-    if (x.fd_ < 0) throw open_failure(path, errno);
-    x.file_end_ = bin::file_size(x.fd_);
+    x.fd_ = bin::Fd(bin::open_locked(path, ro));
+    if (!x.fd_.ok()) throw open_failure(path, errno);
+    x.file_end_ = bin::file_size(x.fd_.get());
     unsigned char h[kIndexPage];
-    if (x.file_end_ < 2 * kIndexPage || !bin::read_at(x.fd_, h, kIndexPage, 0)) x.corrupt("shorter than a header and a page");
+    if (x.file_end_ < 2 * kIndexPage || !bin::read_at(x.fd_.get(), h, kIndexPage, 0)) x.corrupt("shorter than a header and a page");
     int sig = bin::u16(h);
     if (sig != 6 && sig != 7) x.corrupt("not an index file");
     x.root_ = bin::u32(h + 4);
@@ -122,7 +102,7 @@ const NtxFile::Page& NtxFile::page(uint32_t offset) {
     if (it != cache_.end()) return *it->second;
     if (offset < kIndexPage || offset + static_cast<uint64_t>(kIndexPage) > file_end_) corrupt("page outside the file");
     auto p = std::make_unique<Page>();
-    if (!bin::read_at(fd_, p->b, kIndexPage, offset)) corrupt("unreadable page");
+    if (!bin::read_at(fd_.get(), p->b, kIndexPage, offset)) corrupt("unreadable page");
     int n = p->n();
     if (n > max_items_) corrupt("too many keys in a page");
     const int item = key_size_ + 8, table_end = 2 + 2 * (max_items_ + 1);
@@ -168,7 +148,7 @@ void encode(unsigned char* b, const NtxFile::Node& n, int m, int key_size) {
 void NtxFile::store_node(uint32_t offset, const Node& n) {
     auto p = std::make_unique<Page>();
     encode(p->b, n, max_items_, key_size_);
-    if (!bin::write_at(fd_, p->b, kIndexPage, offset)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), p->b, kIndexPage, offset)) throw write_failed(path_);
     cache_[offset] = std::move(p);
 }
 
@@ -176,7 +156,7 @@ uint32_t NtxFile::allocate() {
     if (free_ >= kIndexPage && free_ + static_cast<uint64_t>(kIndexPage) <= file_end_) {
         unsigned char b[8];
         uint32_t o = free_;
-        if (bin::read_at(fd_, b, sizeof b, o)) {
+        if (bin::read_at(fd_.get(), b, sizeof b, o)) {
             uint32_t next = bin::u32(b + 2);
             free_ = (next >= kIndexPage && next + static_cast<uint64_t>(kIndexPage) <= file_end_ && next != o) ? next : 0;
             cache_.erase(o);
@@ -192,7 +172,7 @@ uint32_t NtxFile::allocate() {
 void NtxFile::release(uint32_t offset) {
     unsigned char b[kIndexPage] = {};
     bin::put32(b + 2, free_);
-    if (!bin::write_at(fd_, b, kIndexPage, offset)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), b, kIndexPage, offset)) throw write_failed(path_);
     cache_.erase(offset);
     free_ = offset;
 }
@@ -211,7 +191,7 @@ void NtxFile::write_header() {
     std::memcpy(h + kExprOffset, key_expr_.data(), std::min(key_expr_.size(), kExprRoom - 1));
     h[kUniqueOffset] = unique_ ? 1 : 0;
     h[kChangingOffset] = changing_ ? 1 : 0;
-    if (!bin::write_at(fd_, h, kIndexPage, 0)) throw write_failed(path_);
+    if (!bin::write_at(fd_.get(), h, kIndexPage, 0)) throw write_failed(path_);
 }
 
 NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,

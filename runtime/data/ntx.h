@@ -3,6 +3,7 @@
 // a time by rewriting only the pages the change touches.
 #pragma once
 
+#include "runtime/data/binio.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -87,7 +88,7 @@ private:
     [[noreturn]] void corrupt(const std::string& why) const;
 
     std::string path_;
-    int fd_ = -1;
+    bin::Fd fd_;
     std::string key_expr_;
     int key_size_ = 0, decimals_ = 0, max_items_ = 0;
     uint32_t root_ = 0, free_ = 0;
