@@ -32,12 +32,19 @@ struct RunError {
     int line = 0;                    // LINE; filled in from the source location when 0
 };
 
+// Where the memo editor's cursor stood, as a key handler records it: text
+// line from 1, column from 0, row within the window, screen column.
+struct EditPosition {
+    int line = 1, col = 0, window_row = 0, screen_col = 0;
+};
+
 // BREAK: unwinds to the innermost BEGIN SEQUENCE guard.
 struct BreakSignal {
     Value value;
-    // The text of the memo editor this signal left, so that the program
-    // that ran the editor can keep what was typed.
+    // The text and cursor of the memo editor this signal left, so that the
+    // program that ran the editor can keep what was typed and go on there.
     std::optional<std::string> edit_text;
+    std::optional<EditPosition> edit_position;
 };
 
 // QUIT, or an end of the program that the run time decides: unwinds to main,
@@ -46,6 +53,7 @@ struct QuitSignal {
     int status = 0;
     std::string message;  // printed on standard error after the terminal is restored
     std::optional<std::string> edit_text;  // as for BreakSignal
+    std::optional<EditPosition> edit_position;
 };
 
 // Runs body inside a recovery block: a BREAK inside it continues after it.

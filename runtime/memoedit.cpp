@@ -67,6 +67,11 @@ public:
 
     std::string run();
     std::string text() const { return doc_.text(); }
+    EditPosition position() const {
+        Pos c = doc_.cursor();
+        return EditPosition{static_cast<int>(c.line) + 1, static_cast<int>(c.col),
+                            win_.screen_row(c) - win_.area().top, win_.screen_col(c)};
+    }
 
 private:
     bool insert() const { return rt_.settings().insert_mode; }
@@ -322,9 +327,11 @@ std::string memoedit(const MemoeditOptions& options) {
         return editor.run();
     } catch (BreakSignal& b) {
         b.edit_text = editor.text();
+        b.edit_position = editor.position();
         throw;
     } catch (QuitSignal& q) {
         q.edit_text = editor.text();
+        q.edit_position = editor.position();
         throw;
     }
 }

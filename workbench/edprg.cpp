@@ -90,6 +90,13 @@ void edit_pass() {
         if (flag("CUTFLAG")) cut_block();
     } catch (vk::BreakSignal& b) {
         if (b.edit_text) store_text(*b.edit_text);
+        if (b.edit_position) {
+            // The editor goes on where its cursor stood.
+            set_var("LN", vk::Value(b.edit_position->line));
+            set_var("CL", vk::Value(b.edit_position->col));
+            set_var("WL", vk::Value(b.edit_position->window_row));
+            set_var("WC", vk::Value(b.edit_position->screen_col));
+        }
         recover(screen);
     } catch (vk::QuitSignal& q) {
         // The program ends: what was typed is kept first.

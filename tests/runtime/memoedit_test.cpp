@@ -586,6 +586,11 @@ TEST(MemoeditSignals, CarryTheTextBeingEdited) {
         } catch (const BreakSignal& b) {
             EXPECT_FALSE(quit);
             EXPECT_EQ(b.edit_text.value_or(""), "typed");  // typed over "text": overwrite at start
+            ASSERT_TRUE(b.edit_position);
+            EXPECT_EQ(b.edit_position->line, 1);
+            EXPECT_EQ(b.edit_position->col, 5);
+            EXPECT_EQ(b.edit_position->window_row, 0);
+            EXPECT_EQ(b.edit_position->screen_col, 5);
         } catch (const QuitSignal& q) {
             EXPECT_TRUE(quit);
             EXPECT_EQ(q.edit_text.value_or(""), "typed");  // typed over "text": overwrite at start

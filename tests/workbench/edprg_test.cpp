@@ -33,9 +33,8 @@ TEST_F(EdprgSession, AnErrorBrokenOffReturnsToTheEditorWithTheTextKept) {
         .keys("d")
         .key(key::F10);
     VELKAN(std::string("foo"));
-    // The editor starts again at the position the key handler recorded last:
-    // no workbench key was pressed, so at the start of the text.
-    EXPECT_EQ(work_file("FOO.PRG"), "dabc* foo\r\n\x1a");
+    // The editor goes on where the cursor stood when the error came.
+    EXPECT_EQ(work_file("FOO.PRG"), "abcd* foo\r\n\x1a");
     EXPECT_NE(work_file("err.rep").find("type mismatch"), std::string::npos);
 }
 
