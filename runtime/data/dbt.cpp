@@ -75,13 +75,29 @@ uint32_t DbtFile::write(std::string_view text) {
     std::string bytes(text);
     bytes += "\x1a\x1a";
     bytes.resize((bytes.size() + kMemoBlock - 1) / kMemoBlock * kMemoBlock, '\0');
-    uint32_t block = next_free_;
+    const uint32_t blocks = static_cast<uint32_t>(bytes.size() / kMemoBlock);
+    auto run = std::find_if(released_.begin(), released_.end(), [&](const Run& r) { return r.count >= blocks; });
+    uint32_t block = run != released_.end() ? run->first : next_free_;
     if (!bin::write_at(fd_.get(), bytes.data(), bytes.size(), static_cast<uint64_t>(block) * kMemoBlock)) throw failed();
-    next_free_ = block + static_cast<uint32_t>(bytes.size() / kMemoBlock);
+    if (run != released_.end()) {
+        run->first += blocks;
+        run->count -= blocks;
+        if (run->count == 0) released_.erase(run);
+        return block;
+    }
+    next_free_ = block + blocks;
     unsigned char h[4];
     bin::put32(h, next_free_);
     if (!bin::write_at(fd_.get(), h, 4, 0)) throw failed();
     return block;
+}
+
+void DbtFile::release(uint32_t block, std::size_t text_length) {
+    // The text fills these blocks whoever wrote it; its end mark may lie in
+    // one more, which is left alone.
+    uint32_t count = static_cast<uint32_t>((text_length + kMemoBlock - 1) / kMemoBlock);
+    if (block == 0 || count == 0 || block >= next_free_ || count > next_free_ - block) return;
+    released_.push_back(Run{block, count});
 }
 
 }  // namespace vk

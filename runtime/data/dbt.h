@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk {
 
@@ -26,10 +27,15 @@ public:
     // the end of the file. Throws DataError (CorruptMemo) for a block
     // outside the file.
     std::string read(uint32_t block) const;
-    // Writes the text at the next free block and returns that block. The
-    // old memo's blocks are never written over, so a text is never lost
-    // half way through its replacement.
+    // Writes the text and returns its first block: into blocks freed
+    // earlier in this run when they hold it, else at the next free block.
+    // A memo that a record still points to is never written over, so a
+    // text is never lost half way through its replacement.
     uint32_t write(std::string_view text);
+    // The memo at that block, of that length, is no longer pointed to by
+    // any record: its blocks may take later texts. Only the blocks its
+    // text certainly fills are taken back.
+    void release(uint32_t block, std::size_t text_length);
 
 private:
     DbtFile() = default;
@@ -37,6 +43,10 @@ private:
     bin::Fd fd_;
     bool read_only_ = false;
     uint32_t next_free_ = 1;
+    struct Run {
+        uint32_t first, count;
+    };
+    std::vector<Run> released_;  // free blocks inside the file, this run only
 };
 
 }  // namespace vk

@@ -535,7 +535,19 @@ bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
         std::string rec = a.record_;
         rec.replace(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length), text);
         if (rec == a.record_) return true;
-        return write_record(a, rec, false);
+        // The memo the record pointed to before; once the record no longer
+        // does, its blocks can take later texts.
+        uint32_t old_block = 0;
+        std::size_t old_length = 0;
+        if (f.type == 'M') {
+            old_block = static_cast<uint32_t>(
+                std::strtoul(a.record_.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)).c_str(),
+                             nullptr, 10));
+            old_length = a.field(i).text().size();
+        }
+        if (!write_record(a, rec, false)) return false;
+        if (old_block > 0 && a.memo_) a.memo_->release(old_block, old_length);
+        return true;
     });
 }
 

@@ -96,3 +96,59 @@ TEST_F(DbtTest, ATableWithMemoFieldsNeedsItsMemoFile) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Keeping a program's text again and again reuses the blocks its earlier
+// texts held, so the memo file does not grow by a copy at every keep; the
+// memos of other records are never written over.
+TEST_F(DbtTest, RepeatedReplacesReuseTheBlocksOfReplacedTexts) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    ASSERT_TRUE(REPLACE("PRG", Value(lines(30, 'o'))));  // another record's memo, written first
+    APPEND_BLANK();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(REPLACE("PRG", Value(lines(40, static_cast<char>('a' + i)))));
+    const std::string dbt = test::read_file("P.DBT");
+    ASSERT_FALSE(dbt.empty());
+    // 40 lines of 42 bytes fill 4 blocks: the text lies in at most two
+    // places in turn, beside the header block and the other record's memo.
+    EXPECT_LE(dbt.size(), (1 + 3 + 2 * 4) * std::size_t{512});
+    EXPECT_EQ(FIELD_GET("PRG").text(), lines(40, 't'));
+    USE();
+    ASSERT_TRUE(USE("P"));
+    GOTO(1);
+    EXPECT_EQ(FIELD_GET("PRG").text(), lines(30, 'o'));
+    GOTO(2);
+    EXPECT_EQ(FIELD_GET("PRG").text(), lines(40, 't'));
+}
+
+// A text takes freed blocks only where they hold it whole; otherwise it
+// goes to the end of the file.
+TEST_F(DbtTest, FreedBlocksTakeOnlyTextsTheyHold) {
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    ASSERT_TRUE(REPLACE("PRG", Value(std::string(600, 'y'))));  // blocks 1-2 (block 0 is the header)
+    APPEND_BLANK();
+    ASSERT_TRUE(REPLACE("PRG", Value(std::string("second"))));  // block 3
+    GOTO(1);
+    auto blocks = [&] { return test::read_file("P.DBT").size() / 512; };
+    // Blocks come free once the record points elsewhere, so for the next text.
+    ASSERT_TRUE(REPLACE("PRG", Value(std::string("tiny"))));  // block 4; frees 1-2
+    EXPECT_EQ(blocks(), 5u);
+    ASSERT_TRUE(REPLACE("PRG", Value(std::string(1000, 'z'))));  // into 1-2; frees 4
+    EXPECT_EQ(blocks(), 5u);
+    ASSERT_TRUE(REPLACE("PRG", Value(std::string(700, 'w'))));  // block 4 alone is too small
+    EXPECT_EQ(blocks(), 7u);
+    USE();
+    ASSERT_TRUE(USE("P"));
+    GOTO(1);
+    EXPECT_EQ(FIELD_GET("PRG").text(), std::string(700, 'w'));
+    GOTO(2);
+    EXPECT_EQ(FIELD_GET("PRG").text(), "second");
+}
+
+}  // namespace
+}  // namespace vk
