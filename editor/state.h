@@ -36,6 +36,11 @@ struct Schemes {
 };
 const Schemes& schemes_for(bool color_display);
 
+// The variables list: at most this many names, each kept padded to this
+// width in VAR and in the stored HOLDVAR.
+inline constexpr int kMaxVariables = 100;
+inline constexpr int kVariableWidth = 15;
+
 // The colour string the key handler draws its status texts in.
 inline constexpr const char* kStatusColour = "W+/RB";
 

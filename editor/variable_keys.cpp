@@ -17,9 +17,6 @@ namespace velkan::branch {
 
 namespace {
 
-constexpr int kMaxVariables = 100;
-constexpr int kEntryWidth = 15;
-
 vk::Array& variables() { return var("VAR").arr(); }
 
 void redraw_title(bool clear_row) {
@@ -44,16 +41,16 @@ int add_variable() {
     int vn = int_var("VN");
     if (vn + 1 >= kMaxVariables + 1) return result::Action;
     set_var("VN", vk::Value(vn + 1));  // the entry is reserved for the new name
-    set_var("VARHOLD", vk::Value(std::string(kEntryWidth, ' ')));
+    set_var("VARHOLD", vk::Value(std::string(kVariableWidth, ' ')));
     vk::SETCOLOR(text_var("SC0"));
-    vk::ONE_READ({"VARIABLE ", "VARHOLD", std::string(kEntryWidth, 'X')});
+    vk::ONE_READ({"VARIABLE ", "VARHOLD", std::string(kVariableWidth, 'X')});
     std::string name = text_var("VARHOLD");
     bool entered = !vk::trim(name).empty();
     if (!entered) set_var("VN", vk::Value(vn));
     redraw_title(false);
     vk::SETCOLOR(text_var("SC4"));
     if (entered) {
-        variables()[static_cast<std::size_t>(vn)] = vk::Value(vk::padr(name, kEntryWidth));
+        variables()[static_cast<std::size_t>(vn)] = vk::Value(vk::padr(name, kVariableWidth));
         vk::KEYBOARD(vk::trim(name));
     }
     return result::Action;

@@ -18,21 +18,19 @@ namespace velkan {
 
 namespace {
 
-constexpr int kEntryWidth = 15;  // one entry of the stored variables list
-
 // VAR[1..VN] from HOLDVAR, a slice of 15 characters each.
 void load_variables() {
     vk::Value list = var("VAR");
     vk::Array& entries = list.arr();
     std::string holdvar = vk::FIELD_GET("HOLDVAR").text();
     if (holdvar.empty()) {
-        if (!entries.empty()) entries[0] = vk::Value(std::string(kEntryWidth, ' '));
+        if (!entries.empty()) entries[0] = vk::Value(std::string(kVariableWidth, ' '));
         return;
     }
     int count = std::min<int>(int_var("VN"), static_cast<int>(entries.size()));
     for (int x = 1; x <= count; ++x)
         entries[static_cast<std::size_t>(x - 1)] =
-            vk::Value(vk::padr(vk::substr(holdvar, kEntryWidth * (x - 1) + 1, kEntryWidth), kEntryWidth));
+            vk::Value(vk::padr(vk::substr(holdvar, kVariableWidth * (x - 1) + 1, kVariableWidth), kVariableWidth));
 }
 
 // HOLDVAR from VAR[1..VN]; with VN 0 the stored list is left as it was.
@@ -42,7 +40,7 @@ void store_variables() {
     vk::Value list = var("VAR");
     std::string holdvar;
     for (int x = 1; x <= count && x <= static_cast<int>(list.arr().size()); ++x)
-        holdvar += vk::padr(list.arr()[static_cast<std::size_t>(x - 1)].text(), kEntryWidth);
+        holdvar += vk::padr(list.arr()[static_cast<std::size_t>(x - 1)].text(), kVariableWidth);
     vk::REPLACE("HOLDVAR", vk::Value::memo(holdvar));
 }
 

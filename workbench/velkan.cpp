@@ -23,8 +23,6 @@ namespace velkan {
 
 namespace {
 
-constexpr int kVariables = 100;
-
 void apply_settings() {
     vk::SET_KEY(vk::key::F1, "HELP");
     vk::SET(vk::Setting::Bell, false);
@@ -37,7 +35,7 @@ void apply_settings() {
 }
 
 void create_global_state() {
-    public_var("VAR", vk::Value::array(kVariables));
+    public_var("VAR", vk::Value::array(kMaxVariables));
     public_var("UFUNC", vk::Value("MFUNC"));
     public_var("INS_ON", vk::Value(true));
     public_var("LASTACCESS", vk::Value("N"));
