@@ -5,7 +5,7 @@
 
 #include "app/interactive.h"
 #include "app/keytest.h"
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 #include "runtime/errors.h"
 #include "runtime/terminal_headless.h"
 #include "workbench/data_init.h"

@@ -9,7 +9,7 @@
 #include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "toolkit/boxes.h"

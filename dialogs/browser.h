@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 // colour and the cursor state as it found them.
 #pragma once
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -1,7 +1,7 @@
 #include "editor/block.h"
 
 #include "toolkit/utils.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase_data.h"
 
 namespace velkan {

@@ -2,7 +2,7 @@
 // editing loop takes the block out of the text once the editor has ended.
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "editor/block.h"
 #include "editor/state.h"

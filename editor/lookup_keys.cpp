@@ -6,7 +6,7 @@
 #include "runtime/expr.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "toolkit/windows.h"

@@ -4,7 +4,7 @@
 // workbench key its meaning and answers with a result code.
 #pragma once
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace velkan {
 

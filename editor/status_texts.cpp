@@ -1,6 +1,6 @@
 #include "editor/status_texts.h"
 
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 

@@ -1,6 +1,6 @@
 #include "editor/title_line.h"
 
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "editor/state.h"
 

@@ -5,7 +5,7 @@
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "runtime/achoice.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "toolkit/utils.h"

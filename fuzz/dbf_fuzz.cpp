@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "fuzz_file.h"
-#include "runtime/data/data_error.h"
-#include "runtime/data/dbf.h"
+#include "formats/data_error.h"
+#include "formats/dbf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = fuzz_file(data, size, ".DBF");

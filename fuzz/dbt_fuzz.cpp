@@ -1,7 +1,7 @@
 // The memo reader on any bytes, asked for the blocks the input names.
 #include "fuzz_file.h"
-#include "runtime/data/data_error.h"
-#include "runtime/data/dbt.h"
+#include "formats/data_error.h"
+#include "formats/dbt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = fuzz_file(data, size, ".DBT");

@@ -1,8 +1,8 @@
 // The memory-variable file reader on any bytes.
 #include <string_view>
 
-#include "runtime/data/data_error.h"
-#include "runtime/data/memfile.h"
+#include "formats/data_error.h"
+#include "formats/memfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -1,8 +1,8 @@
 // The index reader on any bytes: every way of moving through it, and a
 // change, end in entries or a DataError, never a crash or a hang.
 #include "fuzz_file.h"
-#include "runtime/data/data_error.h"
-#include "runtime/data/ntx.h"
+#include "formats/data_error.h"
+#include "formats/ntx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = fuzz_file(data, size, ".NTX");

@@ -1,7 +1,7 @@
 #include "report/ampm.h"
 
-#include "runtime/numtext.h"
-#include "runtime/textfns.h"
+#include "formats/numtext.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

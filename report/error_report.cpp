@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "runtime/data/dospath.h"
-#include "runtime/data/textfile.h"
+#include "formats/dospath.h"
+#include "formats/textfile.h"
 #include "runtime/runtime.h"
 #include "runtime/xbase_data.h"
 

@@ -3,7 +3,7 @@
 #include "report/errdisp.h"
 #include "report/printer_control.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {

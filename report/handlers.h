@@ -4,7 +4,7 @@
 // PR_TEST; every other error is shown and reported by ERRDISP__.
 #pragma once
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -7,7 +7,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/procedures.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/explode.h"

@@ -4,7 +4,7 @@
 // print run, with an optional halt banner and a pause on Esc.
 #pragma once
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

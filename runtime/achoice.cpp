@@ -8,7 +8,7 @@
 #include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "runtime/procedures.h"
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "runtime/dates.h"
+#include "formats/dates.h"
 
 namespace vk {
 

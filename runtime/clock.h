@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

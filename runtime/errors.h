@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -4,14 +4,6 @@
 
 namespace vk {
 
-std::string memvar_key(std::string_view name) {
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    std::string k(name.substr(0, 10));
-    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return k;
-}
-
 Value* Memvars::find_private(const std::string& key) {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
         for (auto v = f->rbegin(); v != f->rend(); ++v)

@@ -8,12 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/value.h"
+#include "formats/textfns.h"
+#include "formats/value.h"
 
 namespace vk {
-
-// Upper case, cut to the ten characters a name is significant to.
-std::string memvar_key(std::string_view name);
 
 // The table layer answers for fields of the current work area and for
 // alias->field; until it is attached no name is a field.

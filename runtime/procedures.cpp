@@ -1,18 +1,9 @@
 #include "runtime/procedures.h"
 
-#include <cctype>
-
+#include "formats/textfns.h"
 #include "runtime/runtime.h"
 
 namespace vk {
-
-namespace {
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
 
 void Procedures::define(std::string_view name, Procedure p) { table_[upper(name)] = std::move(p); }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/memvars.h"
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -1,11 +1,11 @@
 #include "runtime/xbase.h"
 
-#include "runtime/dates.h"
-#include "runtime/numtext.h"
+#include "formats/dates.h"
+#include "formats/numtext.h"
 #include "runtime/output.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/tone.h"
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 
 namespace vk {
 

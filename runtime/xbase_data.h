@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/data/dbf.h"
+#include "formats/dbf.h"
 #include "runtime/runtime.h"
 
 namespace vk {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "runtime/data/data_error.h"
+#include "formats/data_error.h"
 #include "runtime/data/data_raise.h"
-#include "runtime/data/dospath.h"
-#include "runtime/data/memfile.h"
-#include "runtime/data/textfile.h"
+#include "formats/dospath.h"
+#include "formats/memfile.h"
+#include "formats/textfile.h"
 #include "runtime/data/workarea.h"
-#include "runtime/dates.h"
+#include "formats/dates.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {

@@ -5,7 +5,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/utils.h"

@@ -3,7 +3,7 @@
 // character.
 #pragma once
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/dates.h"
+#include "formats/dates.h"
 #include "runtime/expr.h"
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

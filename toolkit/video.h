@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/screen.h"
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/pause.h"

@@ -4,7 +4,7 @@
 #include "runtime/getread.h"
 #include "runtime/keyboard.h"
 #include "runtime/procedures.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "toolkit/windows.h"

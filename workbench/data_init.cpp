@@ -5,8 +5,8 @@
 
 #include "data/reference_source.h"
 #include "data/shipped_data.h"
-#include "runtime/data/dbf.h"
-#include "runtime/textfns.h"
+#include "formats/dbf.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 

@@ -4,7 +4,7 @@
 #include "runtime/errors.h"
 #include "runtime/memoedit.h"
 #include "runtime/procedures.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "toolkit/utils.h"

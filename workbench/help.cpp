@@ -5,7 +5,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/procedures.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/windows.h"
 #include "editor/state.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace velkan {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 
 namespace velkan {
 

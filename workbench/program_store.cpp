@@ -3,7 +3,7 @@
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase_data.h"
 #include "editor/state.h"
 

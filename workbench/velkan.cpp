@@ -4,7 +4,7 @@
 #include "editor/mfunc.h"
 #include "dialogs/register.h"
 #include "report/register.h"
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 #include "runtime/errors.h"
 #include "runtime/keyboard.h"
 #include "runtime/procedures.h"

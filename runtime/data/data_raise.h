@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "runtime/data/data_error.h"
+#include "formats/data_error.h"
 
 namespace vk {
 

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "runtime/data/data_raise.h"
-#include "runtime/data/dospath.h"
-#include "runtime/dates.h"
+#include "formats/dospath.h"
+#include "formats/dates.h"
 #include "runtime/errors.h"
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/data/dbf.h"
-#include "runtime/data/dbt.h"
-#include "runtime/data/ntx.h"
+#include "formats/dbf.h"
+#include "formats/dbt.h"
+#include "formats/ntx.h"
 #include "runtime/expr.h"
 #include "runtime/memvars.h"
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "runtime/dates.h"
-#include "runtime/numtext.h"
-#include "runtime/textfns.h"
+#include "formats/dates.h"
+#include "formats/numtext.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include "dialogs/browser.h"
 #include "dialog_fixture.h"
 #include "runtime/errors.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {

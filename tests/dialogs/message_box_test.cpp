@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/message_boxes.h"
-#include "runtime/dates.h"
+#include "formats/dates.h"
 #include "dialog_fixture.h"
 
 namespace vk {

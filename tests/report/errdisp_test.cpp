@@ -4,9 +4,9 @@
 
 #include "report/error_report.h"
 #include "report_fixture.h"
-#include "runtime/data/textfile.h"
+#include "formats/textfile.h"
 #include "runtime/errors.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 

@@ -3,11 +3,11 @@
 #include <cerrno>
 
 #include "report_fixture.h"
-#include "runtime/data/data_error.h"
+#include "formats/data_error.h"
 #include "runtime/data/data_raise.h"
 #include "runtime/errors.h"
 #include "runtime/expr.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 

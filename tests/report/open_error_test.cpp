@@ -8,7 +8,7 @@
 
 #include "report_fixture.h"
 #include "runtime/errors.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/expr.h"
 #include "runtime/keyboard.h"
 #include "runtime/printer.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/vars.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/dates.h"
+#include "formats/dates.h"
 #include "runtime/errors.h"
 #include "runtime/memvars.h"
 #include "runtime/xbase.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/data/memfile.h"
+#include "formats/memfile.h"
 #include "runtime/errors.h"
 #include "runtime/xbase.h"
 #include "runtime/data/data_fixture.h"

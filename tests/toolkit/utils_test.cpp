@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/dates.h"
-#include "runtime/numtext.h"
+#include "formats/dates.h"
+#include "formats/numtext.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -11,7 +11,7 @@
 
 #include "data_fixture.h"
 #include "runtime/data/workarea.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/dbf.h"
+#include "formats/dbf.h"
 #include "runtime/xbase_data.h"
 #include "support/test_support.h"
 

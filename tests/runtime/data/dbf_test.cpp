@@ -1,11 +1,11 @@
-#include "runtime/data/dbf.h"
+#include "formats/dbf.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "data_fixture.h"
-#include "runtime/dates.h"
+#include "formats/dates.h"
 
 namespace vk {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/data/dbt.h"
+#include "formats/dbt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 
 #include <gtest/gtest.h>
 

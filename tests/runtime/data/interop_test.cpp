@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "data_fixture.h"
-#include "runtime/dates.h"
-#include "runtime/textfns.h"
+#include "formats/dates.h"
+#include "formats/textfns.h"
 
 namespace vk {
 namespace {

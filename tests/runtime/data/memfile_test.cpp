@@ -1,12 +1,12 @@
-#include "runtime/data/memfile.h"
+#include "formats/memfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "data_fixture.h"
-#include "runtime/data/data_error.h"
-#include "runtime/dates.h"
+#include "formats/data_error.h"
+#include "formats/dates.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {

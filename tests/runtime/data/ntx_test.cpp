@@ -1,4 +1,4 @@
-#include "runtime/data/ntx.h"
+#include "formats/ntx.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <random>
 
 #include "data_fixture.h"
-#include "runtime/data/data_error.h"
-#include "runtime/textfns.h"
+#include "formats/data_error.h"
+#include "formats/textfns.h"
 
 namespace vk {
 namespace {

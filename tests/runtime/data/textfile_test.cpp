@@ -1,10 +1,10 @@
-#include "runtime/data/textfile.h"
+#include "formats/textfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "data_fixture.h"
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 #include "runtime/expr.h"
 #include "runtime/xbase_data.h"
 

@@ -6,7 +6,7 @@
 
 #include "data_fixture.h"
 #include "runtime/expr.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 namespace {

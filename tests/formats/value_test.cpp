@@ -1,4 +1,4 @@
-#include "runtime/value.h"
+#include "formats/value.h"
 
 #include <gtest/gtest.h>
 

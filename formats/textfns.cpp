@@ -1,9 +1,17 @@
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace vk {
+
+std::string memvar_key(std::string_view name) {
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string k(name.substr(0, 10));
+    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return k;
+}
 
 std::string upper(std::string_view s) {
     std::string out(s);

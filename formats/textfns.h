@@ -5,9 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
+
+// A variable's or field's name as a key: blanks cut, upper case, cut to
+// the ten characters a name is significant to.
+std::string memvar_key(std::string_view name);
 
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);

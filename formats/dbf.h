@@ -2,13 +2,13 @@
 // fixed-width records, read and written in place under an exclusive lock.
 #pragma once
 
-#include "runtime/data/binio.h"
+#include "formats/binio.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "runtime/data/ntx.h"
+#include "formats/ntx.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "runtime/data/binio.h"
-#include "runtime/data/data_error.h"
-#include "runtime/data/textfile.h"
+#include "formats/binio.h"
+#include "formats/data_error.h"
+#include "formats/textfile.h"
 
 namespace vk {
 

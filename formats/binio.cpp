@@ -1,4 +1,4 @@
-#include "runtime/data/binio.h"
+#include "formats/binio.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

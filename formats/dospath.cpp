@@ -1,4 +1,4 @@
-#include "runtime/data/dospath.h"
+#include "formats/dospath.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
-#include "runtime/dates.h"
+#include "formats/dates.h"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 // a time by rewriting only the pages the change touches.
 #pragma once
 
-#include "runtime/data/binio.h"
+#include "formats/binio.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 // free block; each memo starts on a block and ends with 0x1A 0x1A.
 #pragma once
 
-#include "runtime/data/binio.h"
+#include "formats/binio.h"
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 namespace vk {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/data/data_error.h"
+#include "formats/data_error.h"
 
 #include <cerrno>
 #include <cstring>

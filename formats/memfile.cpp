@@ -1,9 +1,9 @@
-#include "runtime/data/memfile.h"
+#include "formats/memfile.h"
 
 #include <cstring>
 
-#include "runtime/data/data_error.h"
-#include "runtime/memvars.h"
+#include "formats/data_error.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 
 #include <gtest/gtest.h>
 

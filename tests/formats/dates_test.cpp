@@ -1,4 +1,4 @@
-#include "runtime/dates.h"
+#include "formats/dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/data/dbf.h"
+#include "formats/dbf.h"
 
 #include <unistd.h>
 
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "runtime/data/binio.h"
-#include "runtime/data/data_error.h"
-#include "runtime/dates.h"
-#include "runtime/numtext.h"
-#include "runtime/textfns.h"
+#include "formats/binio.h"
+#include "formats/data_error.h"
+#include "formats/dates.h"
+#include "formats/numtext.h"
+#include "formats/textfns.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "runtime/data/dbt.h"
+#include "formats/dbt.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/data/binio.h"
-#include "runtime/data/data_error.h"
+#include "formats/binio.h"
+#include "formats/data_error.h"
 
 namespace vk {
 

@@ -1,0 +1,2 @@
+// Must not compile: the run time sees nothing above it.
+#include "toolkit/boxes.h"
