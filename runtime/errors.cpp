@@ -1,5 +1,7 @@
 #include "runtime/errors.h"
 
+#include <algorithm>
+
 #include "runtime/runtime.h"
 
 namespace vk {
@@ -23,9 +25,11 @@ std::string describe_error(const RunError& e) {
     return s;
 }
 
-Value raise_error(Runtime& rt, RunError e, std::source_location where) {
+Value raise_error(Runtime& rt, RunError e) {
     if (e.procedure.empty()) e.procedure = rt.procs().procname(0);
-    if (e.line == 0) e.line = rt.line() > 0 ? rt.line() : static_cast<int>(where.line());
+    // Only the line of the program being run means anything to its user;
+    // the workbench's own operations have none and report 0.
+    if (e.line == 0) e.line = std::max(rt.line(), 0);
     const Procedure* handler = rt.procs().find(e.handler);
     if (!handler) throw QuitSignal{1, "velkan: " + describe_error(e)};
     Args args{Value(e.procedure), Value(e.line), Value(e.info), Value(e.model)};

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ struct RunError {
     std::string model;               // "_1 / _2", or a command name such as "USE"
     std::vector<Value> operands;     // _1, _2, _3
     std::string procedure;           // NAME; filled in by the dispatch when empty
-    int line = 0;                    // LINE; filled in from the source location when 0
+    int line = 0;                    // LINE: the program line being run (rt().line()) when 0; 0 outside a program
 };
 
 // Where the memo editor's cursor stood, as a key handler records it: text
@@ -63,8 +62,7 @@ bool begin_sequence(const std::function<void()>& body);
 // The handlers' answer, raised through the run time's procedure registry.
 // Unregistered handlers fall back to the default: the program ends with the
 // error printed on standard error (status 1).
-Value raise_error(Runtime& rt, RunError e,
-                  std::source_location where = std::source_location::current());
+Value raise_error(Runtime& rt, RunError e);
 
 // The text the default handler prints, also useful in logs:
 // "velkan: type mismatch (_1 + _2) in EDPRG line 12".

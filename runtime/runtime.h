@@ -48,7 +48,8 @@ public:
     // ISCOLOR(): a colour display.
     bool is_color() const { return terminal_->is_color(); }
 
-    // The source line of the statement being run, for the error handlers.
+    // The program line being run, for the error handlers and err.rep; 0
+    // while no program runs (the workbench's own operations have no line).
     int line() const { return line_; }
     void set_line(int line) { line_ = line; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/expr.h"
+#include "runtime/runtime.h"
 #include "support/test_support.h"
 
 namespace vk {
@@ -58,6 +59,28 @@ TEST_F(ErrorsTest, HandlerGetsProcedureNameAndLine) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(arg(calls[0], 0).text(), "EDPRG");
     EXPECT_EQ(arg(calls[0], 1).num(), 42);
+}
+
+// Errors raised deep in the run time (a table that is not there, a bad
+// filter) carry the line of the program being run, and 0 when none runs:
+// never a line of the run time's own source.
+TEST_F(ErrorsTest, LineIsTheProgramLineOrZero) {
+    std::vector<int> lines;
+    for (const char* h : {"OPEN_ERROR", "EXPR_ERROR", "DB_ERROR"})
+        t.rt().procs().define(h, [&](Args& a) -> Value {
+            lines.push_back(static_cast<int>(arg(a, 1).num()));
+            return Value(false);
+        });
+    test::TempDir dir;
+    t.rt().settings().default_dir = dir.path();
+    for (int program_line : {0, 17}) {
+        lines.clear();
+        t.rt().set_line(program_line);
+        t.rt().areas().use("MISSING");
+        t.rt().areas().seek(Value("x"));
+        evaluate_text(t.rt(), "1/0");
+        EXPECT_EQ(lines, (std::vector<int>{program_line, program_line, program_line})) << "program line " << program_line;
+    }
 }
 
 TEST_F(ErrorsTest, UndefinedIdentifierRetriesWhenTheHandlerSaysSo) {
