@@ -15,9 +15,12 @@
 #include <cstring>
 #include <langinfo.h>
 #include <stdexcept>
+#include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/cp437_ascii.h"
 #include "runtime/errors.h"
+#include "runtime/terminal_type.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -95,12 +98,42 @@ double now_seconds() {
 constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                             COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// ncurses writes wide characters in the locale's encoding, so Unicode
+// output needs a UTF-8 locale for characters, whatever the user's says.
 void ensure_utf8_locale() {
     std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
-    // The screen is drawn in Unicode whatever the user's locale says.
+    if (locale_is_utf8()) return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+// The notice shown while the window is too small, broken into lines of at
+// most width columns at its blanks.
+std::vector<std::string> wrap_words(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flush_word = [&] {
+        while (static_cast<int>(word.size()) > width) {
+            if (!line.empty()) lines.push_back(line), line.clear();
+            lines.push_back(word.substr(0, static_cast<std::size_t>(width)));
+            word.erase(0, static_cast<std::size_t>(width));
+        }
+        if (word.empty()) return;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) lines.push_back(line), line.clear();
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char ch : text) {
+        if (ch == ' ') flush_word();
+        else word += ch;
+    }
+    flush_word();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace
@@ -136,6 +169,10 @@ CursesOptions curses_options_from_environment() {
     CursesOptions o;
     const char* nc = std::getenv("NO_COLOR");
     o.no_color = nc && *nc;
+    // A terminal set up for another character set would show Unicode as
+    // garbage: it gets ASCII look-alikes instead.
+    std::setlocale(LC_ALL, "");
+    o.unicode = locale_is_utf8();
     return o;
 }
 
@@ -143,7 +180,9 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     : options_(options), decoder_(key_flavour_for(options.term ? options.term
                                                   : std::getenv("TERM") ? std::getenv("TERM") : "")) {
     if (emergency.armed) throw std::runtime_error("a terminal is already active");
-    ensure_utf8_locale();
+    if (options_.unicode) ensure_utf8_locale();
+    else std::setlocale(LC_ALL, "");
+    check_terminal_type(options_.term ? options_.term : std::getenv("TERM"), options_.out_fd);
     if (tcgetattr(options_.in_fd, &emergency.saved) != 0)
         throw std::runtime_error("standard input is not a terminal");
     emergency.fd = options_.in_fd;
@@ -229,7 +268,7 @@ void CursesTerminal::restore() {
     std::fclose(static_cast<FILE*>(in_));
 }
 
-bool CursesTerminal::large_enough() const { return LINES >= kRows && COLS >= kCols; }
+PageView CursesTerminal::current_view() const { return page_view(LINES, COLS, wanted_.data()); }
 
 short CursesTerminal::pair_for(int fg, int bg) {
     int key = fg + 16 * bg;
@@ -244,21 +283,31 @@ short CursesTerminal::pair_for(int fg, int bg) {
 void CursesTerminal::draw_cell(int r, int c) {
     std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
     CellLook look = look_of(wanted_[at + 1], palette_);
-    wchar_t text[2] = {look.hidden ? L' ' : static_cast<wchar_t>(cp437_to_unicode(wanted_[at])), 0};
+    uint8_t ch = wanted_[at];
+    wchar_t glyph = options_.unicode ? static_cast<wchar_t>(cp437_to_unicode(ch)) : static_cast<wchar_t>(cp437_to_ascii(ch));
+    wchar_t text[2] = {look.hidden ? L' ' : glyph, 0};
     attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL) |
                    (look.reverse ? A_REVERSE : A_NORMAL);
     short pair = palette_ == Palette::Mono ? 0 : pair_for(look.fg, look.bg);
     cchar_t cell;
     setcchar(&cell, text, attrs, pair, nullptr);
-    mvadd_wch(r, c, &cell);
+    mvadd_wch(view_.top + r - view_.first_row, view_.left + c, &cell);
 }
 
 void CursesTerminal::draw() {
-    if (!large_enough()) {
+    PageView view = current_view();
+    if (!view.fits) {
         show_size_notice();
         return;
     }
-    for (int r = 0; r < kRows; ++r)
+    if (view != view_) {
+        // Moved in the window: the margins are blank in the terminal's own
+        // colours, and every shown cell is placed anew.
+        view_ = view;
+        erase();
+        shown_valid_ = false;
+    }
+    for (int r = view.first_row; r < view.first_row + view.rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
             if (shown_valid_ && shown_[at] == wanted_[at] && shown_[at + 1] == wanted_[at + 1]) continue;
@@ -266,8 +315,8 @@ void CursesTerminal::draw() {
         }
     shown_ = wanted_;
     shown_valid_ = true;
-    bool visible = cursor_visible_ && Screen::on_screen(cursor_row_, cursor_col_);
-    if (visible) move(cursor_row_, cursor_col_);
+    bool visible = cursor_visible_ && Screen::on_screen(cursor_row_, cursor_col_) && view.shows(cursor_row_);
+    if (visible) move(view.top + cursor_row_ - view.first_row, view.left + cursor_col_);
     if (cursor_state_ != (visible ? 1 : 0)) {
         curs_set(visible ? 1 : 0);
         cursor_state_ = visible ? 1 : 0;
@@ -276,13 +325,24 @@ void CursesTerminal::draw() {
 }
 
 void CursesTerminal::show_size_notice() {
-    std::string notice = "VELKAN needs 80 x 25; this terminal is " + std::to_string(COLS) + " x " +
-                         std::to_string(LINES) + ". Please enlarge it.";
-    werase(stdscr);
+    std::string notice = "VELKAN needs " + std::to_string(kMinCols) + " x " + std::to_string(kMinRows) +
+                         "; this terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                         ". Please enlarge it.";
+    erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, notice.c_str(), COLS);
+    int row = 0;
+    for (const std::string& line : wrap_words(notice, COLS)) {
+        if (row >= LINES) break;
+        mvaddnstr(row++, 0, line.c_str(), COLS);
+    }
+    if (cursor_state_ != 0) {
+        curs_set(0);
+        cursor_state_ = 0;
+    }
     refresh();
-    shown_valid_ = false;  // all of the screen comes back once it fits
+    // All of the page comes back, in its place, once the window fits.
+    shown_valid_ = false;
+    view_ = PageView{};
 }
 
 void CursesTerminal::present(const Screen& screen, bool cursor_visible) {
@@ -297,20 +357,26 @@ void CursesTerminal::resized() {
     char drain[64];
     while (read(emergency.winch_pipe[0], drain, sizeof drain) > 0) {
     }
+    bool fitted = current_view().fits;
     winsize ws{};
     if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
+    // Keys typed while the page could not be seen were typed blind.
+    if (fitted != current_view().fits) drop_keys();
     clearok(curscr, TRUE);
     shown_valid_ = false;
+    view_ = PageView{};
     draw();
+}
+
+void CursesTerminal::drop_keys() {
+    tcflush(options_.in_fd, TCIFLUSH);
+    decoder_.clear();
 }
 
 void CursesTerminal::bell() { beep(); }
 
-void CursesTerminal::discard_typeahead() {
-    tcflush(options_.in_fd, TCIFLUSH);
-    decoder_.clear();
-}
+void CursesTerminal::discard_typeahead() { drop_keys(); }
 
 std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
     const double delay = escape_delay_ms() / 1000.0;
@@ -350,6 +416,8 @@ std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
             ssize_t n = read(options_.in_fd, buf, sizeof buf);
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
                 throw QuitSignal{1, "velkan: the terminal went away"};
+            // No key acts while the page cannot be seen.
+            if (n > 0 && !current_view().fits) continue;
             if (n > 0) {
                 decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
                 last_input_ = now_seconds();

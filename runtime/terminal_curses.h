@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/keydecode.h"
+#include "runtime/page_view.h"
 #include "runtime/terminal.h"
 
 namespace vk {
@@ -30,10 +31,12 @@ struct CursesOptions {
     const char* term = nullptr;  // terminal type; $TERM when null
     bool handle_signals = true;  // restore on signals and crashes; redraw on SIGWINCH
     bool no_color = false;       // monochrome whatever the terminal can do
+    bool unicode = true;         // false: CP437 shown as ASCII look-alikes
 };
 
-// CursesOptions for this process: its standard input and output, and
-// monochrome when NO_COLOR is set (to anything but an empty text).
+// CursesOptions for this process: its standard input and output,
+// monochrome when NO_COLOR is set (to anything but an empty text), and
+// Unicode only when the locale's character set is UTF-8.
 CursesOptions curses_options_from_environment();
 
 class CursesTerminal : public Terminal {
@@ -57,9 +60,10 @@ private:
     struct Cell { uint8_t ch, attr; };
     void draw();
     void draw_cell(int r, int c);
-    bool large_enough() const;
+    PageView current_view() const;
     void show_size_notice();
     void resized();
+    void drop_keys();
     short pair_for(int fg, int bg);
 
     CursesOptions options_;
@@ -73,6 +77,7 @@ private:
     std::array<uint8_t, kRows * kCols * 2> wanted_{};
     std::array<uint8_t, kRows * kCols * 2> shown_{};
     bool shown_valid_ = false;
+    PageView view_;            // where the page stands in the window now
     int cursor_row_ = 0, cursor_col_ = 0;
     bool cursor_visible_ = true;
     int cursor_state_ = -1;    // what curs_set was last told

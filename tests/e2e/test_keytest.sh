@@ -75,7 +75,7 @@ for sig in TERM HUP SEGV; do
 done
 # Too small a terminal shows a notice until it is made large enough.
 start 70 20
-wait_for '^VELKAN needs 80 x 25; this terminal is 70 x 20'
+wait_for '^VELKAN needs 80 x 24; this terminal is 70 x 20'
 tm resize-window -x 80 -y 25
 wait_for 'Esc twice in a row'
 tm send-keys F2

@@ -223,20 +223,88 @@ TEST(CursesTerminal, ReadsKeysThroughOurOwnTable) {
     EXPECT_LT(waited, 0.5);
 }
 
-TEST(CursesTerminal, SmallTerminalShowsANoticeUntilItIsResized) {
+TEST(CursesTerminal, SmallTerminalShowsANoticeAndDropsKeysUntilItIsResized) {
     Pty pty(20, 70);
     CursesTerminal term(options_for(pty, true));
     Screen s = dialog();
     term.present(s, true);
     std::string small = pty.output();
-    EXPECT_NE(small.find("VELKAN needs 80 x 25; this terminal is 70 x 20"), std::string::npos);
+    EXPECT_NE(small.find("VELKAN needs 80 x 24; this terminal is 70 x 20"), std::string::npos);
     EXPECT_EQ(small.find("Find Line Number"), std::string::npos);
+
+    // Keys typed at the notice are typed blind: none of them acts.
+    pty.type("\x1b\r\x1b[21~y");
+    EXPECT_FALSE(term.read_key(0.2));
 
     pty.resize(25, 80);
     raise(SIGWINCH);
     EXPECT_FALSE(term.read_key(0.05));  // the wait notices the new size and redraws
     std::string large = pty.output().substr(small.size());
     EXPECT_NE(large.find("Find Line Number"), std::string::npos);
+    pty.type("z");
+    auto k = term.read_key(1);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->code, 'z');
+}
+
+TEST(CursesTerminal, NarrowNoticeIsBrokenAtBlanksToFitTheWidth) {
+    Pty pty(10, 30);
+    CursesTerminal term(options_for(pty));
+    term.present(dialog(), true);
+    std::string out = pty.output();
+    EXPECT_NE(out.find("VELKAN needs 80 x 24; this"), std::string::npos);
+    EXPECT_NE(out.find("terminal is 30 x 10. Please"), std::string::npos);
+}
+
+TEST(CursesTerminal, TerminalsThatCannotShowAPageAreRefusedUntouched) {
+    struct Row { const char* term; const char* message; };
+    const Row rows[] = {
+        {"dumb", "TERM=dumb cannot move the cursor"},
+        {"no-such-terminal-type", "TERM=no-such-terminal-type is a terminal type this system does not know"},
+        {"", "TERM is not set"},
+    };
+    for (const Row& r : rows) {
+        Pty pty(25, 80);
+        termios before{};
+        tcgetattr(pty.slave(), &before);
+        CursesOptions o = options_for(pty);
+        o.term = r.term;
+        try {
+            CursesTerminal term(o);
+            ADD_FAILURE() << "TERM=" << r.term << " was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+        }
+        termios after{};
+        tcgetattr(pty.slave(), &after);
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << r.term;
+        EXPECT_EQ(pty.output(), "") << r.term << ": nothing sent";
+    }
+}
+
+TEST(CursesTerminal, WithoutUnicodeTheFrameIsDrawnInAsciiLookAlikes) {
+    Pty pty(25, 80);
+    CursesOptions o = options_for(pty);
+    o.unicode = false;
+    CursesTerminal term(o);
+    Screen s = dialog();
+    s.say(12, 22, "\x82t\xDE", 0x1F);
+    term.present(s, true);
+    std::string out = pty.output();
+    EXPECT_NE(out.find("+-----"), std::string::npos);
+    EXPECT_NE(out.find("et#"), std::string::npos);
+    for (unsigned char c : out) ASSERT_LT(c, 0x80) << "no byte of another character set";
+}
+
+TEST(CursesTerminal, UnicodeOnlyUnderAUtf8Locale) {
+    const char* saved = std::getenv("LC_ALL");
+    std::string keep = saved ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    EXPECT_FALSE(curses_options_from_environment().unicode);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_TRUE(curses_options_from_environment().unicode);
+    if (saved) setenv("LC_ALL", keep.c_str(), 1);
+    else unsetenv("LC_ALL");
 }
 
 TEST(CursesTerminal, NoColorGivesAMonochromeTerminal) {
