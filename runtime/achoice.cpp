@@ -251,7 +251,7 @@ int ACHOICE(int top, int left, int bottom, int right, const Value& texts, const 
 }
 
 void register_achoice_functions(Procedures& procs) {
-    procs.define("ACHOICE", [](Args& a) {
+    procs.define("ACHOICE", kUnsafe, [](Args& a) {
         const Value& selectable = a.size() > 5 && !a[5].is_undefined() ? a[5] : Value(true);
         return Value(achoice(rt(), arg_int(a, 0), arg_int(a, 1), arg_int(a, 2), arg_int(a, 3), arg(a, 4),
                              selectable, arg(a, 6).text()));

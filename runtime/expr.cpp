@@ -1,5 +1,6 @@
 #include "runtime/expr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -36,6 +37,9 @@ struct Node {
     // True when evaluating runs no code that could declare variables or
     // move a record (short of an error handler).
     virtual bool pure() const { return false; }
+    // True when evaluating it can only read: every function it calls is
+    // registered safe. A kind of node that does not say so is unsafe.
+    virtual bool safe(const Procedures&) const { return false; }
     const Value& value(Ctx& cx, Value& scratch) const {
         if (const Value* v = peek(cx, scratch)) return *v;
         scratch = eval(cx);
@@ -50,6 +54,7 @@ struct Literal : Node {
     Value eval(Ctx&) const override { return v; }
     const Value* peek(Ctx&, Value&) const override { return &v; }
     bool pure() const override { return true; }
+    bool safe(const Procedures&) const override { return true; }
 };
 
 // Asks the undefined-identifier handler: true tries again, false ends the run.
@@ -72,6 +77,7 @@ struct Variable : Node {
         }
     }
     bool pure() const override { return true; }
+    bool safe(const Procedures&) const override { return true; }
 };
 
 struct AliasField : Node {
@@ -89,6 +95,7 @@ struct AliasField : Node {
             undefined(cx, "undefined identifier", alias + "->" + name);
         }
     }
+    bool safe(const Procedures&) const override { return true; }
 };
 
 struct Call : Node {
@@ -102,6 +109,9 @@ struct Call : Node {
             if (const Procedure* p = cx.rt.procs().find(name)) return (*p)(values);
             undefined(cx, "missing EXTERNAL", name);
         }
+    }
+    bool safe(const Procedures& p) const override {
+        return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
     }
 };
 
@@ -122,6 +132,7 @@ struct Subscript : Node {
             i = raise(cx, RunError{kExprError, "subscript range", "_1[_2]", {b, i}});
         }
     }
+    bool safe(const Procedures& p) const override { return base->safe(p) && index->safe(p); }
 };
 
 enum class Op { Add, Sub, Mul, Div, Mod, Pow, Eq, ExactEq, Ne, Lt, Gt, Le, Ge, Contains, And, Or };
@@ -233,6 +244,7 @@ struct Binary : Node {
     Op op;
     NodePtr l, r;
     bool pure() const override { return l->pure() && r->pure(); }
+    bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
     Value eval(Ctx& cx) const override {
         Value sa, sb;
         const Value* pa = &l->value(cx, sa);
@@ -268,6 +280,7 @@ enum class UOp { Not, Neg, Plus };
 struct Unary : Node {
     UOp op;
     NodePtr operand;
+    bool safe(const Procedures& p) const override { return operand->safe(p); }
     Value eval(Ctx& cx) const override {
         Value v = operand->eval(cx);
         for (;;) {
@@ -587,6 +600,8 @@ Value Expression::eval(Runtime& rt) const {
     expr::Ctx cx{rt, false};
     return root_->eval(cx);
 }
+
+bool Expression::is_safe(const Procedures& procs) const { return root_ && root_->safe(procs); }
 
 Value evaluate_text(Runtime& rt, std::string_view text) { return Expression::parse(text).eval(rt); }
 

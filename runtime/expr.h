@@ -11,6 +11,7 @@
 namespace vk {
 
 class Runtime;
+class Procedures;
 
 namespace expr {
 struct Node;
@@ -28,6 +29,10 @@ public:
     bool ok() const { return root_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& text() const { return text_; }
+
+    // True when it parsed and evaluating it can only read: every function
+    // it calls is registered safe (an index key read from a file must be).
+    bool is_safe(const Procedures& procs) const;
 
     // Evaluates against the run time's variables and fields. Errors go to
     // the run time's handlers; a syntax error is an "expression error".

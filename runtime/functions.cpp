@@ -16,111 +16,111 @@ const std::string& text_arg(const Args& a, std::size_t i) { return arg(a, i).tex
 bool given(const Args& a, std::size_t i) { return i < a.size() && !a[i].is_undefined(); }
 
 void text_functions(Procedures& p) {
-    p.define("UPPER", [](Args& a) { return Value(upper(text_arg(a, 0))); });
-    p.define("LOWER", [](Args& a) { return Value(lower(text_arg(a, 0))); });
-    p.define("TRIM", [](Args& a) { return Value(trim(text_arg(a, 0))); });
-    p.define("RTRIM", [](Args& a) { return Value(trim(text_arg(a, 0))); });
-    p.define("LTRIM", [](Args& a) { return Value(ltrim(text_arg(a, 0))); });
-    p.define("ALLTRIM", [](Args& a) { return Value(alltrim(text_arg(a, 0))); });
-    p.define("SUBSTR", [](Args& a) {
+    p.define("UPPER", kSafe, [](Args& a) { return Value(upper(text_arg(a, 0))); });
+    p.define("LOWER", kSafe, [](Args& a) { return Value(lower(text_arg(a, 0))); });
+    p.define("TRIM", kSafe, [](Args& a) { return Value(trim(text_arg(a, 0))); });
+    p.define("RTRIM", kSafe, [](Args& a) { return Value(trim(text_arg(a, 0))); });
+    p.define("LTRIM", kSafe, [](Args& a) { return Value(ltrim(text_arg(a, 0))); });
+    p.define("ALLTRIM", kSafe, [](Args& a) { return Value(alltrim(text_arg(a, 0))); });
+    p.define("SUBSTR", kSafe, [](Args& a) {
         return Value(substr(text_arg(a, 0), arg_int(a, 1), given(a, 2) ? std::max(0, arg_int(a, 2)) : -1));
     });
-    p.define("LEFT", [](Args& a) { return Value(left(text_arg(a, 0), arg_int(a, 1))); });
-    p.define("RIGHT", [](Args& a) { return Value(right(text_arg(a, 0), arg_int(a, 1))); });
-    p.define("SPACE", [](Args& a) { return Value(std::string(static_cast<std::size_t>(std::max(0, arg_int(a, 0))), ' ')); });
-    p.define("REPLICATE", [](Args& a) { return Value(replicate(text_arg(a, 0), arg_int(a, 1))); });
-    p.define("AT", [](Args& a) { return Value(at(text_arg(a, 0), text_arg(a, 1))); });
-    p.define("RAT", [](Args& a) {
+    p.define("LEFT", kSafe, [](Args& a) { return Value(left(text_arg(a, 0), arg_int(a, 1))); });
+    p.define("RIGHT", kSafe, [](Args& a) { return Value(right(text_arg(a, 0), arg_int(a, 1))); });
+    p.define("SPACE", kSafe, [](Args& a) { return Value(std::string(static_cast<std::size_t>(std::max(0, arg_int(a, 0))), ' ')); });
+    p.define("REPLICATE", kSafe, [](Args& a) { return Value(replicate(text_arg(a, 0), arg_int(a, 1))); });
+    p.define("AT", kSafe, [](Args& a) { return Value(at(text_arg(a, 0), text_arg(a, 1))); });
+    p.define("RAT", kSafe, [](Args& a) {
         const std::string& f = text_arg(a, 0);
         std::size_t pos = f.empty() ? std::string::npos : text_arg(a, 1).rfind(f);
         return Value(pos == std::string::npos ? 0 : static_cast<int>(pos) + 1);
     });
-    p.define("STRTRAN", [](Args& a) { return Value(strtran(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2))); });
-    p.define("PADR", [](Args& a) {
+    p.define("STRTRAN", kSafe, [](Args& a) { return Value(strtran(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2))); });
+    p.define("PADR", kSafe, [](Args& a) {
         char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
         return Value(padr(text_arg(a, 0), arg_int(a, 1), fill));
     });
-    p.define("PADL", [](Args& a) {
+    p.define("PADL", kSafe, [](Args& a) {
         char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
         return Value(padl(text_arg(a, 0), arg_int(a, 1), fill));
     });
-    p.define("CHR", [](Args& a) { return Value(std::string(1, static_cast<char>(arg_int(a, 0) & 0xFF))); });
-    p.define("ASC", [](Args& a) {
+    p.define("CHR", kSafe, [](Args& a) { return Value(std::string(1, static_cast<char>(arg_int(a, 0) & 0xFF))); });
+    p.define("ASC", kSafe, [](Args& a) {
         const std::string& s = text_arg(a, 0);
         return Value(s.empty() ? 0 : static_cast<unsigned char>(s[0]));
     });
-    p.define("ISALPHA", [](Args& a) {
+    p.define("ISALPHA", kSafe, [](Args& a) {
         const std::string& s = text_arg(a, 0);
         return Value(!s.empty() && std::isalpha(static_cast<unsigned char>(s[0])));
     });
-    p.define("ISDIGIT", [](Args& a) {
+    p.define("ISDIGIT", kSafe, [](Args& a) {
         const std::string& s = text_arg(a, 0);
         return Value(!s.empty() && std::isdigit(static_cast<unsigned char>(s[0])));
     });
-    p.define("ISUPPER", [](Args& a) {
+    p.define("ISUPPER", kSafe, [](Args& a) {
         const std::string& s = text_arg(a, 0);
         return Value(!s.empty() && std::isupper(static_cast<unsigned char>(s[0])));
     });
-    p.define("ISLOWER", [](Args& a) {
+    p.define("ISLOWER", kSafe, [](Args& a) {
         const std::string& s = text_arg(a, 0);
         return Value(!s.empty() && std::islower(static_cast<unsigned char>(s[0])));
     });
 }
 
 void number_functions(Procedures& p) {
-    p.define("STR", [](Args& a) {
+    p.define("STR", kSafe, [](Args& a) {
         if (!given(a, 1)) return Value(str_number(arg(a, 0)));
         return Value(str_number(arg(a, 0).num(), arg_int(a, 1), given(a, 2) ? arg_int(a, 2) : 0));
     });
-    p.define("VAL", [](Args& a) { return val_text(text_arg(a, 0)); });
-    p.define("TRANSFORM", [](Args& a) {
+    p.define("VAL", kSafe, [](Args& a) { return val_text(text_arg(a, 0)); });
+    p.define("TRANSFORM", kSafe, [](Args& a) {
         return Value(transform(arg(a, 0), text_arg(a, 1), rt().settings().on(Setting::Century)));
     });
-    p.define("INT", [](Args& a) { return Value(std::trunc(arg(a, 0).num())); });
-    p.define("ABS", [](Args& a) { return Value::number(std::fabs(arg(a, 0).num()), arg(a, 0).decimals()); });
-    p.define("ROUND", [](Args& a) {
+    p.define("INT", kSafe, [](Args& a) { return Value(std::trunc(arg(a, 0).num())); });
+    p.define("ABS", kSafe, [](Args& a) { return Value::number(std::fabs(arg(a, 0).num()), arg(a, 0).decimals()); });
+    p.define("ROUND", kSafe, [](Args& a) {
         int d = arg_int(a, 1);
         return Value::number(round_half_away(arg(a, 0).num(), d), std::max(0, d));
     });
-    p.define("MOD", [](Args& a) {
+    p.define("MOD", kSafe, [](Args& a) {
         double d = arg(a, 1).num();
         return Value(d == 0 ? arg(a, 0).num() : std::fmod(arg(a, 0).num(), d));
     });
-    p.define("MAX", [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) >= 0 ? arg(a, 0) : arg(a, 1); });
-    p.define("MIN", [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) <= 0 ? arg(a, 0) : arg(a, 1); });
+    p.define("MAX", kSafe, [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) >= 0 ? arg(a, 0) : arg(a, 1); });
+    p.define("MIN", kSafe, [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) <= 0 ? arg(a, 0) : arg(a, 1); });
 }
 
 void date_functions(Procedures& p) {
-    p.define("DATE", [](Args&) { return Value(rt().clock().today()); });
-    p.define("TIME", [](Args&) { return Value(rt().clock().time_text()); });
-    p.define("DTOC", [](Args& a) { return Value(dtoc(arg(a, 0).date(), rt().settings().on(Setting::Century))); });
-    p.define("CTOD", [](Args& a) { return Value(ctod(text_arg(a, 0))); });
-    p.define("DTOS", [](Args& a) { return Value(dtos(arg(a, 0).date())); });
-    p.define("YEAR", [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).year); });
-    p.define("MONTH", [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).month); });
-    p.define("DAY", [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).day); });
+    p.define("DATE", kSafe, [](Args&) { return Value(rt().clock().today()); });
+    p.define("TIME", kSafe, [](Args&) { return Value(rt().clock().time_text()); });
+    p.define("DTOC", kSafe, [](Args& a) { return Value(dtoc(arg(a, 0).date(), rt().settings().on(Setting::Century))); });
+    p.define("CTOD", kSafe, [](Args& a) { return Value(ctod(text_arg(a, 0))); });
+    p.define("DTOS", kSafe, [](Args& a) { return Value(dtos(arg(a, 0).date())); });
+    p.define("YEAR", kSafe, [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).year); });
+    p.define("MONTH", kSafe, [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).month); });
+    p.define("DAY", kSafe, [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).day); });
 }
 
 void array_functions(Procedures& p) {
-    p.define("LEN", [](Args& a) {
+    p.define("LEN", kSafe, [](Args& a) {
         const Value& v = arg(a, 0);
         if (v.is_array()) return Value(v.arr().size());
         return Value(v.text().size());
     });
-    p.define("ADEL", [](Args& a) {
+    p.define("ADEL", kUnsafe, [](Args& a) {
         adel(arg(a, 0).arr(), arg_int(a, 1));
         return arg(a, 0);
     });
-    p.define("AINS", [](Args& a) {
+    p.define("AINS", kUnsafe, [](Args& a) {
         ains(arg(a, 0).arr(), arg_int(a, 1));
         return arg(a, 0);
     });
-    p.define("ASORT", [](Args& a) {
+    p.define("ASORT", kUnsafe, [](Args& a) {
         asort(arg(a, 0).arr());
         return arg(a, 0);
     });
-    p.define("ARRAY", [](Args& a) { return Value::array(static_cast<std::size_t>(std::max(0, arg_int(a, 0)))); });
-    p.define("ASCAN", [](Args& a) {
+    p.define("ARRAY", kSafe, [](Args& a) { return Value::array(static_cast<std::size_t>(std::max(0, arg_int(a, 0)))); });
+    p.define("ASCAN", kSafe, [](Args& a) {
         Array& arr = arg(a, 0).arr();
         for (std::size_t i = 0; i < arr.size(); ++i)
             if (!arr[i].is_undefined() && (arr[i].is_text() == arg(a, 1).is_text()) &&
@@ -131,13 +131,13 @@ void array_functions(Procedures& p) {
 }
 
 void value_functions(Procedures& p) {
-    p.define("IIF", [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
-    p.define("IF", [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
-    p.define("EMPTY", [](Args& a) { return Value(is_empty(arg(a, 0))); });
-    p.define("VALTYPE", [](Args& a) { return Value(std::string(1, arg(a, 0).letter())); });
-    p.define("TYPE", [](Args& a) { return Value(type_of_text(rt(), text_arg(a, 0))); });
-    p.define("PROCNAME", [](Args& a) { return Value(rt().procs().procname(arg_int(a, 0))); });
-    p.define("PROCLINE", [](Args&) { return Value(rt().line()); });
+    p.define("IIF", kSafe, [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
+    p.define("IF", kSafe, [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
+    p.define("EMPTY", kSafe, [](Args& a) { return Value(is_empty(arg(a, 0))); });
+    p.define("VALTYPE", kSafe, [](Args& a) { return Value(std::string(1, arg(a, 0).letter())); });
+    p.define("TYPE", kUnsafe, [](Args& a) { return Value(type_of_text(rt(), text_arg(a, 0))); });
+    p.define("PROCNAME", kSafe, [](Args& a) { return Value(rt().procs().procname(arg_int(a, 0))); });
+    p.define("PROCLINE", kSafe, [](Args&) { return Value(rt().line()); });
 }
 
 }  // namespace

@@ -372,7 +372,7 @@ MemoeditOptions memoedit_options(const Args& a) {
 }
 
 void register_memoedit_functions(Procedures& procs) {
-    procs.define("MEMOEDIT", [](Args& a) { return Value(memoedit(memoedit_options(a))); });
+    procs.define("MEMOEDIT", kUnsafe, [](Args& a) { return Value(memoedit(memoedit_options(a))); });
 }
 
 }  // namespace vk

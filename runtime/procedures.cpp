@@ -5,7 +5,9 @@
 
 namespace vk {
 
-void Procedures::define(std::string_view name, Procedure p) { table_[upper(name)] = std::move(p); }
+void Procedures::define(std::string_view name, Safety safety, Procedure p) {
+    table_[upper(name)] = Entry{std::move(p), safety};
+}
 
 void Procedures::define_all(std::initializer_list<NamedOperation> operations) {
     for (const NamedOperation& o : operations) {
@@ -18,7 +20,12 @@ void Procedures::remove(std::string_view name) { table_.erase(upper(name)); }
 
 const Procedure* Procedures::find(std::string_view name) const {
     auto it = table_.find(upper(name));
-    return it == table_.end() ? nullptr : &it->second;
+    return it == table_.end() ? nullptr : &it->second.call;
+}
+
+bool Procedures::is_safe(std::string_view name) const {
+    auto it = table_.find(upper(name));
+    return it != table_.end() && it->second.safety == kSafe;
 }
 
 std::string Procedures::procname(int level) const {

@@ -19,45 +19,45 @@ const Value kEmpty{std::string()};
 }  // namespace
 
 void register_screen_functions(Procedures& p) {
-    p.define("ROW", [](Args&) { return Value(ROW()); });
-    p.define("COL", [](Args&) { return Value(COL()); });
-    p.define("MAXROW", [](Args&) { return Value(kRows - 1); });
-    p.define("MAXCOL", [](Args&) { return Value(kCols - 1); });
-    p.define("SETPOS", [](Args& a) {
+    p.define("ROW", kSafe, [](Args&) { return Value(ROW()); });
+    p.define("COL", kSafe, [](Args&) { return Value(COL()); });
+    p.define("MAXROW", kSafe, [](Args&) { return Value(kRows - 1); });
+    p.define("MAXCOL", kSafe, [](Args&) { return Value(kCols - 1); });
+    p.define("SETPOS", kUnsafe, [](Args& a) {
         SETPOS(arg_int(a, 0), arg_int(a, 1));
         return kEmpty;
     });
-    p.define("SETCOLOR", [](Args& a) {
+    p.define("SETCOLOR", kUnsafe, [](Args& a) {
         if (given(a, 0) && arg(a, 0).is_text()) return Value(SETCOLOR(arg(a, 0).text()));
         return Value(SETCOLOR());
     });
-    p.define("ISCOLOR", [](Args&) { return Value(ISCOLOR()); });
+    p.define("ISCOLOR", kSafe, [](Args&) { return Value(ISCOLOR()); });
 
-    p.define("INKEY", [](Args& a) {
+    p.define("INKEY", kUnsafe, [](Args& a) {
         if (!given(a, 0)) return Value(INKEY());
         return Value(INKEY(arg(a, 0).num()));
     });
-    p.define("LASTKEY", [](Args&) { return Value(LASTKEY()); });
-    p.define("NEXTKEY", [](Args&) { return Value(NEXTKEY()); });
-    p.define("READINSERT", [](Args& a) {
+    p.define("LASTKEY", kSafe, [](Args&) { return Value(LASTKEY()); });
+    p.define("NEXTKEY", kSafe, [](Args&) { return Value(NEXTKEY()); });
+    p.define("READINSERT", kUnsafe, [](Args& a) {
         if (given(a, 0) && arg(a, 0).is_logical()) return Value(READINSERT(arg(a, 0).logical()));
         return Value(READINSERT());
     });
 
-    p.define("SAVESCREEN", [](Args& a) {
+    p.define("SAVESCREEN", kSafe, [](Args& a) {
         Box b = box_args(a);
         return Value(SAVESCREEN(b.top, b.left, b.bottom, b.right));
     });
-    p.define("RESTSCREEN", [](Args& a) {
+    p.define("RESTSCREEN", kUnsafe, [](Args& a) {
         Box b = box_args(a);
         RESTSCREEN(b.top, b.left, b.bottom, b.right, arg(a, 4).text());
         return kEmpty;
     });
 
-    p.define("ISPRINTER", [](Args&) { return Value(ISPRINTER()); });
-    p.define("PROW", [](Args&) { return Value(PROW()); });
-    p.define("PCOL", [](Args&) { return Value(PCOL()); });
-    p.define("TONE", [](Args& a) {
+    p.define("ISPRINTER", kSafe, [](Args&) { return Value(ISPRINTER()); });
+    p.define("PROW", kSafe, [](Args&) { return Value(PROW()); });
+    p.define("PCOL", kSafe, [](Args&) { return Value(PCOL()); });
+    p.define("TONE", kUnsafe, [](Args& a) {
         TONE(arg(a, 0).num(), arg(a, 1).num());
         return kEmpty;
     });

@@ -300,8 +300,11 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
         std::string path = table_path(name, "NTX");
         bool ok = run_file_step(rt_, "SET INDEX", [&] {
             NtxFile f = NtxFile::open(path);
+            // The key comes from the file, so it may only read: a key that
+            // would write a file or change state is no index we wrote.
             Expression key = Expression::parse(f.key_expr());
-            if (!key.ok()) throw DataError(DataError::Kind::CorruptIndex, path, "index file corrupted: key " + f.key_expr());
+            if (!key.is_safe(rt_.procs()))
+                throw DataError(DataError::Kind::CorruptIndex, path, "index file corrupted: key " + f.key_expr());
             a->indexes_.push_back(OpenIndex{std::move(f), std::move(key)});
             // A change was cut short (the program was killed): the pages may
             // not agree with the table any more, so they are built afresh.

@@ -146,6 +146,47 @@ TEST_F(NtxTest, DamagedIndexFilesGiveIndexFileCorrupted) {
     }
 }
 
+// An index file's key is run on every record; one that calls a function that
+// writes a file or changes state is taken for a damaged index, even when the
+// file is marked as changing (which would build it again at once).
+TEST_F(NtxTest, AKeyReadFromTheFileMayOnlyRead) {
+    comand_table({{"B", ""}, {"A", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    const std::string good = test::read_file(home + "/COMAND.NTX");
+    auto with_key = [&](const std::string& key) {
+        std::string b = good;
+        b.replace(22, 256, std::string(256, '\0'));
+        b.replace(22, key.size(), key);
+        b[279] = 1;  // marked as changing: opening it runs the key at once
+        return b;
+    };
+    struct Case { const char* key; bool accepted; } cases[] = {
+        {"UPPER(comand)+code", true},
+        {"SUBSTR(TRIM(comand),1,3)+DTOS(DATE())+STR(LEN(code),2)+IIF(EMPTY(code),'x','y')", true},
+        {"MEMOWRIT('WRITTEN.TXT', comand)", false},
+        {"comand+IIF(.T., '', MEMOWRIT('WRITTEN.TXT', 'x'))", false},
+        {"comand+TYPE(\"MEMOWRIT('WRITTEN.TXT','x')\")", false},
+        {"comand+SETCOLOR('W/R')", false},
+        {"comand+NOSUCHFUNC()", false},
+    };
+    record_errors("DB_ERROR");
+    for (const Case& c : cases) {
+        errors.clear();
+        test::write_file(home + "/COMAND.NTX", with_key(c.key));
+        USE("COMAND");
+        SET_INDEX("COMAND");
+        EXPECT_EQ(INDEXKEY(0), c.accepted ? c.key : "") << c.key;
+        EXPECT_EQ(errors.empty(), c.accepted) << c.key;
+        if (!c.accepted && !errors.empty()) {
+            EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted") << c.key;
+        }
+        EXPECT_FALSE(FILE("WRITTEN.TXT")) << c.key;
+        EXPECT_FALSE(FILE("\\VELKAN\\WRITTEN.TXT")) << c.key;
+        USE();
+    }
+}
+
 TEST_F(NtxTest, AChangeCutShortIsNoticedAndTheIndexBuiltAgain) {
     comand_table({{"B", ""}, {"A", ""}});
     INDEX_ON("comand+code", "COMAND");
