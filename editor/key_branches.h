@@ -32,4 +32,8 @@ int show_variables();   // Alt-F5
 int type_key_code();    // F9
 int type_file();        // F6
 
+// Editing history.
+int undo();  // Alt-U
+int redo();  // Alt-O
+
 }  // namespace velkan::branch

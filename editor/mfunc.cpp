@@ -30,6 +30,7 @@ const std::map<int, int (*)()>& key_table() {
         {key::F6, branch::type_file},           {key::Esc, branch::leave},
         {key::AltX, branch::leave},             {key::Ins, branch::toggle_insert},
         {key::AltI, branch::toggle_insert},
+        {key::alt_letter('U'), branch::undo},   {key::alt_letter('O'), branch::redo},
     };
     return table;
 }

@@ -1,8 +1,10 @@
 #include "runtime/memoedit.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "runtime/edit/document.h"
+#include "runtime/edit/history.h"
 #include "runtime/edit/text_lines.h"
 #include "runtime/edit/window.h"
 #include "runtime/errors.h"
@@ -56,7 +58,13 @@ bool carried_out_by_editor(int k, bool cursor_key) {
     }
 }
 
-class MemoEditor {
+// Which editing key came last, so that a typed word, or a run of
+// Backspaces or Dels, is one undo step.
+enum class LastEdit { None, Typed, Backspace, Del };
+
+bool word_char(unsigned char c) { return c == '_' || std::isalnum(c) || c >= 128; }
+
+class MemoEditor : public EditSession {
 public:
     MemoEditor(Runtime& rt, const MemoeditOptions& o)
         : rt_(rt), o_(o),
@@ -67,6 +75,22 @@ public:
 
     std::string run();
     std::string text() const { return doc_.text(); }
+
+    // EditSession: what the user function may ask of this editor.
+    const edit::TextLines& lines() const override { return doc_.lines(); }
+    Pos cursor() const override { return doc_.cursor(); }
+    void go_to(Pos p) override { doc_.set_cursor(p); }
+    void mark(Pos at, std::size_t length) override { win_.mark(at, length, rt_.colour().enhanced()); }
+    void replace(Pos at, std::size_t length, std::string_view with) override;
+    bool undo() override { return o_.history && o_.editable && o_.history->undo(doc_); }
+    bool redo() override { return o_.history && o_.editable && o_.history->redo(doc_); }
+    void begin_step() override {
+        if (o_.history) o_.history->begin_group();
+    }
+    void end_step() override {
+        if (o_.history) o_.history->end_group();
+    }
+    void show() override;
     EditPosition position() const {
         Pos c = doc_.cursor();
         return EditPosition{static_cast<int>(c.line) + 1, static_cast<int>(c.col),
@@ -78,7 +102,6 @@ private:
     bool scoreboard() const { return rt_.settings().on(Setting::Scoreboard); }
     bool view_only() const { return !o_.editable && !has_user_; }
     void place_at_start();
-    void show();
     int call_user(int mode);
     Flow answer(int a, int k);
     Flow editor_key(int k, bool cursor_key);
@@ -88,13 +111,68 @@ private:
     void toggle_insert();
     void show_insert_state();
     bool abort_confirmed();
+    // Carries out an editing operation, recording it as an undo step.
+    template <class Op>
+    void edit(LastEdit kind, unsigned char typed, Op op);
+    void queued_keys_after_call(std::size_t pending_before);
+    void queued_key_done();
 
     Runtime& rt_;
     const MemoeditOptions& o_;
     Window win_;
     Document doc_;
     bool has_user_;
+    LastEdit last_edit_ = LastEdit::None;      // by this key
+    LastEdit previous_edit_ = LastEdit::None;  // by the key before
+    unsigned char last_typed_ = 0;
+    std::size_t queued_left_ = 0;  // keys of a text the user function queued
+    bool queued_group_ = false;    // they are being typed as one step
 };
+
+template <class Op>
+void MemoEditor::edit(LastEdit kind, unsigned char typed, Op op) {
+    edit::History* h = o_.history;
+    if (!h) {
+        op();
+        return;
+    }
+    bool extend = kind != LastEdit::None && kind == previous_edit_;
+    if (kind == LastEdit::Typed) extend = extend && !(word_char(typed) && !word_char(last_typed_));
+    auto [first, last] = doc_.reach();
+    edit::Capture capture(doc_.lines(), first, last, doc_.cursor());
+    op();
+    edit::Change change;
+    if (capture.finish(doc_.lines(), change)) h->record(std::move(change), capture.cursor_before(), doc_.cursor(), extend);
+    last_edit_ = kind;
+    last_typed_ = typed;
+}
+
+void MemoEditor::replace(Pos at, std::size_t length, std::string_view with) {
+    if (!o_.editable) return;
+    Pos keep = doc_.cursor();
+    doc_.set_cursor(at);
+    edit(LastEdit::None, 0, [&] { doc_.replace(at, length, with); });
+    doc_.set_cursor(keep);
+}
+
+// A text the user function queued (a paste, a look-up's syntax, a file) is
+// typed key by key; all it does is one undo step.
+void MemoEditor::queued_keys_after_call(std::size_t pending_before) {
+    std::size_t pending = rt_.keyboard().pending();
+    if (!o_.history || pending == 0 || (pending == pending_before && queued_group_)) return;
+    o_.history->end_group();
+    o_.history->begin_group();
+    queued_left_ = pending;
+    queued_group_ = true;
+}
+
+// After each key: the step of a queued text ends with its last key.
+void MemoEditor::queued_key_done() {
+    if (!queued_group_ || queued_left_ > 0) return;
+    o_.history->end_group();
+    queued_group_ = false;
+    last_edit_ = LastEdit::None;
+}
 
 void MemoEditor::place_at_start() {
     std::size_t count = doc_.line_count();
@@ -128,7 +206,18 @@ int MemoEditor::call_user(int mode) {
     std::string under = rt_.screen().save(a.top, a.left, a.bottom, a.right);
     Pos c = doc_.cursor();
     Args args{Value(mode), Value(c.line + 1), Value(c.col)};
-    Value result = call(args);
+    std::size_t pending = rt_.keyboard().pending();
+    EditSession* outer = rt_.editing();
+    rt_.set_editing(this);
+    Value result;
+    try {
+        result = call(args);
+    } catch (...) {
+        rt_.set_editing(outer);
+        throw;
+    }
+    rt_.set_editing(outer);
+    queued_keys_after_call(pending);
     // Whatever the function drew over the window (a dialog, another editor)
     // is painted over again.
     if (rt_.screen().save(a.top, a.left, a.bottom, a.right) != under) win_.invalidate();
@@ -151,21 +240,25 @@ Flow MemoEditor::editor_key(int k, bool cursor_key) {
     std::size_t page = win_.height();
     Pos before = doc_.cursor();
     if (k >= 32 && k <= 255) {
-        if (edit) doc_.type(static_cast<unsigned char>(k), insert());
+        auto ch = static_cast<unsigned char>(k);
+        if (edit) this->edit(LastEdit::Typed, ch, [&] { doc_.type(ch, insert()); });
         return Flow::Go;
     }
     switch (k) {
         case key::Enter:
-            if (edit) doc_.enter(insert());
+            if (edit) this->edit(LastEdit::None, 0, [&] { doc_.enter(insert()); });
             else doc_.down(), doc_.home();
             break;
-        case key::Tab: doc_.tab(edit && insert()); break;
+        case key::Tab:
+            if (edit && insert()) this->edit(LastEdit::None, 0, [&] { doc_.tab(true); });
+            else doc_.tab(false);
+            break;
         case key::Backspace:
-            if (edit) doc_.backspace();
+            if (edit) this->edit(LastEdit::Backspace, 0, [&] { doc_.backspace(); });
             else doc_.left();
             break;
         case key::Del:
-            if (edit) doc_.del();
+            if (edit) this->edit(LastEdit::Del, 0, [&] { doc_.del(); });
             break;
         case key::Up: doc_.up(); break;
         case key::Down: doc_.down(); break;
@@ -200,13 +293,13 @@ Flow MemoEditor::own_action(int k) {
         case key::CtrlEnd: return Flow::EndKeeping;  // Ctrl-W
         case key::Esc: return abort_confirmed() ? Flow::EndDropping : Flow::Go;
         case kCtrlY:
-            if (o_.editable) doc_.delete_line();
+            if (o_.editable) edit(LastEdit::None, 0, [&] { doc_.delete_line(); });
             break;
         case kCtrlT:
-            if (o_.editable) doc_.delete_word_right();
+            if (o_.editable) edit(LastEdit::None, 0, [&] { doc_.delete_word_right(); });
             break;
         case kCtrlB:
-            if (o_.editable) doc_.reformat();
+            if (o_.editable) edit(LastEdit::None, 0, [&] { doc_.reformat(); });
             break;
         default: break;  // no action of its own: dropped
     }
@@ -274,6 +367,7 @@ std::string MemoEditor::run() {
     place_at_start();
     show();
     if (o_.display_only) return o_.text;
+    if (o_.history) o_.history->resume(doc_.lines());
     if (has_user_) {
         for (;;) {
             int a = call_user(kStartup);
@@ -296,6 +390,10 @@ std::string MemoEditor::run() {
         idle_due = false;
         int k = kb.wait_honouring_hot_keys("MEMOEDIT", rt_.line(), "");
         bool cursor_key = kb.last_was_cursor_key();
+        win_.unmark();  // a highlight lasts until the next key
+        if (queued_left_ > 0) --queued_left_;
+        previous_edit_ = last_edit_;
+        last_edit_ = LastEdit::None;
         Flow f;
         if (view_only()) {
             f = view_key(k);
@@ -307,6 +405,7 @@ std::string MemoEditor::run() {
         } else {
             f = own_action(k);
         }
+        queued_key_done();
         if (f == Flow::EndKeeping) return doc_.text();
         if (f == Flow::EndDropping) return o_.text;
     }
@@ -318,8 +417,18 @@ int number_or(const Args& a, std::size_t i, int fallback) {
 
 }  // namespace
 
+EditSession* active_edit_session() { return rt().editing(); }
+
 std::string memoedit(const MemoeditOptions& options) {
     MemoEditor editor(rt(), options);
+    // However the run ends, the history knows the text it ended with.
+    struct Leave {
+        const MemoEditor& e;
+        edit::History* h;
+        ~Leave() {
+            if (h) h->leave(e.lines());
+        }
+    } leave{editor, options.history};
     // An error broken off, or the end of the program, passing through the
     // editor takes its text along, so that the caller can keep what was
     // typed; an outer editor's text replaces an inner one's on the way out.

@@ -5,10 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/edit/text_lines.h"
 #include "runtime/procedures.h"
 #include "runtime/screen.h"
 
 namespace vk {
+
+namespace edit {
+class History;
+}
 
 struct MemoeditOptions {
     std::string text;
@@ -22,7 +27,35 @@ struct MemoeditOptions {
     int start_col = 0;   // from 0
     int window_row = 0;  // where the cursor stands in the window, as far as the text allows
     int window_col = 0;
+    // Where undo steps are kept; the caller may hand the same history to
+    // the next editor run over the text this one gave back. nullptr: none.
+    edit::History* history = nullptr;
 };
+
+// What a user function may ask of the editor that called it. Changes made
+// here are editing steps like typed ones.
+class EditSession {
+public:
+    virtual ~EditSession() = default;
+    virtual const edit::TextLines& lines() const = 0;
+    virtual edit::Pos cursor() const = 0;
+    // Puts the cursor there; the window follows.
+    virtual void go_to(edit::Pos p) = 0;
+    // Shows characters of a line highlighted until the next key.
+    virtual void mark(edit::Pos at, std::size_t length) = 0;
+    virtual void replace(edit::Pos at, std::size_t length, std::string_view with) = 0;
+    // Without a history these do nothing and give false.
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+    // The changes between the two are one step.
+    virtual void begin_step() = 0;
+    virtual void end_step() = 0;
+    // Draws the window now (before a question is asked over it).
+    virtual void show() = 0;
+};
+
+// The editor whose user function is running; nullptr when none is.
+EditSession* active_edit_session();
 
 // Runs the editor. The result is the edited text when the edit ends
 // keeping it (Ctrl-W, or the user function's 23), and the text as it was

@@ -22,6 +22,8 @@
 
 namespace vk {
 
+class EditSession;
+
 class Runtime {
 public:
     Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock);
@@ -48,6 +50,10 @@ public:
     // ISCOLOR(): a colour display.
     bool is_color() const { return terminal_->is_color(); }
 
+    // The memo editor whose user function is running (nullptr: none).
+    EditSession* editing() const { return editing_; }
+    void set_editing(EditSession* e) { editing_ = e; }
+
     // The program line being run, for the error handlers and err.rep; 0
     // while no program runs (the workbench's own operations have no line).
     int line() const { return line_; }
@@ -67,6 +73,7 @@ private:
     GetList gets_;
     PromptList prompts_;
     int line_ = 0;
+    EditSession* editing_ = nullptr;
 };
 
 // The run time of this program; set by RuntimeScope.

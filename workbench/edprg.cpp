@@ -1,6 +1,7 @@
 #include "workbench/edprg.h"
 
 #include "dialogs/message_boxes.h"
+#include "runtime/edit/history.h"
 #include "runtime/errors.h"
 #include "runtime/memoedit.h"
 #include "runtime/procedures.h"
@@ -47,9 +48,20 @@ void store_variables() {
 std::string program_text() { return vk::FIELD_GET("PRG").text(); }
 void store_text(const std::string& text) { vk::REPLACE("PRG", vk::Value::memo(text)); }
 
-std::string run_editor() {
-    return vk::MEMOEDIT(program_text(), 2, 1, 22, 77, true, text_var("UFUNC"), 120, 3, int_var("LN"),
-                        int_var("CL"), int_var("WL"), int_var("WC"));
+// MEMOEDIT(PRG, 2, 1, 22, 77, .T., UFUNC, 120, 3, LN, CL, WL, WC), keeping
+// its undo steps in the editing loop's history.
+std::string run_editor(vk::edit::History& history) {
+    vk::MemoeditOptions o;
+    o.text = program_text();
+    o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
+    o.editable = true;
+    o.user_function = text_var("UFUNC");
+    o.line_length = 120;
+    o.tab_size = 3;
+    o.start_line = int_var("LN"), o.start_col = int_var("CL");
+    o.window_row = int_var("WL"), o.window_col = int_var("WC");
+    o.history = &history;
+    return vk::memoedit(o);
 }
 
 // The block work an F8 or Alt-F8 asked for.
@@ -79,12 +91,12 @@ void recover(const std::string& screen) {
 
 // One editor run and the block work after it. An error broken off inside
 // it keeps the text being edited and goes on at the recorded position.
-void edit_pass() {
+void edit_pass(vk::edit::History& history) {
     set_var("CUTFLAG", vk::Value(false));
     set_var("FILFLAG", vk::Value(false));
     std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
     try {
-        store_text(run_editor());
+        store_text(run_editor(history));
         if (flag("CUTFLAG")) cut_block();
     } catch (vk::BreakSignal& b) {
         if (b.edit_text) store_text(*b.edit_text);
@@ -130,7 +142,9 @@ void EDPRG() {
     frame.private_var("FILFLAG", vk::Value(false));
     public_var("DEJAVU", vk::Value(true));
     for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
-    while (flag("DEJAVU")) edit_pass();
+    // The undo steps of this editing loop, kept across its editor runs.
+    vk::edit::History history;
+    while (flag("DEJAVU")) edit_pass(history);
     vk::SET_CURSOR(false);
     store_variables();
     vk::DELARRAY(var("VAR"));

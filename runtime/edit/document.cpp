@@ -204,6 +204,38 @@ void Document::reformat() {
     note(r);
 }
 
+std::pair<std::size_t, std::size_t> Document::reach() const {
+    std::size_t c = cursor_.line, last_line = lines_.count() - 1;
+    std::size_t first = c > 0 ? c - 1 : 0, last = std::min(c + 1, last_line);
+    while (first > 0 && lines_[first - 1].end == Break::Soft) --first;
+    while (last < last_line && lines_[last].end == Break::Soft) ++last;
+    return {first, last};
+}
+
+void Document::splice(std::size_t first, std::size_t count, const std::vector<Line>& lines) {
+    std::vector<Line>& ls = lines_.lines();
+    std::size_t common = std::min(count, lines.size());
+    std::copy(lines.begin(), lines.begin() + at(common), ls.begin() + at(first));
+    if (lines.size() > count)
+        ls.insert(ls.begin() + at(first + count), lines.begin() + at(count), lines.end());
+    else
+        ls.erase(ls.begin() + at(first + common), ls.begin() + at(first + count));
+    if (ls.empty()) ls.push_back(Line{});
+    changed_ = true;
+    if (lines.size() == count)
+        damage_.range(first, first + count - (count > 0 ? 1 : 0));
+    else
+        damage_.from(first);
+}
+
+void Document::replace(Pos p, std::size_t length, std::string_view with) {
+    std::string& t = lines_[p.line].text;
+    if (p.col > t.size()) return;
+    t.replace(p.col, std::min(length, t.size() - p.col), with);
+    changed_ = true;
+    damage_.line(p.line);
+}
+
 void Document::up() {
     if (cursor_.line > 0) --cursor_.line;
 }

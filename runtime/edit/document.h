@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/edit/text_lines.h"
 #include "runtime/edit/wrap.h"
@@ -53,6 +55,15 @@ public:
     void delete_line();        // Ctrl-Y
     void delete_word_right();  // Ctrl-T
     void reformat();           // Ctrl-B
+
+    // The lines an editing key at the cursor can change, first and last:
+    // the paragraphs of the lines above and below the cursor's.
+    std::pair<std::size_t, std::size_t> reach() const;
+    // Lines [first, first + count) become `lines` (undo and redo).
+    void splice(std::size_t first, std::size_t count, const std::vector<Line>& lines);
+    // Replaces characters of one line; the line keeps its length limit as
+    // a line of an imported text does, laid out again only when edited.
+    void replace(Pos at, std::size_t length, std::string_view with);
 
     // Cursor keys.
     void up();

@@ -16,14 +16,27 @@ void Window::follow(Pos cursor) {
     scroll_to(top, left);
 }
 
+void Window::mark(Pos at, std::size_t length, uint8_t attr) {
+    mark_at_ = at, mark_length_ = length, mark_attr_ = attr;
+    all_ = true;
+}
+
+void Window::unmark() {
+    if (mark_length_ == 0) return;
+    mark_length_ = 0;
+    all_ = true;
+}
+
 void Window::draw_row(Screen& screen, const Document& doc, std::size_t row, uint8_t attr) const {
     int r = area_.top + static_cast<int>(row);
     std::size_t line = top_ + row;
     const std::string* text = line < doc.line_count() ? &doc.line_text(line) : nullptr;
+    bool marked = mark_length_ > 0 && mark_at_.line == line;
     for (std::size_t c = 0; c < width(); ++c) {
         std::size_t col = left_ + c;
         uint8_t ch = text && col < text->size() ? static_cast<uint8_t>((*text)[col]) : ' ';
-        screen.put(r, area_.left + static_cast<int>(c), ch, attr);
+        bool in_mark = marked && col >= mark_at_.col && col < mark_at_.col + mark_length_;
+        screen.put(r, area_.left + static_cast<int>(c), ch, in_mark ? mark_attr_ : attr);
     }
 }
 

@@ -27,6 +27,10 @@ public:
     // The whole window is drawn at the next draw (after something else
     // drew over it).
     void invalidate() { all_ = true; }
+    // Characters of one line drawn in another attribute (a match found),
+    // until unmark().
+    void mark(Pos at, std::size_t length, uint8_t attr);
+    void unmark();
 
     // Draws what changed: the whole window after a scroll, else the lines
     // the document reports, in the given attribute.
@@ -41,6 +45,9 @@ private:
     std::size_t top_ = 0, left_ = 0;
     bool all_ = true;
     uint8_t attr_ = 0;
+    Pos mark_at_;
+    std::size_t mark_length_ = 0;
+    uint8_t mark_attr_ = 0;
 };
 
 }  // namespace vk::edit
