@@ -4,6 +4,7 @@
 // through the memory-variable lookup, decoded once per record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ struct OpenIndex {
     Expression key;
 };
 
+// The conditions of the last LOCATE in an area, which CONTINUE goes on with.
+struct LocateConditions {
+    std::function<bool()> for_cond, while_cond;
+    bool active = false;
+};
+
 class WorkArea {
 public:
     WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias);
@@ -40,6 +47,8 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool found() const { return found_; }
+    void set_found(bool f) { found_ = f; }
+    LocateConditions& last_locate() { return locate_; }
     bool deleted() const { return !eof_ && !record_.empty() && record_[0] == '*'; }
 
     // The field's index, -1 when the table has none of that name (a key).
@@ -64,6 +73,7 @@ private:
     std::string record_;
     std::vector<Value> values_;
     std::vector<char> decoded_;
+    LocateConditions locate_;
 };
 
 class WorkAreas : public FieldAccess {
@@ -97,6 +107,9 @@ public:
     bool set_filter(const std::string& condition);
     std::string indexkey(int n);
     std::string filter_text();
+    // The host path of a table, memo or index name (a plain name lies in
+    // the SET DEFAULT directory), with `ext` added when it has none.
+    std::string table_path(const std::string& name, const char* ext);
 
     void go_top();
     void go_bottom();
@@ -129,7 +142,6 @@ public:
 private:
     class CurrentIs;
     WorkArea* need_table(const char* command);
-    std::string table_path(const std::string& name, const char* ext);
     bool visible(WorkArea& a);
     void first_visible(WorkArea& a, bool from_top);
     bool step(WorkArea& a, bool forward);
