@@ -40,6 +40,7 @@ DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const 
     t.count_ = bin::u32(h + 4);
     t.header_length_ = bin::u16(h + 8);
     t.record_length_ = bin::u16(h + 10);
+    t.updated_ = h[2] >= 1 && h[2] <= 12 && h[3] >= 1 && h[3] <= 31 ? date_from_civil(1900 + h[1], h[2], h[3]) : Date{};
     if (t.header_length_ < 32 + kDescriptor + 1) throw corrupt(path, "header too short");
     if (static_cast<std::size_t>(t.header_length_) > bytes.size()) throw corrupt(path, "header cut short");
     int offset = 1;
@@ -82,37 +83,55 @@ DbfFile DbfFile::open(const std::string& path) {
     return t;
 }
 
-DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, Date today) {
-    DbfFile t;
-    t.path_ = path;
+std::string dbf_header_bytes(std::vector<FieldDesc>& fields, uint32_t count, Date today) {
     int offset = 1;
+    bool memo = false;
     for (FieldDesc& f : fields) {
         f.name = upper(f.name).substr(0, 10);
         if (f.type == 'D') f.length = 8;
         if (f.type == 'L') f.length = 1;
         if (f.type == 'M') f.length = 10;
-        if (f.type == 'M') t.version_ = 0x83;
+        memo = memo || f.type == 'M';
         f.offset = offset;
         offset += f.length;
     }
-    t.fields_ = std::move(fields);
-    t.record_length_ = offset;
-    t.header_length_ = 32 + kDescriptor * static_cast<int>(t.fields_.size()) + 1;
-    t.fd_ = bin::Fd(bin::create_locked(path));
-    if (!t.fd_.ok()) throw open_failure(path, errno);
-    std::string h(static_cast<std::size_t>(t.header_length_) + 1, '\0');
-    for (std::size_t i = 0; i < t.fields_.size(); ++i) {
-        const FieldDesc& f = t.fields_[i];
-        unsigned char* d = bin::uc(h) + 32 + kDescriptor * i;
+    const std::size_t header_length = 32 + kDescriptor * fields.size() + 1;
+    std::string h(header_length, '\0');
+    unsigned char* b = bin::uc(h);
+    CivilDate c = civil_from_date(today);
+    b[0] = memo ? 0x83 : 0x03;
+    b[1] = static_cast<unsigned char>(c.year >= 1900 ? c.year - 1900 : 0);
+    b[2] = static_cast<unsigned char>(c.month);
+    b[3] = static_cast<unsigned char>(c.day);
+    bin::put32(b + 4, count);
+    bin::put16(b + 8, static_cast<uint32_t>(header_length));
+    bin::put16(b + 10, static_cast<uint32_t>(offset));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDesc& f = fields[i];
+        unsigned char* d = b + 32 + kDescriptor * i;
         std::copy(f.name.begin(), f.name.end(), d);
         d[11] = static_cast<unsigned char>(f.type);
         d[16] = static_cast<unsigned char>(f.length & 0xFF);
         d[17] = static_cast<unsigned char>(f.type == 'C' ? f.length >> 8 : f.decimals);
     }
-    h[static_cast<std::size_t>(t.header_length_) - 1] = 0x0D;
-    h.back() = 0x1A;
+    h.back() = 0x0D;
+    return h;
+}
+
+DbfFile DbfFile::create(const std::string& path, std::vector<FieldDesc> fields, Date today) {
+    DbfFile t;
+    t.path_ = path;
+    std::string h = dbf_header_bytes(fields, 0, today);
+    t.version_ = static_cast<unsigned char>(h[0]);
+    t.fields_ = std::move(fields);
+    t.record_length_ = bin::u16(bin::uc(h) + 10);
+    t.header_length_ = static_cast<int>(h.size());
+    t.updated_ = today;
+    t.fd_ = bin::Fd(bin::create_locked(path));
+    if (!t.fd_.ok()) throw open_failure(path, errno);
+    h += '\x1a';
     if (!bin::write_at(t.fd_.get(), h.data(), h.size(), 0)) throw write_failed(path);
-    t.write_header(today);
+    t.touched_ = true;
     return t;
 }
 

@@ -39,6 +39,8 @@ public:
     bool read_only() const { return read_only_; }
     uint32_t record_count() const { return count_; }
     int record_length() const { return record_length_; }
+    int header_length() const { return header_length_; }
+    Date last_update() const { return updated_; }  // as the header gives it
 
     // A record with every field blank and no deletion mark.
     std::string blank_record() const { return std::string(static_cast<std::size_t>(record_length_), ' '); }
@@ -65,7 +67,14 @@ private:
     int record_length_ = 0;
     std::vector<FieldDesc> fields_;
     bool touched_ = false;
+    Date updated_{};
 };
+
+// The header and field descriptors of a new table of these fields, holding
+// `count` records, up to its closing 0x0D. The fields are made as stored:
+// names upper case and cut to ten, the lengths of D, L and M fixed, the
+// offsets filled in.
+std::string dbf_header_bytes(std::vector<FieldDesc>& fields, uint32_t count, Date today);
 
 // Field text <-> value, by the field's type.
 Value decode_field(const FieldDesc& f, std::string_view raw);

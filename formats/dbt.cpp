@@ -21,6 +21,13 @@ uint32_t blocks_in(uint64_t size) { return static_cast<uint32_t>((size + kMemoBl
 
 }  // namespace
 
+std::string memo_blocks(std::string_view text) {
+    std::string bytes(text);
+    bytes += "\x1a\x1a";
+    bytes.resize((bytes.size() + kMemoBlock - 1) / kMemoBlock * kMemoBlock, '\0');
+    return bytes;
+}
+
 DbtFile DbtFile::open(const std::string& path) {
     DbtFile m;
     m.path_ = path;
@@ -72,9 +79,7 @@ uint32_t DbtFile::write(std::string_view text) {
         errno = EACCES;
         throw failed();
     }
-    std::string bytes(text);
-    bytes += "\x1a\x1a";
-    bytes.resize((bytes.size() + kMemoBlock - 1) / kMemoBlock * kMemoBlock, '\0');
+    std::string bytes = memo_blocks(text);
     const uint32_t blocks = static_cast<uint32_t>(bytes.size() / kMemoBlock);
     auto run = std::find_if(released_.begin(), released_.end(), [&](const Run& r) { return r.count >= blocks; });
     uint32_t block = run != released_.end() ? run->first : next_free_;

@@ -12,6 +12,10 @@ namespace vk {
 
 inline constexpr uint32_t kMemoBlock = 512;
 
+// A memo text as it is stored: the text, 0x1A 0x1A, padded with NULs to
+// the end of its last block.
+std::string memo_blocks(std::string_view text);
+
 class DbtFile {
 public:
     // Throws DataError (Open, CorruptMemo).

@@ -195,13 +195,17 @@ void NtxFile::write_header() {
 }
 
 NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
-                       std::vector<IndexEntry> entries) {
+                       std::vector<IndexEntry> entries, bool unique) {
     const int m = items_per_page(key_size);
     if (m == 0) throw DataError(DataError::Kind::BadKey, path, "index key too long for a page: " + path);
     std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
         int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.recno < b.recno;
     });
+    if (unique)
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; }),
+                      entries.end());
     std::string bytes(kIndexPage, '\0');
     auto add_page = [&](const Node& n) {
         std::size_t at = bytes.size();
@@ -268,6 +272,7 @@ NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int
         bin::put16(b + 18, static_cast<uint32_t>(m));
         bin::put16(b + 20, static_cast<uint32_t>(m / 2));
         std::memcpy(b + kExprOffset, key_expr.data(), std::min(key_expr.size(), kExprRoom - 1));
+        b[kUniqueOffset] = unique ? 1 : 0;
     }
     if (!write_file_atomically(path, bytes)) throw write_failed(path);
     return open(path);

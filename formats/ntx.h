@@ -26,9 +26,10 @@ public:
     // Throws DataError (Open, CorruptIndex).
     static NtxFile open(const std::string& path);
     // Writes a whole new index of these entries (sorted here) and opens it.
-    // The file is replaced at once: a failure leaves the old one whole.
+    // The file is replaced at once: a failure leaves the old one whole. A
+    // unique index keeps only the first record (by number) of each key.
     static NtxFile build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
-                         std::vector<IndexEntry> entries);
+                         std::vector<IndexEntry> entries, bool unique = false);
     // The most items a page of this key size holds (even), 0 when the key
     // is too long for a page.
     static int items_per_page(int key_size);
@@ -41,6 +42,7 @@ public:
     const std::string& key_expr() const { return key_expr_; }
     int key_size() const { return key_size_; }
     int decimals() const { return decimals_; }
+    bool unique() const { return unique_; }
     // True when the file was left in the middle of a change: its pages may
     // not agree with the table, and it should be built again.
     bool interrupted() const { return interrupted_; }

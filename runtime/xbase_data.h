@@ -46,7 +46,7 @@ int SELECT();                           // the current area's number
 bool USE(std::string_view table = "", std::string_view alias = "");  // "" closes
 void CLOSE_DATABASES();
 bool DBCREATE(std::string_view table, const std::vector<FieldDesc>& fields);
-bool INDEX_ON(std::string_view key, std::string_view file);
+bool INDEX_ON(std::string_view key, std::string_view file, bool unique = false);
 bool SET_INDEX(std::string_view file = "");                 // "" closes the indexes
 bool SET_INDEX(const std::vector<std::string>& files);      // the first controls the order
 void SET_FILTER(std::string_view condition = "");           // "" removes the filter

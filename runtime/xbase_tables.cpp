@@ -17,7 +17,9 @@ void CLOSE_DATABASES() { areas().close_all(); }
 bool DBCREATE(std::string_view table, const std::vector<FieldDesc>& fields) {
     return areas().create(std::string(table), fields);
 }
-bool INDEX_ON(std::string_view key, std::string_view file) { return areas().index_on(std::string(key), std::string(file)); }
+bool INDEX_ON(std::string_view key, std::string_view file, bool unique) {
+    return areas().index_on(std::string(key), std::string(file), unique);
+}
 bool SET_INDEX(std::string_view file) {
     return areas().set_index(file.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(file)});
 }

@@ -12,6 +12,7 @@
 #include "formats/numtext.h"
 #include "runtime/runtime.h"
 #include "formats/textfns.h"
+#include "runtime/table_ops/maintenance.h"
 
 namespace vk {
 
@@ -154,6 +155,7 @@ bool WorkAreas::use(const std::string& name, const std::string& alias) {
         return false;
     }
     std::string path = table_path(name, "DBF");
+    finish_interrupted_pack(path);
     std::unique_ptr<WorkArea> made;
     bool ok = run_file_step(rt_, "USE", [&] {
         DbfFile t = DbfFile::open(path);
@@ -241,10 +243,30 @@ std::vector<IndexEntry> WorkAreas::all_keys(WorkArea& a, const Expression& key, 
 
 void WorkAreas::rebuild(WorkArea& a, OpenIndex& ix) {
     std::vector<IndexEntry> keys = all_keys(a, ix.key, ix.file.key_size(), ix.file.decimals());
-    ix.file = NtxFile::build(ix.file.path(), ix.file.key_expr(), ix.file.key_size(), ix.file.decimals(), std::move(keys));
+    ix.file = NtxFile::build(ix.file.path(), ix.file.key_expr(), ix.file.key_size(), ix.file.decimals(), std::move(keys),
+                             ix.file.unique());
 }
 
-bool WorkAreas::index_on(const std::string& key_text, const std::string& file) {
+bool WorkAreas::reindex() {
+    WorkArea* a = need_table("REINDEX");
+    if (!a) return false;
+    return guarded(rt_, "REINDEX", [&] {
+        for (OpenIndex& ix : a->indexes_) rebuild(*a, ix);
+        go_top();
+        return true;
+    });
+}
+
+// A unique index takes a key only when no record has it yet.
+void WorkAreas::insert_key(OpenIndex& ix, const std::string& key, uint32_t recno) {
+    if (ix.file.unique()) {
+        std::optional<IndexEntry> e = ix.file.seek(key);
+        if (e && e->key == key) return;
+    }
+    ix.file.insert(key, recno);
+}
+
+bool WorkAreas::index_on(const std::string& key_text, const std::string& file, bool unique) {
     WorkArea* a = need_table("INDEX");
     if (!a) return false;
     Expression key = Expression::parse(key_text);
@@ -284,7 +306,8 @@ bool WorkAreas::index_on(const std::string& key_text, const std::string& file) {
             throw DataError(DataError::Kind::BadKey, path, "index key of " + std::to_string(size) + " bytes");
         std::vector<IndexEntry> keys = all_keys(*a, key, size, decimals);
         a->indexes_.clear();
-        a->indexes_.push_back(OpenIndex{NtxFile::build(path, key_text, size, decimals, std::move(keys)), std::move(key)});
+        unique = unique || rt_.settings().on(Setting::Unique);
+        a->indexes_.push_back(OpenIndex{NtxFile::build(path, key_text, size, decimals, std::move(keys), unique), std::move(key)});
         go_top();
         return true;
     });
@@ -497,7 +520,7 @@ void WorkAreas::append_blank() {
         a->set_record(n, rec);
         a->eof_ = a->bof_ = a->found_ = false;
         for (OpenIndex& ix : a->indexes_) {
-            ix.file.insert(key_of(*a, ix), n);
+            insert_key(ix, key_of(*a, ix), n);
             ix.file.end_change();
         }
     });
@@ -570,7 +593,7 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
             if (old_keys[k] == new_keys[k]) continue;
             NtxFile& f = a.indexes_[k].file;
             f.remove(old_keys[k], a.recno_);
-            f.insert(new_keys[k], a.recno_);
+            insert_key(a.indexes_[k], new_keys[k], a.recno_);
             f.end_change();
         }
     } catch (...) {

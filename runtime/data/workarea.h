@@ -102,7 +102,11 @@ public:
     // Creates an empty table (and its memo file when it has memo fields).
     bool create(const std::string& name, std::vector<FieldDesc> fields);
 
-    bool index_on(const std::string& key_text, const std::string& file);
+    // INDEX ON key TO file [UNIQUE] (SET UNIQUE ON makes every new index
+    // unique): only the first record of each key is in a unique index.
+    bool index_on(const std::string& key_text, const std::string& file, bool unique = false);
+    // REINDEX: every open index of the current area built again.
+    bool reindex();
     bool set_index(const std::vector<std::string>& files);
     bool set_filter(const std::string& condition);
     std::string indexkey(int n);
@@ -148,6 +152,7 @@ private:
     std::string key_of(WorkArea& a, OpenIndex& ix);
     std::string key_bytes(const Value& v, const NtxFile& f);
     void rebuild(WorkArea& a, OpenIndex& ix);
+    void insert_key(OpenIndex& ix, const std::string& key, uint32_t recno);
     std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
     bool replace_in(WorkArea& a, int field, const Value& v);
     bool write_record(WorkArea& a, const std::string& rec, bool append);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/table_ops/scope.h"
-#include "runtime/value.h"
+#include "formats/value.h"
 
 namespace vk {
 

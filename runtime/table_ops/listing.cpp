@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 #include "runtime/runtime.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 
 namespace vk {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/numtext.h"
+#include "formats/numtext.h"
 #include "table_fixture.h"
 
 namespace vk {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "runtime/data/data_fixture.h"
-#include "runtime/dates.h"
+#include "formats/dates.h"
 #include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "runtime/table_ops/aggregate.h"
 #include "runtime/table_ops/scope.h"
-#include "runtime/textfns.h"
+#include "formats/textfns.h"
 #include "runtime/xbase.h"
 
 namespace vk::test {
