@@ -9,6 +9,7 @@
 #include "runtime/errors.h"
 #include "runtime/terminal_headless.h"
 #include "workbench/data_init.h"
+#include "workbench/program_name.h"
 #include "workbench/velkan.h"
 
 namespace velkan {
@@ -21,6 +22,7 @@ const char* kUsage =
     "\n"
     "NAME is the program to edit; it is looked up in the program table and\n"
     "created or imported from NAME.PRG of the current directory when new.\n"
+    "A path (src/NAME.PRG) names the program NAME whose file lives there.\n"
     "\n"
     "      --init [DIR]  make a data directory (default: the one VELKAN uses)\n"
     "                 with the reference tables and an empty program table\n"
@@ -89,7 +91,14 @@ int run_command_line(const std::vector<std::string>& args) {
     }
     if (init) return run_init(names.empty() ? "" : names[0], force);
     std::optional<std::string> name;
-    if (!names.empty()) name = names[0];
+    if (!names.empty()) {
+        std::string error;
+        if (!program_argument(names[0], error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        name = names[0];
+    }
     return run_interactive([&](vk::Runtime&) {
         register_workbench();
         VELKAN(name);

@@ -6,6 +6,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/terminal_curses.h"
+#include "runtime/termination.h"
 
 namespace velkan {
 
@@ -29,6 +30,8 @@ int run_interactive(const std::function<void(vk::Runtime&)>& body) {
         vk::RuntimeScope scope(*rt);
         try {
             body(*rt);
+            // A signal noted after the last key wait still sets the status.
+            vk::throw_if_terminating();
         } catch (const vk::QuitSignal& q) {
             status = q.status;
             message = q.message;

@@ -20,6 +20,8 @@ Value MSG(const Args& lines);
 // True for the first choice, false for the second or Esc; "" without
 // arguments (and no box).
 Value MESSYN(const Args& a);
+// MESSYN that opens on the choice `initial` (1 or 2) rather than the first.
+Value MESSYN_ON(int initial, const Args& a);
 
 // ONE_READ(prompt1, name1, picture1 [, ... up to four triples]): edits the
 // caller's variables, named by text, each under its prompt, in C_POPCOL.

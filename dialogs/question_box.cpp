@@ -46,7 +46,9 @@ Question settle(const Args& a) {
 
 }  // namespace
 
-Value MESSYN(const Args& a) {
+Value MESSYN(const Args& a) { return MESSYN_ON(1, a); }
+
+Value MESSYN_ON(int initial, const Args& a) {
     if (a.empty()) return Value("");
     ProcFrame frame(rt(), "MESSYN");
     CursorState cursor;
@@ -67,7 +69,8 @@ Value MESSYN(const Args& a) {
     SAY(q.top + 1, q.left + 1, Value(q.text));
     PROMPT(q.top + 2, first_col, q.first);
     PROMPT(q.top + 2, second_col, q.second);
-    bool first_taken = MENU_TO() == 1;
+    frame.private_var("OO_CHOICE", Value(initial == 2 ? 2 : 1));
+    bool first_taken = MENU_TO("OO_CHOICE") == 1;
     box.close();
     return Value(first_taken);
 }

@@ -12,6 +12,7 @@
 #include "toolkit/windows.h"
 #include "editor/state.h"
 #include "editor/title_line.h"
+#include "editor/variable_list.h"
 
 namespace velkan::branch {
 
@@ -40,19 +41,20 @@ std::string lone_line_feeds_as_returns(std::string_view text) {
 int add_variable() {
     int vn = int_var("VN");
     if (vn + 1 >= kMaxVariables + 1) return result::Action;
-    set_var("VN", vk::Value(vn + 1));  // the entry is reserved for the new name
     set_var("VARHOLD", vk::Value(std::string(kVariableWidth, ' ')));
     vk::SETCOLOR(text_var("SC0"));
     vk::ONE_READ({"VARIABLE ", "VARHOLD", std::string(kVariableWidth, 'X')});
     std::string name = text_var("VARHOLD");
     bool entered = !vk::trim(name).empty();
-    if (!entered) set_var("VN", vk::Value(vn));
-    redraw_title(false);
-    vk::SETCOLOR(text_var("SC4"));
+    // The count grows only with the name: a run ended inside the entry box
+    // leaves no count without its entry in the record.
     if (entered) {
         variables()[static_cast<std::size_t>(vn)] = vk::Value(vk::padr(name, kVariableWidth));
-        vk::KEYBOARD(vk::trim(name));
+        store_variables(vn + 1);
     }
+    redraw_title(false);
+    vk::SETCOLOR(text_var("SC4"));
+    if (entered) vk::KEYBOARD(vk::trim(name));
     return result::Action;
 }
 
@@ -76,7 +78,7 @@ int delete_variable() {
     int dv = vk::ACHOICE(3, 60, bottom, 75, var("VAR"));
     if (dv > 0) {
         vk::adel(variables(), dv);
-        set_var("VN", vk::Value(vn - 1));
+        store_variables(vn - 1);
         redraw_title(true);
     }
     vk::KILLWIND("DVR", 2, 59, bottom, 76);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "runtime/runtime.h"
+#include "runtime/termination.h"
 
 namespace vk {
 
@@ -21,7 +22,15 @@ KeyEvent Keyboard::take(const KeyEvent& k) {
     return k;
 }
 
+std::optional<KeyEvent> Keyboard::read_terminal(double timeout) {
+    throw_if_terminating();
+    std::optional<KeyEvent> k = rt_.terminal().read_key(timeout);
+    throw_if_terminating();
+    return k;
+}
+
 std::optional<int> Keyboard::take_queued() {
+    throw_if_terminating();
     // The screen is shown when the program is about to wait; not while it
     // works through queued keys, so a stuffed text (a pasted block, a whole
     // file) is typed at the speed of the program, not of the terminal.
@@ -37,7 +46,7 @@ std::optional<int> Keyboard::take_queued() {
 int Keyboard::inkey_wait() {
     if (auto queued = take_queued()) return *queued;
     for (;;) {
-        if (auto k = rt_.terminal().read_key(-1)) return take(*k).code;
+        if (auto k = read_terminal(-1)) return take(*k).code;
     }
 }
 
@@ -49,20 +58,20 @@ int Keyboard::inkey_timed(double seconds) {
     for (;;) {
         double left = deadline - clock.seconds();
         if (left <= 0) return 0;
-        if (auto k = rt_.terminal().read_key(left)) return take(*k).code;
+        if (auto k = read_terminal(left)) return take(*k).code;
     }
 }
 
 int Keyboard::inkey_now() {
     if (auto queued = take_queued()) return *queued;
     // A short look at the terminal: polling loops then cost no CPU to speak of.
-    if (auto k = rt_.terminal().read_key(0.01)) return take(*k).code;
+    if (auto k = read_terminal(0.01)) return take(*k).code;
     return 0;
 }
 
 int Keyboard::nextkey() {
     if (!queue_.empty()) return queue_.front().code;
-    if (auto k = rt_.terminal().read_key(0)) {
+    if (auto k = read_terminal(0)) {
         queue_.push_back(*k);
         return k->code;
     }

@@ -69,6 +69,9 @@ private:
     // The next queued key; with none queued it presents the screen, as the
     // program is about to wait.
     std::optional<int> take_queued();
+    // A key from the terminal; a hang-up or termination noted meanwhile
+    // ends the program from here (QuitSignal).
+    std::optional<KeyEvent> read_terminal(double timeout);
     KeyEvent take(const KeyEvent& k);
     Runtime& rt_;
     std::deque<KeyEvent> queue_;

@@ -21,6 +21,7 @@
 #include "runtime/cp437_ascii.h"
 #include "runtime/errors.h"
 #include "runtime/terminal_type.h"
+#include "runtime/termination.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -42,8 +43,11 @@ struct Emergency {
 };
 Emergency emergency;
 
-const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[std::size(kFatalSignals)];
+// A hang-up and a request to end let the program keep its work first.
+const int kEndingSignals[] = {SIGHUP, SIGTERM};
+struct sigaction previous_ending[std::size(kEndingSignals)];
 struct sigaction previous_winch;
 
 void give_terminal_back() {
@@ -62,6 +66,16 @@ void on_fatal_signal(int sig) {
     give_terminal_back();
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+// Notes the signal and wakes the key wait, which ends the program in order.
+void on_ending_signal(int sig) {
+    int saved_errno = errno;
+    note_termination(sig);
+    char b = 0;
+    ssize_t ignored = write(emergency.winch_pipe[1], &b, 1);
+    (void)ignored;
+    errno = saved_errno;
 }
 
 void on_winch(int) {
@@ -246,6 +260,11 @@ CursesTerminal::CursesTerminal(CursesOptions options)
         sigemptyset(&sa.sa_mask);
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
             sigaction(kFatalSignals[i], &sa, &previous_actions[i]);
+        struct sigaction ending{};
+        ending.sa_handler = on_ending_signal;
+        sigemptyset(&ending.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &ending, &previous_ending[i]);
     }
 }
 
@@ -261,6 +280,9 @@ void CursesTerminal::restore() {
     if (options_.handle_signals) {
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
             sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+        // A hang-up noted now still ends the program with its status.
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &previous_ending[i], nullptr);
         release_winch();
     }
     delscreen(static_cast<SCREEN*>(screen_));
@@ -382,6 +404,7 @@ std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
     const double delay = escape_delay_ms() / 1000.0;
     const double deadline = now_seconds() + (timeout < 0 ? 0 : timeout);
     for (;;) {
+        if (termination_signal()) return std::nullopt;
         if (auto k = decoder_.next()) {
             last_bytes_ = k->bytes;
             return k->key;
@@ -407,6 +430,7 @@ std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
         int ms = wait < 0 ? -1 : static_cast<int>(wait * 1000 + 0.999);
         int ready = poll(fds, static_cast<nfds_t>(nfds), ms);
         if (ready < 0 && errno != EINTR) throw QuitSignal{1, "velkan: cannot read the terminal"};
+        if (termination_signal()) return std::nullopt;
         if (ready > 0 && nfds == 2 && (fds[1].revents & POLLIN)) {
             resized();
             continue;
@@ -414,8 +438,11 @@ std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buf[256];
             ssize_t n = read(options_.in_fd, buf, sizeof buf);
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                // A hang-up may close the line before its signal is noted.
+                if (termination_signal()) return std::nullopt;
                 throw QuitSignal{1, "velkan: the terminal went away"};
+            }
             // No key acts while the page cannot be seen.
             if (n > 0 && !current_view().fits) continue;
             if (n > 0) {

@@ -1,5 +1,7 @@
 #include "runtime/terminal_headless.h"
 
+#include "runtime/termination.h"
+
 namespace vk {
 
 HeadlessTerminal& HeadlessTerminal::key(int code, bool cursor_key) {
@@ -35,6 +37,8 @@ std::optional<KeyEvent> HeadlessTerminal::read_key(double timeout) {
         if (auto* k = std::get_if<KeyEvent>(&item)) return *k;
         if (auto* s = std::get_if<Step>(&item)) {
             (*s)();
+            // A step standing for a hang-up ends the wait, as the signal does.
+            if (termination_signal()) return std::nullopt;
             continue;
         }
         double p = std::get<Pause>(item).seconds;

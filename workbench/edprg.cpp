@@ -10,40 +10,16 @@
 #include "runtime/xbase_data.h"
 #include "toolkit/utils.h"
 #include "editor/block.h"
+#include "editor/variable_list.h"
 #include "workbench/block_file.h"
 #include "workbench/here.h"
 #include "workbench/mwin.h"
+#include "workbench/program_store.h"
 #include "editor/state.h"
 
 namespace velkan {
 
 namespace {
-
-// VAR[1..VN] from HOLDVAR, a slice of 15 characters each.
-void load_variables() {
-    vk::Value list = var("VAR");
-    vk::Array& entries = list.arr();
-    std::string holdvar = vk::FIELD_GET("HOLDVAR").text();
-    if (holdvar.empty()) {
-        if (!entries.empty()) entries[0] = vk::Value(std::string(kVariableWidth, ' '));
-        return;
-    }
-    int count = std::min<int>(int_var("VN"), static_cast<int>(entries.size()));
-    for (int x = 1; x <= count; ++x)
-        entries[static_cast<std::size_t>(x - 1)] =
-            vk::Value(vk::padr(vk::substr(holdvar, kVariableWidth * (x - 1) + 1, kVariableWidth), kVariableWidth));
-}
-
-// HOLDVAR from VAR[1..VN]; with VN 0 the stored list is left as it was.
-void store_variables() {
-    int count = int_var("VN");
-    if (count <= 0) return;
-    vk::Value list = var("VAR");
-    std::string holdvar;
-    for (int x = 1; x <= count && x <= static_cast<int>(list.arr().size()); ++x)
-        holdvar += vk::padr(list.arr()[static_cast<std::size_t>(x - 1)].text(), kVariableWidth);
-    vk::REPLACE("HOLDVAR", vk::Value::memo(holdvar));
-}
 
 std::string program_text() { return vk::FIELD_GET("PRG").text(); }
 void store_text(const std::string& text) { vk::REPLACE("PRG", vk::Value::memo(text)); }
@@ -109,17 +85,18 @@ void edit_pass(vk::edit::History& history) {
         }
         recover(screen);
     } catch (vk::QuitSignal& q) {
-        // The program ends: what was typed is kept first.
-        if (q.edit_text) {
-            vk::SELECT("PRG");
-            store_text(*q.edit_text);
-        }
+        // The program ends (Esc in the error box, a hang-up): what was typed
+        // and the variables list are kept first, as "S" at the abandon
+        // question keeps them. No .PRG is written: no question can be asked.
+        vk::SELECT("PRG");
+        if (q.edit_text) store_text(*q.edit_text);
+        store_variables(int_var("VN"));
         throw;
     }
 }
 
 void write_program_file() {
-    std::string name = vk::trim(text_var("PRGNAME")) + ".PRG";
+    std::string name = program_file(text_var("PRGNAME"));
     if (exists_here(name)) {
         vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
         if (!overwrite.logical()) return;
@@ -146,7 +123,7 @@ void EDPRG() {
     vk::edit::History history;
     while (flag("DEJAVU")) edit_pass(history);
     vk::SET_CURSOR(false);
-    store_variables();
+    store_variables(int_var("VN"));
     vk::DELARRAY(var("VAR"));
     write_program_file();
 }

@@ -2,16 +2,53 @@
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
+#include "editor/state.h"
+#include "runtime/errors.h"
+#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "formats/textfns.h"
+#include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
-#include "editor/state.h"
+#include "workbench/here.h"
 
 namespace velkan {
 
 namespace {
+
 constexpr int kNameWidth = 8;  // PRGNAME
+
+bool left_with_esc() { return vk::LASTKEY() == vk::key::Esc; }
+
+// Nothing is stored when the user backs out of making a program.
+[[noreturn]] void back_out(const std::string& name) {
+    throw vk::QuitSignal{0, "velkan: nothing was made; " + name + " is not in the program table"};
 }
+
+// The directory the import pick list shows, in the form POPEX and
+// MEMOREAD take: a backslash and the current directory, or the
+// directory the command line named.
+std::string import_directory() {
+    std::string dir = text_var("PRGDIR");
+    if (dir.empty()) return "\\" + vk::CURDIR();
+    return dir.substr(0, dir.size() - 1);
+}
+
+// The name and description of a new program, asked until the name is one
+// not yet stored. False when the user left the box with Esc.
+bool ask_name_and_description(const std::string& memname) {
+    for (;;) {
+        vk::ONE_READ({"PROGRAM NAME: ", "XPRGNAME", "AAAAAAAA", "DESCRIPTION: ", "XPRGDES",
+                      std::string(30, 'X')});
+        if (left_with_esc()) return false;
+        std::string key = program_key(text_var("XPRGNAME"));
+        // A name blanked in the entry box would leave a program without a file name.
+        if (key.empty()) key = program_key(memname);
+        if (!seek_program(key)) return true;
+        vk::MSG({key + " is already in the program table"});
+    }
+}
+
+}  // namespace
 
 std::string program_key(const std::string& name) {
     // Stored in upper case so that the next start, which seeks the name in
@@ -19,31 +56,50 @@ std::string program_key(const std::string& name) {
     return vk::upper(vk::left(vk::alltrim(name), kNameWidth));
 }
 
-void IMPRT() {
-    vk::SELECT("PRG");
-    vk::APPEND_BLANK();
-    std::string directory = "\\" + vk::CURDIR();
+bool seek_program(const std::string& key) {
+    // The whole field's width: "AB" is not the first name that begins with AB.
+    return vk::SEEK(vk::Value(vk::padr(key, kNameWidth)));
+}
+
+std::string program_file(const std::string& prgname) { return text_var("PRGDIR") + vk::trim(prgname) + ".PRG"; }
+
+std::optional<std::string> IMPRT() {
+    std::string directory = import_directory();
     std::string name = vk::POPEX(directory + "\\*.PRG");
-    if (!name.empty()) vk::REPLACE("PRG", vk::Value::memo(vk::MEMOREAD(directory + "\\" + name)));
+    if (name.empty()) {
+        if (left_with_esc()) return std::nullopt;
+        return std::string();
+    }
+    return vk::MEMOREAD(directory + "\\" + name);
 }
 
 void find_or_create_program(const std::string& memname) {
-    if (vk::SEEK(vk::Value(program_key(memname)))) return;
+    vk::SELECT("PRG");
+    std::string key = program_key(memname);
+    if (seek_program(key)) return;
     vk::rt().vars().declare_private("XPRGNAME", vk::Value(memname));
     vk::rt().vars().declare_private("XPRGDES", vk::Value(std::string(30, ' ')));
-    vk::Value create = vk::MESSYN({"File name not in database.  Do you wish to:", "Create it", "Import it"});
-    if (create.logical())
-        vk::APPEND_BLANK();
-    else
-        IMPRT();
-    vk::ONE_READ({"PROGRAM NAME: ", "XPRGNAME", "AAAAAAAA", "DESCRIPTION: ", "XPRGDES",
-                  std::string(30, 'X')});
-    if (vk::FIELD_GET("PRG").text().empty())
-        vk::REPLACE("PRG", vk::Value::memo("* " + text_var("XPRGNAME") + "\r\n"));
-    // A name blanked in the entry box would leave a program without a file name.
-    std::string key = program_key(text_var("XPRGNAME"));
-    vk::REPLACE("PRGNAME", vk::Value(key.empty() ? program_key(memname) : key));
+    // Creating would replace the file on export: importing it is the safe choice.
+    int safe_choice = exists_here(program_file(key)) ? 2 : 1;
+    vk::Value create =
+        vk::MESSYN_ON(safe_choice, {"File name not in database.  Do you wish to:", "Create it", "Import it"});
+    if (left_with_esc()) back_out(key);
+    std::string text;
+    if (!create.logical()) {
+        std::optional<std::string> imported = IMPRT();
+        if (!imported) back_out(key);
+        text = *imported;
+    }
+    if (!ask_name_and_description(memname)) back_out(key);
+    std::string typed = vk::trim(text_var("XPRGNAME"));
+    if (typed.empty()) typed = memname;
+    // The header line keeps the name as typed, without the field's blanks.
+    if (text.empty()) text = "* " + typed + "\r\n";
+    vk::APPEND_BLANK();
+    vk::REPLACE("PRG", vk::Value::memo(text));
+    vk::REPLACE("PRGNAME", vk::Value(program_key(typed)));
     vk::REPLACE("PRGDES", var("XPRGDES"));
+    vk::REPLACE("VN", vk::Value(0));
 }
 
 }  // namespace velkan

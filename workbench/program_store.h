@@ -1,18 +1,27 @@
 // Finding the program named on the command line, or making its record:
-// created empty or imported from a .PRG file of the current directory.
+// created empty or imported from a .PRG file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace velkan {
 
-// Leaves PRG current and positioned on the program's record.
+// Leaves PRG current and positioned on the program's record. Ends the run
+// (QuitSignal, status 0) when the user backs out before anything is stored.
 void find_or_create_program(const std::string& memname);
 
-// IMPRT: appends a record and reads a picked .PRG file into it.
-void IMPRT();
+// IMPRT: lets the user pick a .PRG file of the program's directory and
+// gives its text; "" when there is none to pick, nullopt after Esc.
+std::optional<std::string> IMPRT();
 
 // The key a program name is stored and sought under.
 std::string program_key(const std::string& name);
+
+// Positions PRG on the program stored under exactly this key.
+bool seek_program(const std::string& key);
+
+// The .PRG file of the program named so, in its directory (PRGDIR).
+std::string program_file(const std::string& prgname);
 
 }  // namespace velkan

@@ -16,6 +16,7 @@
 #include "workbench/edprg.h"
 #include "workbench/help.h"
 #include "workbench/here.h"
+#include "workbench/program_name.h"
 #include "workbench/program_store.h"
 #include "editor/state.h"
 
@@ -86,8 +87,6 @@ void sign_on() {
 
 }  // namespace
 
-std::string cut_extension(const std::string& name) { return name.substr(0, name.find('.')); }
-
 void register_workbench() {
     vk::Procedures& p = vk::rt().procs();
     vk::register_toolkit(p);
@@ -99,7 +98,14 @@ void register_workbench() {
 
 void VELKAN(const std::optional<std::string>& memname_arg) {
     vk::ProcFrame frame(vk::rt(), "VELKAN");
-    std::string memname = memname_arg ? cut_extension(*memname_arg) : "";
+    ProgramArgument program;
+    if (memname_arg) {
+        std::string error;
+        std::optional<ProgramArgument> named = program_argument(*memname_arg, error);
+        if (!named) throw vk::QuitSignal{2, error};
+        program = *named;
+    }
+    public_var("PRGDIR", vk::Value(program.dir));
     vk::CLEAR();
     apply_settings();
     vk::INITSUP();
@@ -107,12 +113,12 @@ void VELKAN(const std::optional<std::string>& memname_arg) {
     create_global_state();
     vk::CLEAR();
     open_tables();
-    if (memname.empty()) {
+    if (program.name.empty()) {
         vk::MSG({"You must enter the name of a .PRG file"});
         vk::CLEAR();
         return;
     }
-    find_or_create_program(memname);
+    find_or_create_program(program.name);
     sign_on();
     EDPRG();
     vk::SETCOLOR(text_var("SC0"));

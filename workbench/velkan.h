@@ -6,11 +6,9 @@
 
 namespace velkan {
 
-// Runs the workbench on the program named (an extension is cut off).
+// Runs the workbench on the program named: a name or a path to its .PRG
+// file (see program_argument).
 void VELKAN(const std::optional<std::string>& memname);
-
-// The name as looked up: the text before the first period.
-std::string cut_extension(const std::string& name);
 
 // Registers the workbench's procedures and those of the toolkit, dialogs
 // and error handlers, so that the run time can call them by name.

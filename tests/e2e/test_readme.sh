@@ -31,7 +31,7 @@ run_readme() {
 run_readme
 wait_for "File name not in database.  Do you wish to:"
 [ -s "$clone/build/velkan-data/PRG.DBF" ] || fail "no data directory under build/"
-keys Right Enter
+keys Enter  # Import it: the choice offered first when HELLO.PRG is there
 wait_for "HELLO.PRG"
 keys Enter
 wait_for "PROGRAM NAME:"

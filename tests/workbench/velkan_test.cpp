@@ -12,12 +12,6 @@ namespace {
 using vk::test::row_text;
 namespace key = vk::key;
 
-TEST(Velkan, TheArgumentIsCutAtItsFirstPeriod) {
-    EXPECT_EQ(cut_extension("foo.prg"), "foo");
-    EXPECT_EQ(cut_extension("A.B.PRG"), "A");
-    EXPECT_EQ(cut_extension("NAME"), "NAME");
-}
-
 using VelkanSession = test::Session;
 
 TEST_F(VelkanSession, CreateANewProgramTypeAndSave) {

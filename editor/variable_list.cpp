@@ -1,0 +1,37 @@
+#include "editor/variable_list.h"
+
+#include <algorithm>
+
+#include "editor/state.h"
+#include "formats/textfns.h"
+#include "runtime/xbase_data.h"
+
+namespace velkan {
+
+void load_variables() {
+    vk::Value list = var("VAR");
+    vk::Array& entries = list.arr();
+    std::string holdvar = vk::FIELD_GET("HOLDVAR").text();
+    if (holdvar.empty()) {
+        if (!entries.empty()) entries[0] = vk::Value(std::string(kVariableWidth, ' '));
+        return;
+    }
+    // Slices, not word-wrapped lines: a name with a blank inside would
+    // shift every later entry.
+    int count = std::min<int>(int_var("VN"), static_cast<int>(entries.size()));
+    for (int x = 1; x <= count; ++x)
+        entries[static_cast<std::size_t>(x - 1)] =
+            vk::Value(vk::padr(vk::substr(holdvar, kVariableWidth * (x - 1) + 1, kVariableWidth), kVariableWidth));
+}
+
+void store_variables(int count) {
+    vk::Value list = var("VAR");
+    count = std::clamp(count, 0, static_cast<int>(list.arr().size()));
+    std::string holdvar;
+    for (int x = 1; x <= count; ++x)
+        holdvar += vk::padr(list.arr()[static_cast<std::size_t>(x - 1)].text(), kVariableWidth);
+    vk::REPLACE("HOLDVAR", vk::Value::memo(holdvar));
+    vk::REPLACE("VN", vk::Value(count));
+}
+
+}  // namespace velkan
