@@ -195,7 +195,7 @@ Value decode_field(const FieldDesc& f, std::string_view raw) {
             std::string s(raw);
             std::size_t b = s.find_first_not_of(' ');
             if (b == std::string::npos) return Value::number(0, f.decimals);
-            return Value::number(std::strtod(s.c_str() + b, nullptr), f.decimals);
+            return Value::number(number_from_text(std::string_view(s).substr(b)), f.decimals);
         }
         case 'D': return Value(date_from_dtos(raw));
         case 'L': return Value(!raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'));

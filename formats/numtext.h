@@ -24,7 +24,13 @@ Value val_text(std::string_view text);
 // optional "@!" function turns text to upper case.
 std::string transform(const Value& v, std::string_view picture, bool century);
 
-// Rounds half away from zero to the given number of decimals.
+// Rounds half away from zero to the given number of decimals (negative:
+// to tens, hundreds ...), on the number's decimal value.
 double round_half_away(double n, int decimals);
+
+// The number a decimal text ("-12.50", "+3", "007") stands for, whatever
+// the locale: '.' is the point. 0 for a text that is no number; a text of
+// more digits than a number holds gives the largest number of its sign.
+double number_from_text(std::string_view text);
 
 }  // namespace vk

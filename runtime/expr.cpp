@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "formats/numtext.h"
 #include "runtime/errors.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
@@ -355,7 +356,7 @@ private:
                 while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) { ++i_; ++decimals; }
             }
             t.kind = Tok::Number;
-            t.value = Value::number(std::stod(std::string(s_.substr(start, i_ - start))), decimals);
+            t.value = Value::number(number_from_text(s_.substr(start, i_ - start)), decimals);
             return t;
         }
         if (c == '.') {

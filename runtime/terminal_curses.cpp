@@ -117,10 +117,15 @@ bool locale_is_utf8() {
     return codeset && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// The user's locale is taken for characters alone (all ncursesw needs):
+// numbers, dates and collation stay as the run time writes them whatever
+// the locale says.
+void take_character_locale() { std::setlocale(LC_CTYPE, ""); }
+
 // ncurses writes wide characters in the locale's encoding, so Unicode
 // output needs a UTF-8 locale for characters, whatever the user's says.
 void ensure_utf8_locale() {
-    std::setlocale(LC_ALL, "");
+    take_character_locale();
     if (locale_is_utf8()) return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
@@ -185,7 +190,7 @@ CursesOptions curses_options_from_environment() {
     o.no_color = nc && *nc;
     // A terminal set up for another character set would show Unicode as
     // garbage: it gets ASCII look-alikes instead.
-    std::setlocale(LC_ALL, "");
+    take_character_locale();
     o.unicode = locale_is_utf8();
     return o;
 }
@@ -195,7 +200,7 @@ CursesTerminal::CursesTerminal(CursesOptions options)
                                                   : std::getenv("TERM") ? std::getenv("TERM") : "")) {
     if (emergency.armed) throw std::runtime_error("a terminal is already active");
     if (options_.unicode) ensure_utf8_locale();
-    else std::setlocale(LC_ALL, "");
+    else take_character_locale();
     check_terminal_type(options_.term ? options_.term : std::getenv("TERM"), options_.out_fd);
     if (tcgetattr(options_.in_fd, &emergency.saved) != 0)
         throw std::runtime_error("standard input is not a terminal");

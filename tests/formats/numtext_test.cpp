@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "formats/textfns.h"
 
 namespace vk {
@@ -17,6 +19,55 @@ TEST(NumText, StrWidthsAndDecimals) {
     EXPECT_EQ(str_number(-1.5, 5, 0), "   -2");
     EXPECT_EQ(str_number(123456, 3, 0), "***");
     EXPECT_EQ(str_number(7, 4, 0), "   7");
+}
+
+// Half away from zero on the number's decimal value, whatever its size: no
+// bias that grows with the value, no drift of halves through binary forms.
+TEST(NumText, RoundsHalfAwayFromZeroOnTheDecimalValue) {
+    struct Case { double n; int decimals; double rounded; } cases[] = {
+        {0.005, 2, 0.01},        {0.0049, 2, 0},           {0.015, 2, 0.02},
+        {1.005, 2, 1.01},        {2.675, 2, 2.68},         {-2.675, 2, -2.68},
+        {0.5, 0, 1},             {1.5, 0, 2},              {2.5, 0, 3},
+        {-0.5, 0, -1},           {-2.5, 0, -3},            {-0.005, 2, -0.01},
+        {500000000, 0, 500000000},                         {1234567890, 0, 1234567890},
+        {1234567890.5, 0, 1234567891},                     {-1234567890.5, 0, -1234567891},
+        {999999999999999.5, 0, 1e15},                      {1e15, 0, 1e15},
+        {1e15 + 1, 2, 1e15 + 1},                           {123456789.125, 2, 123456789.13},
+        {150, -2, 200},          {149, -2, 100},           {-150, -2, -200},
+        {4, -2, 0},              {99.5, 0, 100},           {9.995, 2, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(round_half_away(c.n, c.decimals), c.rounded) << c.n << " to " << c.decimals;
+}
+
+TEST(NumText, StrOfLargeNumbersAndOdditiesShowsTheirValue) {
+    struct Case { double n; int width, decimals; const char* text; } cases[] = {
+        {1234567890, 10, 0, "1234567890"},
+        {500000000, 10, 0, " 500000000"},
+        {1234567890.5, 10, 0, "1234567891"},
+        {1e15, 16, 0, "1000000000000000"},
+        {-999999999.995, 14, 2, "-1000000000.00"},
+        {-0.004, 5, 2, " 0.00"},       // rounds to zero: no sign
+        {12.5, 6, 2, " 12.50"},
+        {1e300, 10, 0, "**********"},
+        {std::numeric_limits<double>::infinity(), 4, 0, "****"},
+        {std::numeric_limits<double>::quiet_NaN(), 4, 0, "****"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(str_number(c.n, c.width, c.decimals), c.text) << c.n;
+    EXPECT_EQ(str_number(Value(1234567890)), "1234567890");
+    EXPECT_EQ(transform(Value(std::numeric_limits<double>::infinity()), "9,999", false), "*****");
+}
+
+TEST(NumText, NumberFromTextReadsDecimalTextOnly) {
+    struct Case { std::string text; double n; } cases[] = {
+        {"12.50", 12.5},   {"+3", 3},         {"-0.5", -0.5},      {"007", 7},
+        {"12,50", 12},     {"abc", 0},        {"", 0},
+        {std::string(400, '9'), std::numeric_limits<double>::max()},
+        {"-" + std::string(400, '9'), -std::numeric_limits<double>::max()},
+        {"0." + std::string(400, '0') + "1", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(number_from_text(c.text), c.n) << c.text.substr(0, 20);
+    EXPECT_EQ(val_text(std::string(400, '9') + "x").num(), std::numeric_limits<double>::max());
+    EXPECT_EQ(val_text("0.3").num(), 0.3);  // read as written, not summed up digit by digit
 }
 
 TEST(NumText, ValReadsLeadingNumber) {
