@@ -367,6 +367,66 @@ std::string WorkAreas::filter_text() {
     return a && a->filter_ ? a->filter_->text() : "";
 }
 
+// ---- relations --------------------------------------------------------
+
+bool WorkAreas::set_relation(const std::string& key_text, const std::string& into, bool additive) {
+    WorkArea* a = need_table("SET RELATION");
+    if (!a) return false;
+    if (!additive) a->relations_.clear();
+    if (trim(key_text).empty()) return true;
+    WorkArea* child = find(memvar_key(into));
+    if (!child || child == a) {
+        raise_error(rt_, RunError{kDbError, "alias not found", "SET RELATION", {Value(into)}});
+        return false;
+    }
+    Expression key = Expression::parse(key_text);
+    if (!key.ok()) {
+        raise_error(rt_, RunError{kExprError, "expression error", "SET RELATION", {Value(key_text)}});
+        return false;
+    }
+    a->relations_.push_back(Relation{std::move(key), child->alias()});
+    follow_relations(*a);
+    return true;
+}
+
+std::string WorkAreas::relation_text(int n) {
+    WorkArea* a = current();
+    std::size_t i = n <= 0 ? 0 : static_cast<std::size_t>(n - 1);
+    return a && i < a->relations_.size() ? a->relations_[i].key.text() : "";
+}
+
+int WorkAreas::relation_area(int n) {
+    WorkArea* a = current();
+    std::size_t i = n <= 0 ? 0 : static_cast<std::size_t>(n - 1);
+    if (!a || i >= a->relations_.size()) return 0;
+    for (std::size_t k = 0; k < areas_.size(); ++k)
+        if (areas_[k] && areas_[k]->alias() == a->relations_[i].into) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+// Each area related to this one is moved to the record its key gives: by
+// a seek in its controlling index, else by record number. A child's own
+// relations follow from its move; a chain that leads back round is cut.
+void WorkAreas::follow_relations(WorkArea& a) {
+    if (a.relations_.empty() || relation_depth_ > kAreas) return;
+    ++relation_depth_;
+    for (Relation& r : a.relations_) {
+        WorkArea* child = find(r.into);
+        if (!child) continue;
+        Value key;
+        {
+            CurrentIs here(*this, a);
+            key = r.key.eval(rt_);
+        }
+        CurrentIs there(*this, *child);
+        if (child->controlling())
+            seek(key);
+        else
+            go_to(key.is_number() ? key.num() : 0);
+    }
+    --relation_depth_;
+}
+
 // ---- moving -----------------------------------------------------------
 
 bool WorkAreas::visible(WorkArea& a) {
@@ -432,6 +492,7 @@ void WorkAreas::go_top() {
     guarded(rt_, "GO TOP", [&] { first_visible(*a, true); });
     a->found_ = false;
     a->bof_ = a->eof_;
+    follow_relations(*a);
 }
 
 void WorkAreas::go_bottom() {
@@ -440,6 +501,7 @@ void WorkAreas::go_bottom() {
     guarded(rt_, "GO BOTTOM", [&] { first_visible(*a, false); });
     a->found_ = false;
     a->bof_ = a->eof_;
+    follow_relations(*a);
 }
 
 void WorkAreas::go_to(double n) {
@@ -448,6 +510,7 @@ void WorkAreas::go_to(double n) {
     guarded(rt_, "GOTO", [&] { a->load(n >= 1 && n <= a->lastrec() ? static_cast<uint32_t>(n) : 0); });
     a->found_ = false;
     a->bof_ = false;
+    follow_relations(*a);
 }
 
 void WorkAreas::skip(double n) {
@@ -472,6 +535,7 @@ void WorkAreas::skip(double n) {
             }
         }
     });
+    follow_relations(*a);
 }
 
 bool WorkAreas::seek(const Value& v) {
@@ -502,6 +566,7 @@ bool WorkAreas::seek(const Value& v) {
         if (!match && !rt_.settings().on(Setting::Softseek)) a->load(0);
         return match;
     });
+    follow_relations(*a);
     return a->found_;
 }
 
@@ -524,6 +589,7 @@ void WorkAreas::append_blank() {
             ix.file.end_change();
         }
     });
+    follow_relations(*a);
 }
 
 bool WorkAreas::replace(const std::string& field, const Value& v) {

@@ -33,6 +33,12 @@ struct LocateConditions {
     bool active = false;
 };
 
+// SET RELATION TO key INTO alias: the area moved along with this one.
+struct Relation {
+    Expression key;
+    std::string into;  // the alias, as a key
+};
+
 class WorkArea {
 public:
     WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias);
@@ -74,6 +80,7 @@ private:
     std::vector<Value> values_;
     std::vector<char> decoded_;
     LocateConditions locate_;
+    std::vector<Relation> relations_;
 };
 
 class WorkAreas : public FieldAccess {
@@ -109,6 +116,11 @@ public:
     bool reindex();
     bool set_index(const std::vector<std::string>& files);
     bool set_filter(const std::string& condition);
+    // SET RELATION TO key INTO alias [ADDITIVE]; an empty key removes the
+    // area's relations. The related area follows each move of this one.
+    bool set_relation(const std::string& key_text, const std::string& into, bool additive = false);
+    std::string relation_text(int n);  // DBRELATION(n): "" when there is none
+    int relation_area(int n);          // DBRSELECT(n): 0 when there is none
     std::string indexkey(int n);
     std::string filter_text();
     // The host path of a table, memo or index name (a plain name lies in
@@ -153,6 +165,7 @@ private:
     std::string key_bytes(const Value& v, const NtxFile& f);
     void rebuild(WorkArea& a, OpenIndex& ix);
     void insert_key(OpenIndex& ix, const std::string& key, uint32_t recno);
+    void follow_relations(WorkArea& a);
     std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
     bool replace_in(WorkArea& a, int field, const Value& v);
     bool write_record(WorkArea& a, const std::string& rec, bool append);
@@ -160,6 +173,7 @@ private:
     Runtime& rt_;
     std::vector<std::unique_ptr<WorkArea>> areas_;
     int current_ = 0;
+    int relation_depth_ = 0;
     int dos_error_ = 0;
     bool net_error_ = false;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "data_fixture.h"
+#include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "formats/textfns.h"
 
@@ -152,6 +153,66 @@ TEST_F(WorkAreaTest, ASecondProgramGetsAnOpenErrorWithNeterrAndWritesNothing) {
     USE();  // once this program lets go, the table opens again
     EXPECT_TRUE(USE("COMAND"));
     EXPECT_FALSE(NETERR());
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+using RelationTest = test::DataTest;
+
+TEST_F(RelationTest, TheRelatedAreaFollowsEachMoveByIndexOrByRecordNumber) {
+    // ORDERS(CUST, ITEM) related to CUSTS by name through its index, and to
+    // ITEMS by record number.
+    ASSERT_TRUE(DBCREATE("CUSTS", {{"NAME", 'C', 5, 0}, {"CITY", 'C', 6, 0}}));
+    ASSERT_TRUE(USE("CUSTS"));
+    for (auto [n, c] : {std::pair{"Bob", "Bergen"}, std::pair{"Ann", "Oslo"}}) {
+        APPEND_BLANK();
+        REPLACE("NAME", Value(n));
+        REPLACE("CITY", Value(c));
+    }
+    INDEX_ON("NAME", "CUSTNAME");
+    SELECT(2);
+    ASSERT_TRUE(DBCREATE("ITEMS", {{"WHAT", 'C', 6, 0}}));
+    ASSERT_TRUE(USE("ITEMS"));
+    for (const char* w : {"pen", "ink", "paper"}) {
+        APPEND_BLANK();
+        REPLACE("WHAT", Value(w));
+    }
+    SELECT(3);
+    ASSERT_TRUE(DBCREATE("ORDERS", {{"CUST", 'C', 5, 0}, {"ITEM", 'N', 2, 0}}));
+    ASSERT_TRUE(USE("ORDERS"));
+    for (auto [c, i] : {std::pair{"Ann", 3}, std::pair{"Zed", 1}, std::pair{"Bob", 2}}) {
+        APPEND_BLANK();
+        REPLACE("CUST", Value(c));
+        REPLACE("ITEM", Value(i));
+    }
+    ASSERT_TRUE(t.rt().areas().set_relation("CUST", "CUSTS"));
+    ASSERT_TRUE(t.rt().areas().set_relation("ITEM", "ITEMS", true));
+    EXPECT_EQ(t.rt().areas().relation_text(1), "CUST");
+    EXPECT_EQ(t.rt().areas().relation_text(2), "ITEM");
+    EXPECT_EQ(t.rt().areas().relation_area(2), 2);
+    EXPECT_EQ(t.rt().areas().relation_text(3), "");
+    std::string seen;
+    for (GO_TOP(); !EOF_(); SKIP())
+        seen += evaluate_text(t.rt(), "TRIM(CUST) + ':' + TRIM(CUSTS->CITY) + ':' + TRIM(ITEMS->WHAT) + ' '").text();
+    EXPECT_EQ(seen, "Ann:Oslo:paper Zed::pen Bob:Bergen:ink ") << "no customer Zed: CUSTS stands at its end";
+    SELECT(1);
+    EXPECT_TRUE(EOF_()) << "the parent past its end takes the child there too";
+    SELECT(3);
+    GOTO(1);
+    ASSERT_TRUE(t.rt().areas().set_relation("", ""));
+    GOTO(3);
+    EXPECT_EQ(evaluate_text(t.rt(), "CUSTS->NAME").text(), "Ann  ") << "no relation: CUSTS stays";
+}
+
+TEST_F(RelationTest, AnUnknownAliasIsAnError) {
+    comand_table({{"A", "X"}});
+    record_errors(kDbError);
+    EXPECT_FALSE(t.rt().areas().set_relation("CODE", "NOSUCH"));
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 }  // namespace
