@@ -32,6 +32,11 @@ int show_variables();   // Alt-F5
 int type_key_code();    // F9
 int type_file();        // F6
 
+// Find and replace.
+int find_text();     // Alt-T
+int find_next();     // Alt-N
+int replace_text();  // Alt-H
+
 // Editing history.
 int undo();  // Alt-U
 int redo();  // Alt-O

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "editor/key_branches.h"
+#include "editor/notice.h"
 #include "editor/status_texts.h"
 #include "runtime/keyboard.h"
 #include "runtime/procedures.h"
@@ -31,6 +32,8 @@ const std::map<int, int (*)()>& key_table() {
         {key::AltX, branch::leave},             {key::Ins, branch::toggle_insert},
         {key::AltI, branch::toggle_insert},
         {key::alt_letter('U'), branch::undo},   {key::alt_letter('O'), branch::redo},
+        {key::alt_letter('T'), branch::find_text}, {key::alt_letter('N'), branch::find_next},
+        {key::alt_letter('H'), branch::replace_text},
     };
     return table;
 }
@@ -69,9 +72,10 @@ int on_key(int mode, int line, int column) {
 vk::Value MFUNC(vk::Args& args) {
     int mode = vk::arg_int(args, 0), line = vk::arg_int(args, 1), column = vk::arg_int(args, 2);
     vk::ProcFrame frame(vk::rt(), "MFUNC");
-    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD"})
+    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD", "FTEXT", "RTEXT"})
         frame.private_var(name, vk::Value(0));
     vk::SETCOLOR(kStatusColour);
+    clear_notice();
     int code = result::Action;
     switch (mode) {
         case 3: code = start_up(); break;

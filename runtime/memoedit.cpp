@@ -80,7 +80,7 @@ public:
     const edit::TextLines& lines() const override { return doc_.lines(); }
     Pos cursor() const override { return doc_.cursor(); }
     void go_to(Pos p) override { doc_.set_cursor(p); }
-    void mark(Pos at, std::size_t length) override { win_.mark(at, length, rt_.colour().enhanced()); }
+    void mark(Pos at, std::size_t length) override { win_.mark(at, length); }
     void replace(Pos at, std::size_t length, std::string_view with) override;
     bool undo() override { return o_.history && o_.editable && o_.history->undo(doc_); }
     bool redo() override { return o_.history && o_.editable && o_.history->redo(doc_); }
@@ -90,7 +90,9 @@ public:
     void end_step() override {
         if (o_.history) o_.history->end_group();
     }
-    void show() override;
+    // Asked for by the user function: in the colours the window was drawn
+    // in before the call, not the function's own.
+    void redraw() override { show_in(win_.attr(), win_.mark_attr()); }
     EditPosition position() const {
         Pos c = doc_.cursor();
         return EditPosition{static_cast<int>(c.line) + 1, static_cast<int>(c.col),
@@ -98,6 +100,9 @@ public:
     }
 
 private:
+    // Draws the window in the current colour.
+    void show();
+    void show_in(uint8_t attr, uint8_t mark_attr);
     bool insert() const { return rt_.settings().insert_mode; }
     bool scoreboard() const { return rt_.settings().on(Setting::Scoreboard); }
     bool view_only() const { return !o_.editable && !has_user_; }
@@ -190,10 +195,12 @@ void MemoEditor::place_at_start() {
     doc_.set_cursor(p);
 }
 
-void MemoEditor::show() {
+void MemoEditor::show() { show_in(rt_.colour().standard(), rt_.colour().enhanced()); }
+
+void MemoEditor::show_in(uint8_t attr, uint8_t mark_attr) {
     Pos c = doc_.cursor();
     win_.follow(c);
-    win_.draw(rt_.screen(), doc_, rt_.colour().standard());
+    win_.draw(rt_.screen(), doc_, attr, mark_attr);
     rt_.screen().set_cursor(win_.screen_row(c), win_.screen_col(c));
 }
 

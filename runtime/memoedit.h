@@ -50,8 +50,9 @@ public:
     // The changes between the two are one step.
     virtual void begin_step() = 0;
     virtual void end_step() = 0;
-    // Draws the window now (before a question is asked over it).
-    virtual void show() = 0;
+    // Draws the window now, in its own colours (before a question is
+    // asked over it).
+    virtual void redraw() = 0;
 };
 
 // The editor whose user function is running; nullptr when none is.

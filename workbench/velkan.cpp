@@ -40,6 +40,8 @@ void create_global_state() {
     public_var("UFUNC", vk::Value("MFUNC"));
     public_var("INS_ON", vk::Value(true));
     public_var("LASTACCESS", vk::Value("N"));
+    public_var("FINDTEXT", vk::Value(""));  // the texts find and replace used last
+    public_var("REPLTEXT", vk::Value(""));
     const Schemes& s = schemes_for(vk::ISCOLOR());
     public_var("SC0", vk::Value(s.sc0));
     public_var("SC4", vk::Value(s.sc4));

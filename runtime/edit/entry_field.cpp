@@ -27,6 +27,7 @@ Slot slot_of(char p) {
 // The picture's functions ("@!" before a blank) and its template.
 struct Picture {
     bool upper_all = false;
+    bool clear_first = false;  // "@K": a character typed first replaces the value
     std::string tmpl;
 };
 
@@ -36,6 +37,7 @@ Picture parse_picture(std::string_view p) {
         std::size_t blank = p.find(' ');
         std::string_view functions = p.substr(1, blank == std::string_view::npos ? p.size() : blank - 1);
         out.upper_all = functions.find('!') != std::string_view::npos;
+        out.clear_first = functions.find('K') != std::string_view::npos;
         p = blank == std::string_view::npos ? std::string_view{} : p.substr(blank + 1);
     }
     out.tmpl = std::string(p);
@@ -60,6 +62,7 @@ EntryField::EntryField(const Value& original, std::string_view picture, bool cen
     : original_(original), century_(century) {
     Picture pic = parse_picture(picture);
     upper_all_ = pic.upper_all;
+    clear_first_ = pic.clear_first;
     switch (original.type()) {
         case Type::Number: {
             std::string t = pic.tmpl.empty() ? number_template(original) : pic.tmpl;
@@ -147,8 +150,9 @@ EntryField::Typed EntryField::type(unsigned char c, bool insert) {
     }
     std::optional<char> ch = accept(slots_[columns_[index_]], c);
     if (!ch) return Typed::Refused;
-    // A number is typed anew: its first key replaces the old value.
-    if (original_.is_number() && fresh_) {
+    // A number is typed anew (and with "@K" any value): its first key
+    // replaces the old value.
+    if ((original_.is_number() || clear_first_) && fresh_) {
         blank_editable();
         index_ = 0;
     }

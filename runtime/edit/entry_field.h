@@ -74,6 +74,7 @@ private:
     bool changed_ = false;
     bool century_ = false;
     bool upper_all_ = false;    // "@!": every letter typed turns upper case
+    bool clear_first_ = false;  // "@K": the first character typed clears the value
 };
 
 }  // namespace vk

@@ -16,8 +16,8 @@ void Window::follow(Pos cursor) {
     scroll_to(top, left);
 }
 
-void Window::mark(Pos at, std::size_t length, uint8_t attr) {
-    mark_at_ = at, mark_length_ = length, mark_attr_ = attr;
+void Window::mark(Pos at, std::size_t length) {
+    mark_at_ = at, mark_length_ = length;
     all_ = true;
 }
 
@@ -27,7 +27,7 @@ void Window::unmark() {
     all_ = true;
 }
 
-void Window::draw_row(Screen& screen, const Document& doc, std::size_t row, uint8_t attr) const {
+void Window::draw_row(Screen& screen, const Document& doc, std::size_t row) const {
     int r = area_.top + static_cast<int>(row);
     std::size_t line = top_ + row;
     const std::string* text = line < doc.line_count() ? &doc.line_text(line) : nullptr;
@@ -36,17 +36,17 @@ void Window::draw_row(Screen& screen, const Document& doc, std::size_t row, uint
         std::size_t col = left_ + c;
         uint8_t ch = text && col < text->size() ? static_cast<uint8_t>((*text)[col]) : ' ';
         bool in_mark = marked && col >= mark_at_.col && col < mark_at_.col + mark_length_;
-        screen.put(r, area_.left + static_cast<int>(c), ch, in_mark ? mark_attr_ : attr);
+        screen.put(r, area_.left + static_cast<int>(c), ch, in_mark ? mark_attr_ : attr_);
     }
 }
 
-void Window::draw(Screen& screen, Document& doc, uint8_t attr) {
+void Window::draw(Screen& screen, Document& doc, uint8_t attr, uint8_t mark_attr) {
     Damage d = doc.take_damage();
     if (area_.empty()) return;
-    if (attr != attr_) all_ = true;  // a new colour: everything in it
-    attr_ = attr;
+    if (attr != attr_ || mark_attr != mark_attr_) all_ = true;  // a new colour: everything in it
+    attr_ = attr, mark_attr_ = mark_attr;
     for (std::size_t row = 0; row < height(); ++row)
-        if (all_ || d.covers(top_ + row)) draw_row(screen, doc, row, attr);
+        if (all_ || d.covers(top_ + row)) draw_row(screen, doc, row);
     all_ = false;
 }
 

@@ -19,6 +19,8 @@ public:
     std::size_t width() const { return static_cast<std::size_t>(area_.cols()); }
     std::size_t top() const { return top_; }
     std::size_t left() const { return left_; }
+    uint8_t attr() const { return attr_; }
+    uint8_t mark_attr() const { return mark_attr_; }
 
     // Shows the text from this line and column on (the next draw shows all).
     void scroll_to(std::size_t top, std::size_t left);
@@ -27,20 +29,20 @@ public:
     // The whole window is drawn at the next draw (after something else
     // drew over it).
     void invalidate() { all_ = true; }
-    // Characters of one line drawn in another attribute (a match found),
+    // Characters of one line drawn in the mark attribute (a match found),
     // until unmark().
-    void mark(Pos at, std::size_t length, uint8_t attr);
+    void mark(Pos at, std::size_t length);
     void unmark();
 
     // Draws what changed: the whole window after a scroll, else the lines
-    // the document reports, in the given attribute.
-    void draw(Screen& screen, Document& doc, uint8_t attr);
+    // the document reports, in the given attribute (a mark in its own).
+    void draw(Screen& screen, Document& doc, uint8_t attr, uint8_t mark_attr);
     // The screen cell of a text position (which must be in the window).
     int screen_row(Pos p) const { return area_.top + static_cast<int>(p.line - top_); }
     int screen_col(Pos p) const { return area_.left + static_cast<int>(p.col - left_); }
 
 private:
-    void draw_row(Screen& screen, const Document& doc, std::size_t row, uint8_t attr) const;
+    void draw_row(Screen& screen, const Document& doc, std::size_t row) const;
     Rect area_;
     std::size_t top_ = 0, left_ = 0;
     bool all_ = true;

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"a logical without picture shows T/F", Value(true), "", "n", "F"},
         PictureCase{"9 in a number refuses letters", Value(0), "9999", "ab", "   0"},
         PictureCase{"9 in a number: the first digit replaces the value", Value(1234), "9999", "25", "25  "},
+        PictureCase{"@K: the first character typed replaces the text", Value("beta  "), "@K", "ze", "ze    "},
         PictureCase{"positions beyond the picture take anything", Value("abcdef"), "AA", "xy1", "xy1def"},
         PictureCase{"a date skips its slashes", Value(Date{}), "", "123123", "12/31/23"},
         PictureCase{"a date takes digits only", Value(Date{}), "", "1a2", "12/  /  "}));
