@@ -2,6 +2,7 @@
 
 #include "toolkit/utils.h"
 #include "formats/textfns.h"
+#include "runtime/source_file.h"
 #include "runtime/xbase_data.h"
 
 namespace velkan {
@@ -12,7 +13,7 @@ std::string marked_block(std::string_view text) {
     int end = vk::ATNEXT(marker, text, 2);
     int count = end - start;
     if (count <= 0) return "";
-    return vk::HARDCR(vk::substr(text, start, count));
+    return vk::without_soft_breaks(vk::substr(text, start, count));
 }
 
 std::string without_markers(std::string_view text) { return vk::strtran(text, std::string(1, kMarker)); }

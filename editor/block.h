@@ -8,8 +8,9 @@ namespace velkan {
 
 inline constexpr char kMarker = '\xDE';
 
-// The block of a text, with soft line breaks turned into CR LF; empty when
-// the text has fewer than two markers.
+// The block of a text, without its soft line breaks, so that a wrapped line
+// is copied as the one line it was typed as; empty when the text has fewer
+// than two markers.
 std::string marked_block(std::string_view text);
 // The text with every marker removed.
 std::string without_markers(std::string_view text);

@@ -30,8 +30,9 @@ int write_block() {
 }
 
 int type_clipboard() {
-    // Before the first copy there is no clipboard: nothing is typed.
-    vk::KEYBOARD(vk::trim(text_var("CUTMEMO")));
+    // Before the first copy there is no clipboard: nothing is typed. The
+    // clipboard is typed as it stands, its ";" staying ";".
+    vk::type_text(vk::trim(text_var("CUTMEMO")));
     return result::Action;
 }
 

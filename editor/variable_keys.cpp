@@ -26,16 +26,6 @@ void redraw_title(bool clear_row) {
     draw_title_line();
 }
 
-// The editor types CR as Enter and drops LF. Files written on this system
-// end their lines with LF alone, which would run all their lines together;
-// such an LF becomes a CR. CR LF pairs stay as they are.
-std::string lone_line_feeds_as_returns(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out[i] = '\r';
-    return out;
-}
-
 }  // namespace
 
 int add_variable() {
@@ -109,7 +99,14 @@ int type_key_code() {
 int type_file() {
     std::string dname = "\\" + vk::CURDIR();
     std::string fname = vk::POPEX(dname + "\\*.PRG");
-    if (!fname.empty()) vk::KEYBOARD(lone_line_feeds_as_returns(vk::MEMOREAD(dname + "\\" + fname)));
+    if (fname.empty()) return result::Action;
+    // Typed as it stands: ";" is the line continuation, not a line break,
+    // and a control character in the file is never carried out as a key.
+    vk::SourceText file = vk::read_source(dname + "\\" + fname);
+    if (file.refusal)
+        vk::MSG({fname + ": " + file.refusal.cp437_text(), "Nothing was typed."});
+    else
+        vk::type_text(file.text);
     return result::Action;
 }
 

@@ -8,7 +8,10 @@
 
 namespace vk {
 
-inline constexpr std::size_t kMemoReadLimit = 65500;
+// The most text the memo editor, a memo field and a program file hold.
+inline constexpr std::size_t kTextLimit = std::size_t{1} << 20;
+// MEMOREAD gives at most this much of a file.
+inline constexpr std::size_t kMemoReadLimit = kTextLimit;
 
 // The whole file; nullopt when it cannot be read (errno says why).
 std::optional<std::string> read_whole_file(const std::string& path);

@@ -1,5 +1,6 @@
 #include "runtime/keyboard.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "runtime/runtime.h"
@@ -22,60 +23,81 @@ KeyEvent Keyboard::take(const KeyEvent& k) {
     return k;
 }
 
-std::optional<KeyEvent> Keyboard::read_terminal(double timeout) {
-    throw_if_terminating();
-    std::optional<KeyEvent> k = rt_.terminal().read_key(timeout);
-    throw_if_terminating();
-    return k;
+bool Keyboard::usable(const KeyEvent& k, bool literal_controls) {
+    if (k.unmappable) {
+        if (rt_.settings().on(Setting::Bell)) rt_.terminal().bell();
+        return false;
+    }
+    return !(k.literal && k.code < 32 && !literal_controls);
 }
 
-std::optional<int> Keyboard::take_queued() {
+std::optional<int> Keyboard::take_queued(bool literal_controls) {
     throw_if_terminating();
     // The screen is shown when the program is about to wait; not while it
     // works through queued keys, so a stuffed text (a pasted block, a whole
     // file) is typed at the speed of the program, not of the terminal.
-    if (queue_.empty()) {
-        rt_.present();
-        return std::nullopt;
+    while (!queue_.empty()) {
+        KeyEvent k = queue_.front();
+        queue_.pop_front();
+        if (usable(k, literal_controls)) return take(k).code;
     }
-    KeyEvent k = queue_.front();
-    queue_.pop_front();
-    return take(k).code;
+    rt_.present();
+    return std::nullopt;
 }
 
-int Keyboard::inkey_wait() {
-    if (auto queued = take_queued()) return *queued;
+std::optional<KeyEvent> Keyboard::read_terminal(double timeout, bool literal_controls) {
+    Clock& clock = rt_.clock();
+    double deadline = clock.seconds() + timeout;
     for (;;) {
-        if (auto k = read_terminal(-1)) return take(*k).code;
+        double left = timeout < 0 ? -1 : std::max(0.0, deadline - clock.seconds());
+        throw_if_terminating();
+        std::optional<KeyEvent> k = rt_.terminal().read_key(left);
+        throw_if_terminating();
+        if (!k) return std::nullopt;
+        if (usable(*k, literal_controls)) return take(*k);
+        if (timeout >= 0 && clock.seconds() >= deadline) return std::nullopt;
+    }
+}
+
+int Keyboard::inkey_wait(bool literal_controls) {
+    if (auto queued = take_queued(literal_controls)) return *queued;
+    for (;;) {
+        if (auto k = read_terminal(-1, literal_controls)) return k->code;
     }
 }
 
 int Keyboard::inkey_timed(double seconds) {
     if (seconds <= 0) return inkey_wait();
-    if (auto queued = take_queued()) return *queued;
+    if (auto queued = take_queued(false)) return *queued;
     Clock& clock = rt_.clock();
     double deadline = clock.seconds() + seconds;
     for (;;) {
         double left = deadline - clock.seconds();
         if (left <= 0) return 0;
-        if (auto k = read_terminal(left)) return take(*k).code;
+        if (auto k = read_terminal(left, false)) return k->code;
     }
 }
 
 int Keyboard::inkey_now() {
-    if (auto queued = take_queued()) return *queued;
+    if (auto queued = take_queued(false)) return *queued;
     // A short look at the terminal: polling loops then cost no CPU to speak of.
-    if (auto k = read_terminal(0.01)) return take(*k).code;
+    if (auto k = read_terminal(0.01, false)) return k->code;
     return 0;
 }
 
 int Keyboard::nextkey() {
     if (!queue_.empty()) return queue_.front().code;
-    if (auto k = read_terminal(0)) {
+    for (;;) {
+        throw_if_terminating();
+        std::optional<KeyEvent> k = rt_.terminal().read_key(0);
+        if (!k) return 0;
+        if (k->unmappable) {
+            usable(*k, false);  // rings the bell; nothing waits
+            continue;
+        }
         queue_.push_back(*k);
         return k->code;
     }
-    return 0;
 }
 
 void Keyboard::keyboard(std::string_view text) {
@@ -85,6 +107,24 @@ void Keyboard::keyboard(std::string_view text) {
     queue_.clear();
     rt_.terminal().discard_typeahead();
     for (unsigned char c : text) queue_.push_back(KeyEvent{c == ';' ? 13 : c, false});
+}
+
+void Keyboard::type_text(std::string_view text) {
+    queue_.clear();
+    rt_.terminal().discard_typeahead();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            queue_.push_back(KeyEvent{key::Enter});
+        } else if (c == '\t') {
+            queue_.push_back(KeyEvent{key::Tab});
+        } else if (c != 0 && c != 26) {
+            // NUL is no key, and byte 26 would end the text where a memo
+            // field stores it: neither is typed.
+            queue_.push_back(KeyEvent{c, false, true});
+        }
+    }
 }
 
 void Keyboard::set_typeahead(int n) {
@@ -106,9 +146,11 @@ std::optional<std::string> Keyboard::binding(int code) const {
     return it->second;
 }
 
-int Keyboard::wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable) {
+int Keyboard::wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable,
+                                       bool literal_controls) {
     for (;;) {
-        int k = inkey_wait();
+        int k = inkey_wait(literal_controls);
+        if (last_.literal) return k;
         std::optional<std::string> proc = binding(k);  // a copy: the procedure may rebind the key
         if (!proc) return k;
         if (const Procedure* p = rt_.procs().find(*proc)) {

@@ -38,7 +38,9 @@ public:
 
     // INKEY(0) waits for ever; INKEY(n) up to n seconds; INKEY() not at all.
     // Returns 0 when no key came. The key becomes LASTKEY().
-    int inkey_wait();
+    // A wait that can type control characters as characters (the memo
+    // editor) takes the literal ones; every other wait drops them.
+    int inkey_wait(bool literal_controls = false);
     int inkey_timed(double seconds);
     int inkey_now();
     int lastkey() const { return last_.code; }
@@ -51,6 +53,13 @@ public:
 
     // KEYBOARD text: drops pending keys, queues the text; ";" arrives as Enter.
     void keyboard(std::string_view text);
+    // Drops pending keys and queues a text to be typed as it stands: ";"
+    // stays ";", each line end (CR LF, CR or LF) arrives as Enter, Tab as
+    // Tab, and any other control character as a literal character (see
+    // KeyEvent), which only an editor that can type it takes.
+    void type_text(std::string_view text);
+    // Whether the last key was a character of such a text.
+    bool last_was_literal() const { return last_.literal; }
     // SET TYPEAHEAD TO n: sizes the queue and empties it.
     void set_typeahead(int n);
     int typeahead() const { return capacity_; }
@@ -63,15 +72,21 @@ public:
     // The wait of READ, MENU TO, ACHOICE and MEMOEDIT: a key bound with SET
     // KEY calls its procedure with (waiting, line, variable) and the wait
     // goes on; the first other key is returned (and is LASTKEY()).
-    int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable);
+    // A literal character never calls a procedure.
+    int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable,
+                                bool literal_controls = false);
 
 private:
     // The next queued key; with none queued it presents the screen, as the
     // program is about to wait.
-    std::optional<int> take_queued();
-    // A key from the terminal; a hang-up or termination noted meanwhile
-    // ends the program from here (QuitSignal).
-    std::optional<KeyEvent> read_terminal(double timeout);
+    std::optional<int> take_queued(bool literal_controls);
+    // The next key from the terminal that this wait takes; a hang-up or
+    // termination noted meanwhile ends the program from here (QuitSignal).
+    std::optional<KeyEvent> read_terminal(double timeout, bool literal_controls);
+    // Whether a wait takes the key: an unmappable character rings the bell
+    // (SET BELL) and is dropped; a literal control character is dropped
+    // unless the wait types it.
+    bool usable(const KeyEvent& k, bool literal_controls);
     KeyEvent take(const KeyEvent& k);
     Runtime& rt_;
     std::deque<KeyEvent> queue_;

@@ -395,13 +395,20 @@ std::string MemoEditor::run() {
             show();
         }
         idle_due = false;
-        int k = kb.wait_honouring_hot_keys("MEMOEDIT", rt_.line(), "");
+        int k = kb.wait_honouring_hot_keys("MEMOEDIT", rt_.line(), "", o_.editable);
         bool cursor_key = kb.last_was_cursor_key();
         win_.unmark();  // a highlight lasts until the next key
         if (queued_left_ > 0) --queued_left_;
         previous_edit_ = last_edit_;
         last_edit_ = LastEdit::None;
         Flow f;
+        if (kb.last_was_literal() && k < 32) {
+            // A control character of a text typed as it stands is a
+            // character of the text, never the key of its code.
+            doc_.type(static_cast<unsigned char>(k), insert());
+            idle_due = true;
+            continue;
+        }
         if (view_only()) {
             f = view_key(k);
         } else if (carried_out_by_editor(k, cursor_key)) {

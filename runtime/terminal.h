@@ -12,6 +12,13 @@ namespace vk {
 struct KeyEvent {
     int code = 0;             // the inkey value
     bool cursor_key = false;  // sent by a cursor key rather than typed as a control character
+    // A character of a text typed as it stands (a paste, a file, the
+    // clipboard): a control character among them is a character of the
+    // text, never the key of that code.
+    bool literal = false;
+    // A character typed that has no CP437 form: nothing to type; the wait
+    // that meets it rings the bell.
+    bool unmappable = false;
 };
 
 class Terminal {

@@ -9,6 +9,11 @@ HeadlessTerminal& HeadlessTerminal::key(int code, bool cursor_key) {
     return *this;
 }
 
+HeadlessTerminal& HeadlessTerminal::event(const KeyEvent& k) {
+    script_.emplace_back(k);
+    return *this;
+}
+
 HeadlessTerminal& HeadlessTerminal::keys(std::string_view text) {
     for (unsigned char c : text) key(c);
     return *this;

@@ -30,6 +30,7 @@ public:
     // steps that run when the program next waits for a key.
     HeadlessTerminal& key(int code, bool cursor_key = false);
     HeadlessTerminal& keys(std::string_view text);  // each byte a key
+    HeadlessTerminal& event(const KeyEvent& k);     // a key with its flags
     HeadlessTerminal& pause(double seconds);
     HeadlessTerminal& then(Step step);
     bool script_done() const { return script_.empty(); }

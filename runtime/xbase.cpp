@@ -79,6 +79,7 @@ int INKEY(double n) { return n <= 0 ? rt().keyboard().inkey_wait() : rt().keyboa
 int LASTKEY() { return rt().keyboard().lastkey(); }
 int NEXTKEY() { return rt().keyboard().nextkey(); }
 void KEYBOARD(std::string_view text) { rt().keyboard().keyboard(text); }
+void type_text(std::string_view text) { rt().keyboard().type_text(text); }
 void SET_TYPEAHEAD(int n) { rt().keyboard().set_typeahead(n); }
 void SET_KEY(int code, std::string_view procedure) { rt().keyboard().set_key(code, procedure); }
 

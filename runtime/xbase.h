@@ -45,6 +45,8 @@ int INKEY(double n);  // 0 waits for ever, n up to n seconds
 int LASTKEY();
 int NEXTKEY();
 void KEYBOARD(std::string_view text);
+// Like KEYBOARD, but the text is typed as it stands (see Keyboard::type_text).
+void type_text(std::string_view text);
 void SET_TYPEAHEAD(int n);
 void SET_KEY(int code, std::string_view procedure);  // "" removes the binding
 bool READINSERT();

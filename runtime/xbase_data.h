@@ -9,6 +9,7 @@
 
 #include "formats/dbf.h"
 #include "runtime/runtime.h"
+#include "runtime/source_file.h"
 
 namespace vk {
 
@@ -18,6 +19,12 @@ bool MEMOWRIT(std::string_view file, std::string_view text);  // adds one byte 2
 std::string MEMOLINE(std::string_view text, int width = 79, int n = 1);
 int MLCOUNT(std::string_view text, int width = 79);
 std::string HARDCR(std::string_view text);
+// A program source file, named relative to the current directory: read as
+// the editor's text (UTF-8 or CP437, CR LF lines), or refused with why; and
+// written in the form of the file it replaces (source_file.h). The write
+// sets DOSERROR() as MEMOWRIT does.
+SourceText read_source(std::string_view file);
+bool write_source(std::string_view file, std::string_view text);
 
 // FILE(name): a name with a path is looked for there; a plain name in the
 // SET DEFAULT directory, then in the current one.

@@ -57,6 +57,14 @@ bool MEMOWRIT(std::string_view file, std::string_view text) {
     return ok;
 }
 
+SourceText read_source(std::string_view file) { return read_source_file(here(file)); }
+
+bool write_source(std::string_view file, std::string_view text) {
+    bool ok = write_source_file(here(file), text);
+    set_status(ok ? 0 : errno);
+    return ok;
+}
+
 std::string MEMOLINE(std::string_view text, int width, int n) { return memoline(text, width, n); }
 int MLCOUNT(std::string_view text, int width) { return mlcount(text, width); }
 std::string HARDCR(std::string_view text) { return hardcr(text); }

@@ -21,7 +21,7 @@ void write_unless_refused(const std::string& block) {
     if (name.empty() || name[0] == ' ') {
         // A name that begins with a blank skips the question; blanks only write nothing.
         std::string trimmed = vk::alltrim(name);
-        if (!trimmed.empty()) vk::MEMOWRIT(trimmed, block);
+        if (!trimmed.empty()) vk::write_source(trimmed, block);
         return;
     }
     set_var("OVER", vk::Value(true));
@@ -37,7 +37,7 @@ void write_unless_refused(const std::string& block) {
         if (vk::LASTKEY() == vk::key::Esc) return;
     }
     if (!flag("OVER")) return;
-    vk::MEMOWRIT(file, block);
+    vk::write_source(file, block);
 }
 
 }  // namespace

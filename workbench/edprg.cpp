@@ -101,7 +101,7 @@ void write_program_file() {
         vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
         if (!overwrite.logical()) return;
     }
-    vk::MEMOWRIT(name, program_text());
+    vk::write_source(name, program_text());
 }
 
 }  // namespace

@@ -70,7 +70,12 @@ std::optional<std::string> IMPRT() {
         if (left_with_esc()) return std::nullopt;
         return std::string();
     }
-    return vk::MEMOREAD(directory + "\\" + name);
+    vk::SourceText file = vk::read_source(directory + "\\" + name);
+    // A file that cannot come in whole is not imported in part, nor
+    // replaced later by an empty program of its name: nothing is made.
+    if (file.refusal)
+        throw vk::QuitSignal{1, "velkan: " + name + ": " + file.refusal.utf8_text() + "; nothing was imported"};
+    return file.text;
 }
 
 void find_or_create_program(const std::string& memname) {

@@ -47,7 +47,11 @@ void create_global_state() {
     public_var("SC4", vk::Value(s.sc4));
     public_var("SC6", vk::Value(s.sc6));
     vk::SETCOLOR(s.sc0);
-    if (exists_here("HLP.PRG")) public_var("HLP", vk::Value(vk::MEMOREAD("HLP.PRG")));
+    if (exists_here("HLP.PRG")) {
+        // A help file that cannot be shown says so when F1 is pressed.
+        vk::SourceText help = vk::read_source("HLP.PRG");
+        public_var("HLP", vk::Value(help.refusal ? "HLP.PRG: " + help.refusal.cp437_text() + "\r\n" : help.text));
+    }
 }
 
 // Opens a table with its index, building the index when its file is missing.

@@ -16,7 +16,7 @@ TEST(Block, TheTextBetweenTheFirstTwoMarkers) {
         {"one" + M + "marker", "", "onemarker"},
         {M + M, "", ""},
         {"l3 " + M + "end\r\nline4\r\nst" + M + "art5", "end\r\nline4\r\nst", "l3 end\r\nline4\r\nstart5"},
-        {M + "soft\x8d\nbreak" + M, "soft\r\nbreak", "soft\x8d\nbreak"},  // soft break becomes CR LF
+        {M + "soft \x8d\nbreak" + M, "soft break", "soft \x8d\nbreak"},  // a wrapped line is one line
     };
     for (const Case& c : cases) {
         EXPECT_EQ(marked_block(c.text), c.block) << c.text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/xbase.h"
 #include "support/test_support.h"
 
@@ -22,6 +24,31 @@ TEST(Keyboard, KeyboardQueuesTextWithSemicolonsAsEnter) {
     std::string many(100, 'k');
     KEYBOARD(many);
     EXPECT_EQ(t.rt().keyboard().pending(), 100u);
+}
+
+TEST(Keyboard, TextTypedAsItStandsKeepsSemicolonsAndLineEndsAreEnter) {
+    test::TestRuntime t;
+    t.rt().keyboard().type_text(std::string("a;\r\nb\rc\nd\t\x1b\x1a\0e", 16));
+    std::vector<int> got;
+    for (int k; (k = INKEY()) != 0;) got.push_back(k);
+    // ESC is a character of the text, which only an editor can type: INKEY
+    // drops it. Byte 26 and NUL are never typed.
+    EXPECT_EQ(got, (std::vector<int>{'a', ';', 13, 'b', 13, 'c', 13, 'd', 9, 'e'}));
+
+    t.rt().keyboard().type_text("\x1bz");
+    EXPECT_EQ(t.rt().keyboard().inkey_wait(true), 27);
+    EXPECT_TRUE(t.rt().keyboard().last_was_literal());
+    EXPECT_EQ(INKEY(0), 'z');
+}
+
+TEST(Keyboard, ACharacterWithoutACp437FormRingsTheBellUnderSetBell) {
+    for (bool bell : {true, false}) {
+        test::TestRuntime t;
+        SET(Setting::Bell, bell);
+        t.term().event(KeyEvent{0, false, false, true}).key('a');
+        EXPECT_EQ(INKEY(0), 'a');
+        EXPECT_EQ(t.term().bells(), bell ? 1 : 0);
+    }
 }
 
 TEST(Keyboard, InkeyWaitsAsLongAsAskedOnTheClock) {

@@ -393,6 +393,25 @@ TEST_F(Memoedit, QueuedLineFeedReachesTheUserFunctionAsKeyTen) {
     EXPECT_EQ(uf.calls[1].lastkey, kLf);
 }
 
+// A text typed as it stands (F6, the clipboard, a paste): its control
+// characters are characters of the text, never keys; even the code of F1
+// calls no binding and Esc ends nothing.
+TEST_F(Memoedit, TextTypedAsItStandsTypesItsControlCharacters) {
+    rt().settings().insert_mode = true;
+    Recorder uf;
+    uf.install();
+    int helped = 0;
+    rt().procs().define("HELPME", [&](Args&) { return ++helped, Value(""); });
+    rt().keyboard().set_key(key::F1, "HELPME");
+    rt().keyboard().type_text("a;\x1b\x1c\x16\r\nb");
+    pressed(keys(), {kCtrlW});
+    MemoeditOptions o = window("");
+    o.user_function = "UF";
+    EXPECT_EQ(memoedit(o), "a;\x1b\x1c\x16\r\nb");
+    EXPECT_EQ(helped, 0);
+    EXPECT_EQ(uf.modes(), (std::vector<int>{3, 0, 2})) << "only Ctrl-W went to the user function";
+}
+
 TEST_F(Memoedit, ViewOnlyInsideAUserFunctionLeavesTheOuterEditAsItWas) {
     rt().settings().insert_mode = true;
     Recorder uf;

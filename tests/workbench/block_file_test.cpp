@@ -36,7 +36,8 @@ TEST_P(BlockFileQuestion, OnlyYesOverwrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BlockFileQuestion,
-                         ::testing::Values(Answer{"Yes", 'Y', "*\x1a"}, Answer{"No", 'N', "old"},
+                         // The file replaced had no end-of-file byte: the block is written without one.
+                         ::testing::Values(Answer{"Yes", 'Y', "*"}, Answer{"No", 'N', "old"},
                                            Answer{"Esc", key::Esc, "old"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -152,8 +152,8 @@ TEST_F(EditorKeys, PasteBeforeAnyCopyTypesNothing) {
     EXPECT_TRUE(keys().script_done());
 }
 
-// F6 types a file at the cursor, splitting the line; lines ended by LF
-// alone (as files written on this system are) stay lines too.
+// F6 types a file at the cursor, splitting the line; lines ended by LF or
+// CR alone stay lines too.
 struct TypedFile {
     const char* name;
     const char* contents;
@@ -173,7 +173,8 @@ TEST_P(TypeAFile, ItsLinesArriveAtTheCursor) {
 INSTANTIATE_TEST_SUITE_P(LineEnds, TypeAFile,
                          ::testing::Values(TypedFile{"CrLf", "one\r\n\r\ntwo\r\n"},
                                            TypedFile{"LfAlone", "one\n\ntwo\n"},
-                                           TypedFile{"Mixed", "one\n\r\ntwo\r\n"}),
+                                           TypedFile{"Mixed", "one\n\r\ntwo\r\n"},
+                                           TypedFile{"CrAlone", "one\r\rtwo\r"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Ins pressed in a dialog's entry field switches the run time's insert

@@ -29,7 +29,7 @@ TEST_F(TextFileTest, MemoreadGivesEmptyTextForWhatCannotBeReadAndCutsLongFiles) 
     EXPECT_EQ(DOSERROR(), 2);
     mkdir("adir", 0755);
     EXPECT_EQ(MEMOREAD("adir"), "");
-    test::write_file("big.txt", std::string(70000, 'x'));
+    test::write_file("big.txt", std::string(kMemoReadLimit + 1000, 'x'));
     EXPECT_EQ(MEMOREAD("big.txt").size(), kMemoReadLimit);
 }
 
