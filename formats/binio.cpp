@@ -48,6 +48,22 @@ bool write_at(int fd, const void* buf, std::size_t n, uint64_t offset) {
     return true;
 }
 
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t r = ::write(fd, bytes.data(), bytes.size());
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) {  // nothing taken and no reason given: do not spin
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(r));
+    }
+    return true;
+}
+
 uint64_t file_size(int fd) {
     struct stat st;
     return fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;

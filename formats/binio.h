@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vk::bin {
@@ -50,6 +51,10 @@ private:
 // (errno set) or, for reads, on an early end of file (errno 0).
 bool read_at(int fd, void* buf, std::size_t n, uint64_t offset);
 bool write_at(int fd, const void* buf, std::size_t n, uint64_t offset);
+// Every byte written at the file's position, retrying short writes and
+// writes a signal interrupted; false with errno set when a write fails.
+// Every writer of whole texts (files, err.rep, the printer) goes through it.
+bool write_all(int fd, std::string_view bytes);
 uint64_t file_size(int fd);
 
 // Opens a file for reading and writing (reading only when it may not be

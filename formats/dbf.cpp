@@ -1,3 +1,19 @@
+// dBASE III tables (.DBF).
+//
+// Header, 32 bytes:
+//   [0]      0x03, or 0x83 when the table has memo fields
+//   [1..3]   date of the last update: year - 1900, month, day
+//   [4..7]   record count                   [8..9]   header length = 32 + 32 x fields + 1
+//   [10..11] record length = 1 + the field lengths, the rest zero
+// Then one 32-byte descriptor per field: [0..10] name, upper case, NUL-padded;
+// [11] type C N D L M; [16] length; [17] decimals (for C, the high byte of
+// the length); the rest zero. Then 0x0D.
+// Then the records: a deletion flag (' ' or '*') and the fields as
+// fixed-width text: C blank-padded on the right; N right-aligned, blanks
+// when empty; D "YYYYMMDD" or blanks; L 'T' or 'F' ('Y', 'N', '?', ' ' read
+// too); M the memo's first block right-aligned in 10, blanks for none.
+// 0x1A follows the last record. Header and record lengths are read as
+// stored, so a table with room to spare in either still opens.
 #include "formats/dbf.h"
 
 #include <unistd.h>
@@ -201,6 +217,23 @@ Value decode_field(const FieldDesc& f, std::string_view raw) {
         case 'L': return Value(!raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'));
         default: return Value(std::string(raw));
     }
+}
+
+std::string encode_memo_block(const FieldDesc& f, uint32_t block) {
+    if (block == 0) return std::string(static_cast<std::size_t>(f.length), ' ');
+    return padl(std::to_string(block), f.length);
+}
+
+uint32_t decode_memo_block(std::string_view raw) {
+    while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+    while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+    uint64_t block = 0;
+    for (char c : raw) {
+        if (c < '0' || c > '9') return 0;
+        block = block * 10 + static_cast<uint64_t>(c - '0');
+        if (block > UINT32_MAX) return 0;
+    }
+    return static_cast<uint32_t>(block);
 }
 
 bool encode_field(const FieldDesc& f, const Value& v, std::string& out) {

@@ -79,7 +79,14 @@ std::string dbf_header_bytes(std::vector<FieldDesc>& fields, uint32_t count, Dat
 // Field text <-> value, by the field's type.
 Value decode_field(const FieldDesc& f, std::string_view raw);
 // The field text of a value; false when the value's type does not fit the
-// field (memo fields take their block number from the caller).
+// field (memo fields hold a block number: encode_memo_block).
 bool encode_field(const FieldDesc& f, const Value& v, std::string& out);
+
+// A memo field's text: the memo's first block right-aligned in the field,
+// blanks when there is no memo (block 0).
+std::string encode_memo_block(const FieldDesc& f, uint32_t block);
+// The block a memo field's text names; 0 for blanks, or for text that is
+// not a block number.
+uint32_t decode_memo_block(std::string_view raw);
 
 }  // namespace vk

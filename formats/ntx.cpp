@@ -1,8 +1,26 @@
+// Index files (.NTX): a B-tree in pages of 1024 bytes.
+//
+// Page 0, the header:
+//   [0..1]    signature 6 (7 is read too)     [2..3]   version
+//   [4..7]    file offset of the root page    [8..11]  first free page (0: none)
+//   [12..13]  item size = key size + 8        [14..15] key size
+//   [16..17]  key decimals                    [18..19] m, the most items a page holds
+//   [20..21]  m / 2                           [22..277] key expression, NUL-terminated
+//   [278]     unique flag                     [279]    set while a change is written
+// Every other page:
+//   [0..1]    n, the keys in the page
+//   [2..]     m + 1 uint16 offsets, each the position in the page of one item slot
+//   slots     [0..3] left child page (0 in a leaf), [4..7] record number, the key
+// Slots 0 .. n-1 hold the keys in ascending order (equal keys by record
+// number); in an inner page slot n holds only the rightmost child. A free
+// page holds the next free page's offset at [2..5]. m is even and
+// 2 + 2(m + 1) + (m + 1)(key size + 8) <= 1024.
 #include "formats/ntx.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -17,9 +35,19 @@ namespace vk {
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr std::size_t kExprOffset = 22, kExprRoom = 256, kUniqueOffset = 278;
-// Set while a change is being written; zero at rest, as the layout has it.
-constexpr std::size_t kChangingOffset = 279;
+
+// Where each header field lies in page 0.
+namespace header {
+constexpr std::size_t kSignature = 0, kVersion = 2, kRoot = 4, kFree = 8, kItemSize = 12, kKeySize = 14,
+                      kDecimals = 16, kMaxItems = 18, kHalfItems = 20, kExpr = 22, kExprRoom = 256,
+                      kUnique = 278, kChanging = 279;
+constexpr uint32_t kOurSignature = 6, kOurVersion = 1;
+}  // namespace header
+
+// Where the parts of a page lie.
+constexpr int kOffsetTable = 2;
+constexpr int slot_table_end(int m) { return kOffsetTable + 2 * (m + 1); }
+constexpr int kFreeNext = 2;  // in a free page: the next free page
 
 DataError write_failed(const std::string& path) {
     return DataError(DataError::Kind::Write, path, "write error: " + path, dos_error_of(errno));
@@ -30,7 +58,7 @@ DataError write_failed(const std::string& path) {
 struct NtxFile::Page {
     unsigned char b[kIndexPage];
     int n() const { return bin::u16(b); }
-    int off(int i) const { return bin::u16(b + 2 + 2 * i); }
+    int off(int i) const { return bin::u16(b + kOffsetTable + 2 * i); }
     uint32_t child(int i) const { return bin::u32(b + off(i)); }
     uint32_t recno(int i) const { return bin::u32(b + off(i) + 4); }
     const unsigned char* key(int i) const { return b + off(i) + 8; }
@@ -72,24 +100,24 @@ NtxFile NtxFile::open(const std::string& path) {
     x.file_end_ = bin::file_size(x.fd_.get());
     unsigned char h[kIndexPage];
     if (x.file_end_ < 2 * kIndexPage || !bin::read_at(x.fd_.get(), h, kIndexPage, 0)) x.corrupt("shorter than a header and a page");
-    int sig = bin::u16(h);
+    int sig = bin::u16(h + header::kSignature);
     if (sig != 6 && sig != 7) x.corrupt("not an index file");
-    x.root_ = bin::u32(h + 4);
-    x.free_ = bin::u32(h + 8);
-    int item = bin::u16(h + 12);
-    x.key_size_ = bin::u16(h + 14);
-    x.decimals_ = bin::u16(h + 16);
-    x.max_items_ = bin::u16(h + 18);
+    x.root_ = bin::u32(h + header::kRoot);
+    x.free_ = bin::u32(h + header::kFree);
+    int item = bin::u16(h + header::kItemSize);
+    x.key_size_ = bin::u16(h + header::kKeySize);
+    x.decimals_ = bin::u16(h + header::kDecimals);
+    x.max_items_ = bin::u16(h + header::kMaxItems);
     if (x.key_size_ < 1 || item != x.key_size_ + 8) x.corrupt("bad key size");
-    if (x.max_items_ < 2 || 2 + 2 * (x.max_items_ + 1) + (x.max_items_ + 1) * item > static_cast<int>(kIndexPage))
+    if (x.max_items_ < 2 || slot_table_end(x.max_items_) + (x.max_items_ + 1) * item > static_cast<int>(kIndexPage))
         x.corrupt("bad items per page");
     if (x.root_ < kIndexPage || x.root_ + static_cast<uint64_t>(kIndexPage) > x.file_end_) x.corrupt("root page outside the file");
-    const char* e = reinterpret_cast<const char*>(h + kExprOffset);
-    std::size_t len = strnlen(e, kExprRoom);
-    if (len == 0 || len == kExprRoom) x.corrupt("no key expression");
+    const char* e = reinterpret_cast<const char*>(h + header::kExpr);
+    std::size_t len = strnlen(e, header::kExprRoom);
+    if (len == 0 || len == header::kExprRoom) x.corrupt("no key expression");
     x.key_expr_.assign(e, len);
-    x.unique_ = h[kUniqueOffset] != 0;
-    x.interrupted_ = h[kChangingOffset] != 0;
+    x.unique_ = h[header::kUnique] != 0;
+    x.interrupted_ = h[header::kChanging] != 0;
     if (ro) {
         errno = EACCES;
         throw open_failure(path, EACCES);
@@ -105,7 +133,7 @@ const NtxFile::Page& NtxFile::page(uint32_t offset) {
     if (!bin::read_at(fd_.get(), p->b, kIndexPage, offset)) corrupt("unreadable page");
     int n = p->n();
     if (n > max_items_) corrupt("too many keys in a page");
-    const int item = key_size_ + 8, table_end = 2 + 2 * (max_items_ + 1);
+    const int item = key_size_ + 8, table_end = slot_table_end(max_items_);
     for (int i = 0; i <= n; ++i) {
         int o = p->off(i);
         if (o < table_end || o + item > static_cast<int>(kIndexPage)) corrupt("item outside its page");
@@ -131,10 +159,13 @@ NtxFile::Node NtxFile::load_node(uint32_t offset) {
 
 namespace {
 void encode(unsigned char* b, const NtxFile::Node& n, int m, int key_size) {
+    const int item = key_size + 8, base = slot_table_end(m);
+    // A page holds at most m keys, and every slot lies inside the page.
+    assert(n.items.size() <= static_cast<std::size_t>(m));
+    assert(base + (m + 1) * item <= static_cast<int>(kIndexPage));
     std::memset(b, 0, kIndexPage);
-    const int item = key_size + 8, base = 2 + 2 * (m + 1);
     bin::put16(b, static_cast<uint32_t>(n.items.size()));
-    for (int i = 0; i <= m; ++i) bin::put16(b + 2 + 2 * i, static_cast<uint32_t>(base + i * item));
+    for (int i = 0; i <= m; ++i) bin::put16(b + kOffsetTable + 2 * i, static_cast<uint32_t>(base + i * item));
     for (std::size_t i = 0; i < n.items.size(); ++i) {
         unsigned char* s = b + base + static_cast<int>(i) * item;
         bin::put32(s, n.items[i].child);
@@ -157,7 +188,7 @@ uint32_t NtxFile::allocate() {
         unsigned char b[8];
         uint32_t o = free_;
         if (bin::read_at(fd_.get(), b, sizeof b, o)) {
-            uint32_t next = bin::u32(b + 2);
+            uint32_t next = bin::u32(b + kFreeNext);
             free_ = (next >= kIndexPage && next + static_cast<uint64_t>(kIndexPage) <= file_end_ && next != o) ? next : 0;
             cache_.erase(o);
             return o;
@@ -171,26 +202,31 @@ uint32_t NtxFile::allocate() {
 
 void NtxFile::release(uint32_t offset) {
     unsigned char b[kIndexPage] = {};
-    bin::put32(b + 2, free_);
+    bin::put32(b + kFreeNext, free_);
     if (!bin::write_at(fd_.get(), b, kIndexPage, offset)) throw write_failed(path_);
     cache_.erase(offset);
     free_ = offset;
 }
 
+void NtxFile::encode_header(unsigned char* h) const {
+    std::memset(h, 0, kIndexPage);
+    bin::put16(h + header::kSignature, header::kOurSignature);
+    bin::put16(h + header::kVersion, header::kOurVersion);
+    bin::put32(h + header::kRoot, root_);
+    bin::put32(h + header::kFree, free_);
+    bin::put16(h + header::kItemSize, static_cast<uint32_t>(key_size_ + 8));
+    bin::put16(h + header::kKeySize, static_cast<uint32_t>(key_size_));
+    bin::put16(h + header::kDecimals, static_cast<uint32_t>(decimals_));
+    bin::put16(h + header::kMaxItems, static_cast<uint32_t>(max_items_));
+    bin::put16(h + header::kHalfItems, static_cast<uint32_t>(max_items_ / 2));
+    std::memcpy(h + header::kExpr, key_expr_.data(), std::min(key_expr_.size(), header::kExprRoom - 1));
+    h[header::kUnique] = unique_ ? 1 : 0;
+    h[header::kChanging] = changing_ ? 1 : 0;
+}
+
 void NtxFile::write_header() {
-    unsigned char h[kIndexPage] = {};
-    bin::put16(h, 6);
-    bin::put16(h + 2, 1);
-    bin::put32(h + 4, root_);
-    bin::put32(h + 8, free_);
-    bin::put16(h + 12, static_cast<uint32_t>(key_size_ + 8));
-    bin::put16(h + 14, static_cast<uint32_t>(key_size_));
-    bin::put16(h + 16, static_cast<uint32_t>(decimals_));
-    bin::put16(h + 18, static_cast<uint32_t>(max_items_));
-    bin::put16(h + 20, static_cast<uint32_t>(max_items_ / 2));
-    std::memcpy(h + kExprOffset, key_expr_.data(), std::min(key_expr_.size(), kExprRoom - 1));
-    h[kUniqueOffset] = unique_ ? 1 : 0;
-    h[kChangingOffset] = changing_ ? 1 : 0;
+    unsigned char h[kIndexPage];
+    encode_header(h);
     if (!bin::write_at(fd_.get(), h, kIndexPage, 0)) throw write_failed(path_);
 }
 
@@ -259,21 +295,9 @@ NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int
     x.decimals_ = decimals;
     x.max_items_ = m;
     x.root_ = root;
+    x.unique_ = unique;
     // The header goes into the image first, then the image replaces the file.
-    {
-        NtxFile& h = x;
-        unsigned char* b = bin::uc(bytes);
-        bin::put16(b, 6);
-        bin::put16(b + 2, 1);
-        bin::put32(b + 4, h.root_);
-        bin::put16(b + 12, static_cast<uint32_t>(key_size + 8));
-        bin::put16(b + 14, static_cast<uint32_t>(key_size));
-        bin::put16(b + 16, static_cast<uint32_t>(decimals));
-        bin::put16(b + 18, static_cast<uint32_t>(m));
-        bin::put16(b + 20, static_cast<uint32_t>(m / 2));
-        std::memcpy(b + kExprOffset, key_expr.data(), std::min(key_expr.size(), kExprRoom - 1));
-        b[kUniqueOffset] = unique ? 1 : 0;
-    }
+    x.encode_header(bin::uc(bytes));
     if (!write_file_atomically(path, bytes)) throw write_failed(path);
     return open(path);
 }

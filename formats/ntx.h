@@ -76,6 +76,8 @@ private:
     void store_node(uint32_t offset, const Node& n);
     uint32_t allocate();
     void release(uint32_t offset);
+    // The header page as the fields stand, into a page-sized buffer.
+    void encode_header(unsigned char* h) const;
     void write_header();
     // Walks from the root to a leaf; on each page the first slot whose item
     // is not `before` the target bounds the search, and the item at that

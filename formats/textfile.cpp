@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "formats/binio.h"
+
 namespace vk {
 
 std::optional<std::string> read_whole_file(const std::string& path) {
@@ -53,18 +55,6 @@ std::string memo_text_of(std::string bytes) {
 
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // The file a path names once links are followed; the path itself when it
 // does not exist yet.
 std::string target_of(const std::string& path) {
@@ -90,7 +80,7 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && bin::write_all(fd, bytes) && fsync(fd) == 0;
     int e = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "formats/binio.h"
 #include "formats/dospath.h"
 #include "formats/textfile.h"
 #include "runtime/runtime.h"
@@ -32,15 +33,6 @@ private:
 // The report on disk, found without regard to case in the current directory.
 std::string report_path() { return dos::host_path(kReportFile); }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Writes the entry over the final byte 26 (or after the last byte when the
 // file has none) and ends the file with a byte 26 again.
 void append_in_place(const std::string& path, std::string_view entry) {
@@ -52,7 +44,7 @@ void append_in_place(const std::string& path, std::string_view entry) {
     if (::lseek(fd, end, SEEK_SET) == end) {
         std::string bytes(entry);
         bytes += kEof;
-        if (write_all(fd, bytes)) ::fsync(fd);
+        if (bin::write_all(fd, bytes)) ::fsync(fd);
     }
     ::close(fd);
 }

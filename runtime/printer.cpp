@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "formats/binio.h"
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
 
@@ -35,15 +36,9 @@ bool DevicePrinter::ready() {
 bool DevicePrinter::write(std::string_view bytes) {
     int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    bool ok = bin::write_all(fd, bytes);
     close(fd);
-    return done == bytes.size();
+    return ok;
 }
 
 bool ScriptedPrinter::write(std::string_view bytes) {
@@ -58,25 +53,22 @@ bool ScriptedPrinter::write(std::string_view bytes) {
 
 Printer::Printer(Runtime& rt) : rt_(rt), port_(std::make_unique<DevicePrinter>()) {}
 
-Printer::~Printer() {
-    if (file_) std::fclose(file_);
-}
+Printer::~Printer() = default;
 
 bool Printer::set_file(std::string_view host_path) {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    file_ = bin::Fd();
     file_name_.clear();
     prow_ = pcol_ = 0;  // a new destination starts at its top
     if (host_path.empty()) return true;
-    file_ = std::fopen(std::string(host_path).c_str(), "wb");
-    if (!file_) return false;
+    file_ = bin::Fd(open(std::string(host_path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file_.ok()) return false;
     file_name_ = std::string(host_path);
     return true;
 }
 
 bool Printer::write_once(std::string_view bytes) {
-    if (!file_) return port_->write(bytes);
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0;
+    if (!file_.ok()) return port_->write(bytes);
+    return bin::write_all(file_.get(), bytes);
 }
 
 void Printer::print(std::string_view bytes) {

@@ -3,10 +3,11 @@
 // that fails asks the PRINT_ERRO handler whether to try again.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "formats/binio.h"
 
 namespace vk {
 
@@ -89,7 +90,7 @@ private:
     Runtime& rt_;
     std::unique_ptr<PrinterPort> port_;
     std::string file_name_;
-    std::FILE* file_ = nullptr;
+    bin::Fd file_;  // SET PRINTER TO a file: open while output goes there
     int prow_ = 0, pcol_ = 0;
 };
 

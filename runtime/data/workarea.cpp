@@ -59,9 +59,8 @@ const Value& WorkArea::field(int i) {
         if (values_[k].type() != Type::Text) values_[k] = Value(std::string());
         values_[k].text_ref().assign(raw);
     } else if (f.type == 'M') {
-        std::string digits(raw);
-        long block = std::strtol(digits.c_str(), nullptr, 10);
-        values_[k] = Value::memo(block > 0 && memo_ ? memo_->read(static_cast<uint32_t>(block)) : std::string());
+        uint32_t block = decode_memo_block(raw);
+        values_[k] = Value::memo(block > 0 && memo_ ? memo_->read(block) : std::string());
     } else {
         values_[k] = decode_field(f, raw);
     }
@@ -615,11 +614,11 @@ bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
             }
             if (a.field(i).text() == v.text()) return true;
             if (v.text().empty())
-                text.assign(10, ' ');
+                text = encode_memo_block(f, 0);
             else if (!a.memo_)
                 throw DataError(DataError::Kind::CorruptTable, a.table_.path(), "memo field without a memo file");
             else
-                text = padl(std::to_string(a.memo_->write(v.text())), 10);
+                text = encode_memo_block(f, a.memo_->write(v.text()));
         } else if (!encode_field(f, v, text)) {
             raise_error(rt_, RunError{kExprError, "type mismatch", "REPLACE", {Value(f.name), v}});
             return false;
@@ -632,9 +631,8 @@ bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
         uint32_t old_block = 0;
         std::size_t old_length = 0;
         if (f.type == 'M') {
-            old_block = static_cast<uint32_t>(
-                std::strtoul(a.record_.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)).c_str(),
-                             nullptr, 10));
+            old_block = decode_memo_block(
+                std::string_view(a.record_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)));
             old_length = a.field(i).text().size();
         }
         if (!write_record(a, rec, false)) return false;

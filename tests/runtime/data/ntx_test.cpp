@@ -118,6 +118,15 @@ TEST_F(NtxTest, HeaderFollowsTheLayout) {
     EXPECT_EQ(u16(20), m / 2);
     EXPECT_EQ(b.substr(22, 12), std::string("comand+code\0", 12));
     EXPECT_EQ(b[279], 0);  // not in the middle of a change
+
+    // A change in place writes the same header but for the root and the
+    // first free page.
+    APPEND_BLANK();
+    REPLACE("COMAND", Value("Y"));
+    std::string after = test::read_file(home + "/COMAND.NTX");
+    ASSERT_GE(after.size(), 1024u);
+    for (std::size_t at = 4; at < 12; ++at) after[at] = b[at];
+    EXPECT_TRUE(after.substr(0, 1024) == b.substr(0, 1024));
 }
 
 TEST_F(NtxTest, DamagedIndexFilesGiveIndexFileCorrupted) {
