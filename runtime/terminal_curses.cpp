@@ -240,6 +240,10 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     typeahead(-1);          // draw whole frames even while keys arrive
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    // Rows that moved between frames (a line put in or taken out of the
+    // text) are moved by the terminal itself: its scrolling region and
+    // line insert and delete.
+    idlok(stdscr, TRUE);
 
     if (!options_.no_color && has_colors()) {
         start_color();
