@@ -45,15 +45,18 @@ row() { screen | sed -n "$(($1 + 1))p"; }
 
 # Starts velkan with the given arguments in the work directory; the pane
 # stays after it ends and shows its exit status. PANE_ENV, when set, is put
-# into the program's environment (e.g. "TERM=screen NO_COLOR=1").
+# into the program's environment (e.g. "TERM=screen NO_COLOR=1");
+# PANE_COLS and PANE_ROWS give the window's size (80 x 25).
 PANE_ENV=${PANE_ENV:-}
+PANE_COLS=${PANE_COLS:-80}
+PANE_ROWS=${PANE_ROWS:-25}
 start_velkan() {
     # A new server for each run: reusing a socket races its server's exit.
     tm kill-server 2>/dev/null || true
     RUNS=$((RUNS + 1))
     SOCK="velkan-e2e-$$-$RUNS"
     local args="$*"
-    tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
+    tm -f /dev/null new-session -d -x "$PANE_COLS" -y "$PANE_ROWS" -c "$WORK" \
         "cd '$WORK' && ${PANE_ENV:+env $PANE_ENV} VELKAN_HOME='$VELKAN_HOME' '$velkan' $args; echo EXIT=\$?; sleep 600"
 }
 
