@@ -1,14 +1,19 @@
 #include "app/keytest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "app/terminal_notes.h"
 
 namespace velkan {
 
 namespace {
 
-constexpr int kFirstLine = 4, kLastLine = 23;
-constexpr uint8_t kTitle = 0x1F, kText = 0x07, kHint = 0x0E;
+// The keys pressed scroll through rows 4-13; below them stand the notes on
+// terminals, all within the 24 rows every terminal window shows.
+constexpr int kFirstLine = 4, kLastLine = 13, kNotesLine = 15;
+constexpr uint8_t kTitle = 0x1F, kText = 0x07, kHint = 0x0E, kThisOne = 0x0F;
 
 std::string hex_bytes(const std::string& bytes) {
     std::string out;
@@ -28,6 +33,18 @@ std::string key_line(int code, bool cursor_key, const std::string& bytes) {
     line += code == 0 ? "  no key     " : cursor_key ? "  cursor key " : "             ";
     line += bytes.empty() ? std::string("(from the queue)") : readable_bytes(bytes) + "   [" + hex_bytes(bytes) + "]";
     return line;
+}
+
+void show_terminal_notes(vk::Screen& s) {
+    s.say(kNotesLine, 2, "Keys a terminal may keep for itself (see docs/terminal.md):", kHint);
+    const TerminalNote* mine = this_terminal([](const char* name) { return std::getenv(name); });
+    int row = kNotesLine + 1;
+    for (const TerminalNote& n : terminal_notes()) {
+        bool here = &n == mine;
+        char line[96];
+        std::snprintf(line, sizeof line, "%c %-16s%s", here ? '>' : ' ', n.name, n.note);
+        s.say(row++, 1, line, here ? kThisOne : kText);
+    }
 }
 
 }  // namespace
@@ -55,6 +72,7 @@ void keytest(vk::Runtime& rt) {
     s.say(0, 2, "VELKAN key test", kTitle);
     s.say(1, 2, "Press any key to see its inkey code and the bytes your terminal sent.", kText);
     s.say(2, 2, "Press Esc twice in a row to end.", kHint);
+    show_terminal_notes(s);
     rt.terminal().set_report_unknown(true);
     int line = kFirstLine;
     int escapes = 0;

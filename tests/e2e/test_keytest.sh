@@ -36,6 +36,9 @@ start() {
 }
 
 start
+# The notes on terminals, the one it runs in (tmux) marked.
+wait_for '^ > tmux +keeps Ctrl-B'
+for t in xterm screen "Linux console" "GNOME Terminal" Konsole; do wait_for "^   $t "; done
 # Each key alone, so that the display shows its own line before the next.
 check() {
     local keyname=$1 code=$2
