@@ -1,5 +1,6 @@
 #include "runtime/data/data_functions.h"
 
+#include "runtime/table_ops/table_functions.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {
@@ -45,6 +46,7 @@ void table_functions(Procedures& p) {
 void register_data_functions(Procedures& procs) {
     file_functions(procs);
     table_functions(procs);
+    register_table_functions(procs);
 }
 
 }  // namespace vk

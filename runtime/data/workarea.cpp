@@ -305,6 +305,7 @@ bool WorkAreas::index_on(const std::string& key_text, const std::string& file, b
             throw DataError(DataError::Kind::BadKey, path, "index key of " + std::to_string(size) + " bytes");
         std::vector<IndexEntry> keys = all_keys(*a, key, size, decimals);
         a->indexes_.clear();
+        a->order_ = 1;
         unique = unique || rt_.settings().on(Setting::Unique);
         a->indexes_.push_back(OpenIndex{NtxFile::build(path, key_text, size, decimals, std::move(keys), unique), std::move(key)});
         go_top();
@@ -316,6 +317,7 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
     WorkArea* a = need_table("SET INDEX");
     if (!a) return false;
     a->indexes_.clear();
+    a->order_ = 1;
     bool all = true;
     for (const std::string& name : files) {
         if (trim(name).empty()) continue;
@@ -336,6 +338,14 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
     }
     if (!a->indexes_.empty()) go_top();
     return all;
+}
+
+bool WorkAreas::set_order(int n) {
+    WorkArea* a = need_table("SET ORDER");
+    if (!a) return false;
+    if (n < 0 || static_cast<std::size_t>(n) > a->indexes_.size()) return false;
+    a->order_ = n;
+    return true;
 }
 
 std::string WorkAreas::indexkey(int n) {

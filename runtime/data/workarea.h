@@ -46,7 +46,12 @@ public:
     const std::string& alias() const { return alias_; }
     DbfFile& table() { return table_; }
     std::vector<OpenIndex>& indexes() { return indexes_; }
-    OpenIndex* controlling() { return indexes_.empty() ? nullptr : &indexes_.front(); }
+    // The index that orders the area (SET ORDER TO n, from 1); null for the
+    // order of the records in the table.
+    OpenIndex* controlling() {
+        return order_ >= 1 && static_cast<std::size_t>(order_) <= indexes_.size() ? &indexes_[static_cast<std::size_t>(order_ - 1)] : nullptr;
+    }
+    int order() const { return order_ >= 1 && static_cast<std::size_t>(order_) <= indexes_.size() ? order_ : 0; }
 
     uint32_t recno() const { return recno_; }
     uint32_t lastrec() const { return table_.record_count(); }
@@ -72,6 +77,7 @@ private:
     DbfFile table_;
     std::optional<DbtFile> memo_;
     std::vector<OpenIndex> indexes_;
+    int order_ = 1;
     std::optional<Expression> filter_;
     std::unordered_map<std::string, int> by_name_;
     uint32_t recno_ = 1;
@@ -115,6 +121,9 @@ public:
     // REINDEX: every open index of the current area built again.
     bool reindex();
     bool set_index(const std::vector<std::string>& files);
+    // SET ORDER TO n: the nth open index orders the area, 0 none (all stay
+    // up to date). False when there is no such index.
+    bool set_order(int n);
     bool set_filter(const std::string& condition);
     // SET RELATION TO key INTO alias [ADDITIVE]; an empty key removes the
     // area's relations. The related area follows each move of this one.
