@@ -37,6 +37,9 @@ int find_text();     // Alt-T
 int find_next();     // Alt-N
 int replace_text();  // Alt-H
 
+// The outline of procedures and functions.
+int show_outline();  // Alt-D
+
 // Editing history.
 int undo();  // Alt-U
 int redo();  // Alt-O

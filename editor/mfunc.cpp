@@ -33,7 +33,7 @@ const std::map<int, int (*)()>& key_table() {
         {key::AltI, branch::toggle_insert},
         {key::alt_letter('U'), branch::undo},   {key::alt_letter('O'), branch::redo},
         {key::alt_letter('T'), branch::find_text}, {key::alt_letter('N'), branch::find_next},
-        {key::alt_letter('H'), branch::replace_text},
+        {key::alt_letter('H'), branch::replace_text}, {key::alt_letter('D'), branch::show_outline},
     };
     return table;
 }
@@ -72,7 +72,8 @@ int on_key(int mode, int line, int column) {
 vk::Value MFUNC(vk::Args& args) {
     int mode = vk::arg_int(args, 0), line = vk::arg_int(args, 1), column = vk::arg_int(args, 2);
     vk::ProcFrame frame(vk::rt(), "MFUNC");
-    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD", "FTEXT", "RTEXT"})
+    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD", "FTEXT", "RTEXT",
+                             "OUTLINE"})
         frame.private_var(name, vk::Value(0));
     vk::SETCOLOR(kStatusColour);
     clear_notice();

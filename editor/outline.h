@@ -1,0 +1,22 @@
+// The outline of a program: its PROCEDURE and FUNCTION lines, in text order.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "runtime/edit/text_lines.h"
+
+namespace velkan {
+
+struct OutlineEntry {
+    std::string name;
+    std::size_t line;  // from 0
+};
+
+// A line that starts (after blanks) with PROCEDURE or FUNCTION, written
+// out or cut to four letters or more, or with STATIC before them, and a
+// name; lines that only continue a soft-wrapped one do not count.
+std::vector<OutlineEntry> outline(const vk::edit::TextLines& text);
+
+}  // namespace velkan
