@@ -75,6 +75,9 @@ wait_for "Key or Key Combination"
 boxes_whole F9
 keys F2
 wait_gone "Key or Key Combination"
+# The box goes while it closes, before the code is typed (and typing it
+# drops keys pressed ahead): wait for the code itself.
+wait_row 2 "CHR\(-1\)"
 # The notes of the item picked last: a command typed from F2.
 keys F2
 wait_for "COMMANDS"
