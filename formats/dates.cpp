@@ -1,5 +1,6 @@
 #include "formats/dates.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace vk {
@@ -16,6 +17,7 @@ int parse_int(std::string_view s, bool& ok) {
     for (char c : s) {
         if (c == ' ') continue;
         if (c < '0' || c > '9') { ok = false; return 0; }
+        if (v > 99999) { ok = false; return 0; }  // no day, month or year; and no overflow
         v = v * 10 + (c - '0');
         any = true;
     }
@@ -31,6 +33,14 @@ Date date_from_civil(int y, int m, int d) {
     int yy = y + 4800 - a;
     int mm = m + 12 * a - 3;
     return Date{d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045};
+}
+
+Date date_moved(Date d, double days) {
+    if (d.empty()) return d;
+    static const double first = date_from_civil(1, 1, 1).jdn, last = date_from_civil(9999, 12, 31).jdn;
+    double j = d.jdn + std::trunc(days);
+    if (!(j >= first && j <= last)) return {};
+    return Date{static_cast<int32_t>(j)};
 }
 
 CivilDate civil_from_date(Date dt) {

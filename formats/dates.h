@@ -13,6 +13,9 @@ struct CivilDate {
 };
 
 Date date_from_civil(int year, int month, int day);  // empty when invalid
+// The date `days` (cut to whole days) after d; empty when d is empty, or
+// when the result would lie outside the years 1 to 9999 or days is no number.
+Date date_moved(Date d, double days);
 CivilDate civil_from_date(Date d);
 
 // DTOC: MM/DD/YY, or MM/DD/YYYY with CENTURY on; blanks for the empty date.

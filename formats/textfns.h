@@ -9,6 +9,11 @@
 
 namespace vk {
 
+// The longest text the run time makes (SPACE, REPLICATE, PADR, joined
+// texts ...): far more than any program or memo holds, far less than
+// what would exhaust memory.
+inline constexpr std::size_t kMaxTextLength = 16u << 20;
+
 // A variable's or field's name as a key: blanks cut, upper case, cut to
 // the ten characters a name is significant to.
 std::string memvar_key(std::string_view name);

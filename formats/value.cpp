@@ -1,6 +1,7 @@
 #include "formats/value.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vk {
 
@@ -48,8 +49,11 @@ const Value& arg(const Args& args, std::size_t i) {
 
 int arg_int(const Args& args, std::size_t i) {
     const Value& v = arg(args, i);
-    if (!v.is_number()) return 0;
-    double n = v.num();
+    return v.is_number() ? whole_int(v.num()) : 0;
+}
+
+int whole_int(double n) {
+    if (std::isnan(n)) return 0;
     if (n > 2e9) return 2000000000;
     if (n < -2e9) return -2000000000;
     return static_cast<int>(n);  // cuts towards zero

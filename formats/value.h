@@ -97,6 +97,10 @@ const Value& arg(const Args& args, std::size_t i);
 // anything that is not a number counts as 0.
 int arg_int(const Args& args, std::size_t i);
 
+// n cut towards zero and held within [-2e9, 2e9]; NaN counts as 0. Numbers
+// come from programs and files, so any double must give a defined int.
+int whole_int(double n);
+
 // Comparison of two values by the run time's rules. `=` on texts compares
 // over the right-hand text's length unless EXACT is on; `==` is exact.
 // Texts order by bytes; dates and numbers by value; .F. before .T.

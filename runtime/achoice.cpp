@@ -187,7 +187,7 @@ int with_user_function(Runtime& rt, PickList& list, Procedure udf) {
     auto call = [&](int mode) {
         Args args{Value(mode), Value(list.entry()), Value(list.window_row())};
         Value answer = udf(args);
-        return answer.is_number() ? static_cast<int>(answer.num()) : achoice_answer::Continue;
+        return answer.is_number() ? whole_int(answer.num()) : achoice_answer::Continue;
     };
     bool moved = true;  // the first showing counts as a move
     // What an answer means; nullopt to go on.

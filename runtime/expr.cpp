@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "formats/dates.h"
 #include "formats/numtext.h"
+#include "formats/textfns.h"
 #include "runtime/errors.h"
 #include "runtime/memvars.h"
 #include "runtime/runtime.h"
@@ -171,22 +173,32 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
     auto mismatch = [&] { return raise(cx, RunError{kExprError, "type mismatch", model_of(op), {a, b}}); };
     auto zero_divide = [&] { return raise(cx, RunError{kExprError, "zero divide", model_of(op), {a, b}}); };
     auto numbers = [&] { return a.is_number() && b.is_number(); };
+    // A date moved by days: beyond the calendar it is an error whose
+    // answer stands for the result.
+    auto moved = [&](Date d, double days) {
+        Date r = date_moved(d, days);
+        return r.empty() && !d.empty() ? raise(cx, RunError{kExprError, "date out of range", model_of(op), {a, b}}) : Value(r);
+    };
+    auto fits = [&] { return a.text().size() + b.text().size() <= kMaxTextLength; };
+    auto too_long = [&] { return raise(cx, RunError{kExprError, "string overflow", model_of(op), {a, b}}); };
     bool exact = cx.rt.settings().on(Setting::Exact);
     switch (op) {
         case Op::Add:
             if (numbers()) return Value::number(a.num() + b.num(), std::max(a.decimals(), b.decimals()));
             if (a.is_text() && b.is_text()) {
+                if (!fits()) return too_long();
                 std::string out;
                 out.reserve(a.text().size() + b.text().size());
                 out.append(a.text()).append(b.text());
                 return Value(std::move(out));
             }
-            if (a.is_date() && b.is_number()) return Value(Date{a.date().jdn + static_cast<int32_t>(b.num())});
-            if (a.is_number() && b.is_date()) return Value(Date{b.date().jdn + static_cast<int32_t>(a.num())});
+            if (a.is_date() && b.is_number()) return moved(a.date(), b.num());
+            if (a.is_number() && b.is_date()) return moved(b.date(), a.num());
             return mismatch();
         case Op::Sub:
             if (numbers()) return Value::number(a.num() - b.num(), std::max(a.decimals(), b.decimals()));
             if (a.is_text() && b.is_text()) {
+                if (!fits()) return too_long();
                 // Trailing blanks of the left text move behind the right one.
                 std::string l = a.text();
                 std::size_t end = l.find_last_not_of(' ');
@@ -195,7 +207,7 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
                 return Value(l + b.text() + std::string(blanks, ' '));
             }
             if (a.is_date() && b.is_date()) return Value(a.date().jdn - b.date().jdn);
-            if (a.is_date() && b.is_number()) return Value(Date{a.date().jdn - static_cast<int32_t>(b.num())});
+            if (a.is_date() && b.is_number()) return moved(a.date(), -b.num());
             return mismatch();
         case Op::Mul:
             if (numbers()) return Value(a.num() * b.num());

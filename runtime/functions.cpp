@@ -1,8 +1,10 @@
 #include "runtime/functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/dates.h"
+#include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "formats/numtext.h"
 #include "runtime/runtime.h"
@@ -14,6 +16,16 @@ namespace {
 
 const std::string& text_arg(const Args& a, std::size_t i) { return arg(a, i).text(); }
 bool given(const Args& a, std::size_t i) { return i < a.size() && !a[i].is_undefined(); }
+
+// The length a function is asked to make its text: beyond the longest text
+// (SPACE(2e9)) it is an error, never an attempt to take the memory.
+int text_length(const Args& a, const char* function, double length) {
+    if (length > static_cast<double>(kMaxTextLength)) {
+        raise_error(rt(), RunError{kMiscError, "string overflow", function, {a.begin(), a.end()}});
+        throw QuitSignal{1, std::string("velkan: string overflow in ") + function};
+    }
+    return std::max(0, whole_int(length));
+}
 
 void text_functions(Procedures& p) {
     p.define("UPPER", kSafe, [](Args& a) { return Value(upper(text_arg(a, 0))); });
@@ -27,8 +39,14 @@ void text_functions(Procedures& p) {
     });
     p.define("LEFT", kSafe, [](Args& a) { return Value(left(text_arg(a, 0), arg_int(a, 1))); });
     p.define("RIGHT", kSafe, [](Args& a) { return Value(right(text_arg(a, 0), arg_int(a, 1))); });
-    p.define("SPACE", kSafe, [](Args& a) { return Value(std::string(static_cast<std::size_t>(std::max(0, arg_int(a, 0))), ' ')); });
-    p.define("REPLICATE", kSafe, [](Args& a) { return Value(replicate(text_arg(a, 0), arg_int(a, 1))); });
+    p.define("SPACE", kSafe, [](Args& a) {
+        return Value(std::string(static_cast<std::size_t>(text_length(a, "SPACE", arg(a, 0).num())), ' '));
+    });
+    p.define("REPLICATE", kSafe, [](Args& a) {
+        const double times = std::max(0.0, arg(a, 1).num());
+        text_length(a, "REPLICATE", static_cast<double>(text_arg(a, 0).size()) * times);
+        return Value(replicate(text_arg(a, 0), arg_int(a, 1)));
+    });
     p.define("AT", kSafe, [](Args& a) { return Value(at(text_arg(a, 0), text_arg(a, 1))); });
     p.define("RAT", kSafe, [](Args& a) {
         const std::string& f = text_arg(a, 0);
@@ -38,11 +56,11 @@ void text_functions(Procedures& p) {
     p.define("STRTRAN", kSafe, [](Args& a) { return Value(strtran(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2))); });
     p.define("PADR", kSafe, [](Args& a) {
         char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
-        return Value(padr(text_arg(a, 0), arg_int(a, 1), fill));
+        return Value(padr(text_arg(a, 0), text_length(a, "PADR", arg(a, 1).num()), fill));
     });
     p.define("PADL", kSafe, [](Args& a) {
         char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
-        return Value(padl(text_arg(a, 0), arg_int(a, 1), fill));
+        return Value(padl(text_arg(a, 0), text_length(a, "PADL", arg(a, 1).num()), fill));
     });
     p.define("CHR", kSafe, [](Args& a) { return Value(std::string(1, static_cast<char>(arg_int(a, 0) & 0xFF))); });
     p.define("ASC", kSafe, [](Args& a) {
@@ -70,7 +88,8 @@ void text_functions(Procedures& p) {
 void number_functions(Procedures& p) {
     p.define("STR", kSafe, [](Args& a) {
         if (!given(a, 1)) return Value(str_number(arg(a, 0)));
-        return Value(str_number(arg(a, 0).num(), arg_int(a, 1), given(a, 2) ? arg_int(a, 2) : 0));
+        int width = text_length(a, "STR", arg(a, 1).num());
+        return Value(str_number(arg(a, 0).num(), width, given(a, 2) ? arg_int(a, 2) : 0));
     });
     p.define("VAL", kSafe, [](Args& a) { return val_text(text_arg(a, 0)); });
     p.define("TRANSFORM", kSafe, [](Args& a) {

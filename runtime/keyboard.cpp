@@ -67,14 +67,16 @@ int Keyboard::inkey_wait(bool literal_controls) {
 }
 
 int Keyboard::inkey_timed(double seconds) {
-    if (seconds <= 0) return inkey_wait();
+    if (!(seconds > 0)) return inkey_wait();  // and NaN, which has no length
     if (auto queued = take_queued(false)) return *queued;
     Clock& clock = rt_.clock();
     double deadline = clock.seconds() + seconds;
     for (;;) {
         double left = deadline - clock.seconds();
         if (left <= 0) return 0;
-        if (auto k = read_terminal(left, false)) return k->code;
+        // A look at a time, however long the wait: the terminal gets a
+        // wait it can count in milliseconds.
+        if (auto k = read_terminal(std::min(left, 60.0), false)) return k->code;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/keydecode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -151,10 +152,13 @@ int character_with(long cp, int mods) {
 }
 
 std::vector<long> numbers(std::string_view params) {
+    // A parameter stops growing past any that names a key, so a run of
+    // digits cannot overflow it.
+    constexpr long kLargest = 1000000;
     std::vector<long> out{0};
     for (char c : params) {
         if (c == ';' || c == ':') out.push_back(0);
-        else if (c >= '0' && c <= '9') out.back() = out.back() * 10 + (c - '0');
+        else if (c >= '0' && c <= '9') out.back() = std::min(kLargest, out.back() * 10 + (c - '0'));
     }
     if (params.empty()) out.clear();
     return out;

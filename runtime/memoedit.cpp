@@ -228,7 +228,7 @@ int MemoEditor::call_user(int mode) {
     // Whatever the function drew over the window (a dialog, another editor)
     // is painted over again.
     if (rt_.screen().save(a.top, a.left, a.bottom, a.right) != under) win_.invalidate();
-    return result.is_number() ? static_cast<int>(result.num()) : kDefault;
+    return result.is_number() ? whole_int(result.num()) : kDefault;
 }
 
 Flow MemoEditor::answer(int a, int k) {

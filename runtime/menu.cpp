@@ -89,7 +89,7 @@ int MENU_TO() { return rt().prompts().menu_to(rt(), 1, ""); }
 
 int MENU_TO(std::string_view variable) {
     Value v;
-    int initial = rt().vars().get(variable, v) && v.is_number() ? static_cast<int>(v.num()) : 1;
+    int initial = rt().vars().get(variable, v) && v.is_number() ? whole_int(v.num()) : 1;
     int choice = rt().prompts().menu_to(rt(), initial, variable);
     rt().vars().assign(variable, Value(choice));
     return choice;

@@ -525,7 +525,7 @@ void WorkAreas::go_to(double n) {
 void WorkAreas::skip(double n) {
     WorkArea* a = need_table("SKIP");
     if (!a) return;
-    long steps = static_cast<long>(n);
+    long steps = whole_int(n);
     a->found_ = false;
     a->bof_ = false;
     guarded(rt_, "SKIP", [&] {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vk {
 namespace {
 
@@ -28,6 +30,24 @@ TEST(Dates, DtocCtodRoundTrips) {
     EXPECT_TRUE(ctod("13/01/87").empty());
     EXPECT_TRUE(ctod("").empty());
     EXPECT_TRUE(ctod("  /  /  ").empty());
+    // 2^32 + 2000: a year that wrapped round would be 2000
+    EXPECT_TRUE(ctod("01/01/4294969296").empty());
+    EXPECT_TRUE(ctod("99999999999999999999999999/01/1990").empty());
+}
+
+TEST(Dates, MovedByDaysStaysInTheCalendar) {
+    const Date d = date_from_civil(2024, 3, 7);
+    struct Case { double days; Date moved; } cases[] = {
+        {1, date_from_civil(2024, 3, 8)},
+        {-7.9, date_from_civil(2024, 2, 29)},  // whole days, cut towards zero
+        {1e10, {}},
+        {-1e10, {}},
+        {3e6, {}},  // past the year 9999
+        {std::numeric_limits<double>::quiet_NaN(), {}},
+        {std::numeric_limits<double>::infinity(), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(date_moved(d, c.days), c.moved) << c.days;
+    EXPECT_TRUE(date_moved(Date{}, 5).empty());
 }
 
 TEST(Dates, Dtos) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vk {
 namespace {
 
@@ -55,6 +57,18 @@ TEST(Value, ArgumentsByPosition) {
     EXPECT_TRUE(arg(a, 5).is_undefined());
     Args neg{Value(-2.7)};
     EXPECT_EQ(arg_int(neg, 0), -2);  // cut towards zero
+}
+
+TEST(Value, AnyNumberGivesADefinedWholeNumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double n; int whole; } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {inf, 2000000000}, {-inf, -2000000000},
+        {1e300, 2000000000}, {-1e300, -2000000000}, {2e9, 2000000000}, {2.9, 2}, {-2.9, -2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(whole_int(c.n), c.whole) << c.n;
+        EXPECT_EQ(arg_int(Args{Value(c.n)}, 0), c.whole) << c.n;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "formats/dates.h"
 #include "runtime/errors.h"
 #include "support/test_support.h"
 
@@ -48,6 +49,37 @@ TEST_F(ExprTest, TheWorkbenchsExpressions) {
     EXPECT_FALSE(eval("code='PRC'").logical());
     EXPECT_EQ(eval("UPPER(prgname)").text(), "FOO     ");
     EXPECT_EQ(eval("a->b").text(), "in A");
+}
+
+// Numbers far out of range are errors the handler answers, never a wrapped
+// date or an attempt to take gigabytes.
+TEST_F(ExprTest, DatesAndTextsBeyondTheirRangeAreErrors) {
+    std::vector<std::string> raised;
+    for (const char* handler : {kExprError, kMiscError})
+        t.rt().procs().define(handler, [&](Args& a) -> Value {
+            raised.push_back(arg(a, 2).text() + " " + arg(a, 3).text());
+            throw BreakSignal{};
+        });
+    t.rt().vars().declare_public("D");
+    t.rt().vars().assign("D", Value(date_from_civil(2024, 3, 7)));
+    struct Case { const char* expression; const char* error; } cases[] = {
+        {"D + 10000000000", "date out of range _1 + _2"},
+        {"10000000000 + D", "date out of range _1 + _2"},
+        {"D - 3000000", "date out of range _1 - _2"},
+        {"SPACE(2000000000)", "string overflow SPACE"},
+        {"SPACE(100000000)", "string overflow SPACE"},
+        {"REPLICATE('ab', 100000000)", "string overflow REPLICATE"},
+        {"PADR('x', 1000000000)", "string overflow PADR"},
+        {"STR(1, 1000000000)", "string overflow STR"},
+        {"REPLICATE('x', 9000000) + REPLICATE('x', 9000000)", "string overflow _1 + _2"},
+    };
+    for (const Case& c : cases) {
+        raised.clear();
+        EXPECT_FALSE(begin_sequence([&] { eval(c.expression); })) << c.expression;
+        EXPECT_EQ(raised, std::vector<std::string>{c.error}) << c.expression;
+    }
+    EXPECT_EQ(eval("D + 1").date(), date_from_civil(2024, 3, 8));
+    EXPECT_EQ(eval("LEN(SPACE(1000))").num(), 1000);
 }
 
 TEST_F(ExprTest, ParseOnceEvaluateMany) {

@@ -214,6 +214,9 @@ TEST(KeyDecode, EscBeforeOtherKeysAndUnknownSequences) {
         {"\x1b[", {27, '['}},
         {"\x00" "a", {'a'}},               // Ctrl-Space gives nothing
         {"\x1b[1;5A\x1b[B", {5, 24}},
+        // 2^64 + 15: a parameter that wraps round would be F5's 15
+        {"\x1b[18446744073709551631~x", {'x'}},
+        {"\x1b[18446744073709551713u", {}},  // and 2^64 + 97 the letter a
     };
     for (const Row& r : rows) {
         std::string bytes(r.bytes, r.bytes + (r.bytes[0] == 0 ? 2 : std::strlen(r.bytes)));

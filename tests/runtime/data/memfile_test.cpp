@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "data_fixture.h"
 #include "formats/data_error.h"
 #include "formats/dates.h"
+#include "runtime/expr.h"
 #include "runtime/xbase_data.h"
 
 namespace vk {
@@ -51,6 +53,24 @@ TEST_F(MemFileTest, RestoreCreatesTextNumberDateAndLogicalFromTheDefaultDirector
     EXPECT_EQ(dtos(v.date()), "19900517");
     ASSERT_TRUE(t.rt().vars().get("C_XPLODE", v));
     EXPECT_TRUE(v.logical());
+}
+
+// A .MEM number may hold any bytes, NaN among them: every function that
+// wants a whole number from it gets 0, as from no number.
+TEST_F(MemFileTest, ARestoredNanCountsAsZeroWhereAWholeNumberIsWanted) {
+    t.rt().settings().default_dir = "\\VELKAN";
+    test::write_file(home + "/odd.mem", mem_var("N", 0xCE, 10, 0, le_double(std::nan(""))) + "\x1a");
+    RESTORE_FROM("ODD");
+    struct Case { const char* expression; std::string text; } cases[] = {
+        {"SUBSTR('abcdef', 2, N)", ""},
+        {"LEFT('abc', N)", ""},
+        {"SPACE(N)", ""},
+        {"PADL('ab', N)", ""},
+        {"REPLICATE('ab', N)", ""},
+        {"CHR(N)", std::string(1, '\0')},
+        {"STR(N, 4)", "****"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(evaluate_text(t.rt(), c.expression).text(), c.text) << c.expression;
 }
 
 TEST_F(MemFileTest, RestoreAddsToVariablesAndAssignsThoseVisible) {
