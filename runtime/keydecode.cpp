@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "runtime/cp437.h"
 #include "runtime/keyboard.h"
+#include "runtime/pasted_text.h"
 
 namespace vk {
 
@@ -178,6 +180,7 @@ struct KeyDecoder::Step {
         return {Key, {code, cursor_key}, used};
     }
     static Step drop(std::size_t used) { return {Drop, {}, used}; }
+    static Step unmappable(std::size_t used) { return {Key, {0, false, false, true}, used}; }
     static Step more() { return {More, {}, 0}; }
 };
 
@@ -203,7 +206,7 @@ KeyDecoder::Step KeyDecoder::decode(std::string_view s, bool final) const {
             if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return meta();
         }
         std::string cp437 = utf8_to_cp437(s.substr(0, need));
-        if (cp437.size() != 1) return Step::drop(need);
+        if (cp437.size() != 1) return Step::unmappable(need);  // the wait rings the bell
         return Step::make(static_cast<unsigned char>(cp437[0]), need);
     }
 
@@ -277,9 +280,32 @@ KeyDecoder::Step KeyDecoder::decode(std::string_view s, bool final) const {
     return Step::make(code_with(found->key, found->implied | mods), used, found->key.cursor);
 }
 
+KeyDecoder::Step KeyDecoder::pasted_step(bool final) {
+    PastedStep p = decode_pasted(kept_, final);
+    switch (p.kind) {
+        case PastedStep::Key: return Step{Step::Key, p.key, p.used};
+        case PastedStep::Unmappable: paste_lost_ = true; return Step::drop(p.used);
+        case PastedStep::End:
+            in_paste_ = false;
+            if (std::exchange(paste_lost_, false)) return Step::unmappable(p.used);
+            return Step::drop(p.used);
+        case PastedStep::Drop: return Step::drop(p.used);
+        case PastedStep::More: break;
+    }
+    return Step::more();
+}
+
 std::optional<DecodedKey> KeyDecoder::take(bool final) {
     while (!kept_.empty()) {
-        Step step = decode(kept_, final);
+        Step step;
+        if (in_paste_) {
+            step = pasted_step(final);
+        } else if (kept_.starts_with(kPasteStart)) {
+            in_paste_ = true;  // the marker itself is no key
+            step = Step::drop(kPasteStart.size());
+        } else {
+            step = decode(kept_, final);
+        }
         if (step.kind == Step::More) return std::nullopt;
         std::string bytes = kept_.substr(0, step.used);
         kept_.erase(0, step.used);

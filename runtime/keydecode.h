@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends into inkey codes: xterm-style CSI and SS3
 // sequences with modifiers, the Linux console's and rxvt's forms, the forms
 // tmux and screen pass on, ESC-prefixed Alt keys, the meta bit, and UTF-8
-// characters mapped to CP437.
+// characters mapped to CP437; the text of a bracketed paste comes as
+// literal characters (KeyEvent::literal).
 #pragma once
 
 #include <optional>
@@ -39,7 +40,11 @@ public:
     // Bytes that make no key come out as key 0 instead of being dropped
     // (for --keytest, which shows what a terminal sends).
     void set_report_drops(bool on) { report_drops_ = on; }
-    void clear() { kept_.clear(); }
+    // Drops the kept bytes; a paste under way is over.
+    void clear() {
+        kept_.clear();
+        in_paste_ = paste_lost_ = false;
+    }
 
 private:
     struct Step;
@@ -48,6 +53,13 @@ private:
     KeyFlavour flavour_;
     bool report_drops_ = false;
     std::string kept_;
+
+    // A bracketed paste: between its markers the bytes are text, typed as
+    // it stands (pasted_text.h). A paste that held characters without a
+    // CP437 form ends with one unmappable key, so the bell rings once.
+    Step pasted_step(bool final);
+    bool in_paste_ = false;
+    bool paste_lost_ = false;
 };
 
 // How long a lone ESC waits for the rest of a sequence, in milliseconds:

@@ -94,13 +94,29 @@ void release_winch() {
     emergency.winch_pipe[0] = emergency.winch_pipe[1] = -1;
 }
 
+void append_bytes(const char* s);
+
 void append_capability(const char* name) {
     char* s = tigetstr(name);
     if (!s || s == reinterpret_cast<char*>(-1)) return;
+    append_bytes(s);
+}
+
+// Bracketed paste: the terminal marks a pasted text, so that it is typed
+// as text rather than carried out as keys (see pasted_text.h).
+constexpr char kPasteOn[] = "\x1b[?2004h";
+constexpr char kPasteOff[] = "\x1b[?2004l";
+
+void append_bytes(const char* s) {
     std::size_t n = std::strlen(s);
     if (emergency.sequence_len + n >= sizeof emergency.sequence) return;
     std::memcpy(emergency.sequence + emergency.sequence_len, s, n);
     emergency.sequence_len += n;
+}
+
+void send_bytes(int fd, const char* s) {
+    ssize_t ignored = write(fd, s, std::strlen(s));
+    (void)ignored;
 }
 
 double now_seconds() {
@@ -259,7 +275,9 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     append_capability("sgr0");
     append_capability("cnorm");
     append_capability("rmcup");
+    append_bytes(kPasteOff);
     emergency.armed = 1;
+    send_bytes(options_.out_fd, kPasteOn);
     // A path that calls exit() without unwinding still gives the terminal back.
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(give_terminal_back_at_exit) == 0;
@@ -285,6 +303,7 @@ void CursesTerminal::restore() {
     set_term(static_cast<SCREEN*>(screen_));
     curs_set(1);
     endwin();
+    send_bytes(options_.out_fd, kPasteOff);
     emergency.armed = 0;
     if (options_.handle_signals) {
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace vk {
@@ -161,12 +162,44 @@ TEST(KeyDecode, EveryAltLetterAsEscPrefixAndMetaBit) {
     }
 }
 
-TEST(KeyDecode, Utf8BecomesCp437AndCharactersWithoutOneAreDropped) {
+TEST(KeyDecode, Utf8BecomesCp437AndCharactersWithoutOneAreMarkedUnmappable) {
     // é ▒ ½ €(no CP437 form) x
     std::vector<KeyEvent> keys = decode_all("\xC3\xA9\xE2\x96\x92\xC2\xBD\xE2\x82\xAC" "x");
     std::vector<int> codes;
     for (const KeyEvent& k : keys) codes.push_back(k.code);
-    EXPECT_EQ(codes, (std::vector<int>{0x82, 0xB1, 0xAB, 'x'}));
+    EXPECT_EQ(codes, (std::vector<int>{0x82, 0xB1, 0xAB, 0, 'x'}));
+    EXPECT_TRUE(keys[3].unmappable) << "the wait rings the bell for it";
+    EXPECT_FALSE(keys[4].unmappable);
+}
+
+// Between the markers of a bracketed paste every byte is text: ";" and
+// control characters come as literal characters, each line end as Enter;
+// characters without a CP437 form are lost with one unmappable key at the
+// end. The markers themselves make no key, and keys after the paste are
+// keys again.
+TEST(KeyDecode, ABracketedPasteIsTextTypedAsItStands) {
+    const std::string bytes = "\x1b[200~a;\x1b\x01\rb\nc\r\n\t\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x1b[201~\x1bOP";
+    using Want = std::tuple<int, bool, bool>;  // code, literal, unmappable
+    const std::vector<Want> want = {{'a', true, false}, {';', true, false}, {27, true, false}, {1, true, false},
+                                    {13, false, false}, {'b', true, false}, {13, false, false}, {'c', true, false},
+                                    {13, false, false}, {9, false, false},  {0x82, true, false}, {0, false, true},
+                                    {28, false, false}};
+    auto wants = [](const std::vector<KeyEvent>& keys) {
+        std::vector<Want> got;
+        for (const KeyEvent& k : keys) got.push_back({k.code, k.literal, k.unmappable});
+        return got;
+    };
+    EXPECT_EQ(wants(decode_all(bytes)), want);
+    // The same arriving a byte at a time, as a slow link delivers it.
+    KeyDecoder d;
+    std::vector<KeyEvent> keys;
+    for (char b : bytes) {
+        d.feed(std::string_view(&b, 1));
+        while (auto k = d.next()) keys.push_back(k->key);
+    }
+    while (d.waiting())
+        if (auto k = d.expire()) keys.push_back(k->key);
+    EXPECT_EQ(wants(keys), want);
 }
 
 TEST(KeyDecode, LoneEscWaitsForTheDelayAndSequencesMaySplit) {
@@ -233,12 +266,17 @@ TEST(KeyDecode, DroppedBytesCanBeReportedAsKeyZero) {
     std::vector<std::pair<int, std::string>> got;
     while (auto k = d.next()) got.emplace_back(k->key.code, k->bytes);
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "\x1b[99~"}, {0, "\xE2\x82\xAC"}, {'a', "a"}}));
+    // A paste's markers too.
+    d.feed("\x1b[200~b\x1b[201~");
+    got.clear();
+    while (auto k = d.next()) got.emplace_back(k->key.code, k->bytes);
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "\x1b[200~"}, {'b', "b"}, {0, "\x1b[201~"}}));
 }
 
 // Any bytes at all, fed in pieces of any size: every byte ends up in exactly
 // one key (with drops reported), in order, and nothing is held for ever.
 TEST(KeyDecode, AnyBytesAreAccountedForInOrder) {
-    const char alphabet[] = "\x1b\x1b\x1b[[O;;0123456789~^$uPABCDHFZa\x7f\x01\xc3\xa9\xe2\x96\x92\x80\xff";
+    const char alphabet[] = "\x1b\x1b\x1b[[O;;0123456789~^$uPABCDHFZa\x7f\x01\xc3\xa9\xe2\x96\x92\x80\xff\r\n";
     std::mt19937 random(20261220);
     for (int round = 0; round < 3000; ++round) {
         std::string input;
