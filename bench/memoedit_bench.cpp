@@ -47,16 +47,17 @@ namespace {
 constexpr int kKeys = 1000;
 constexpr int kLineLength = 76;
 
-// 65,500 bytes of paragraphs of about paragraph_size characters, each laid
+// size bytes of paragraphs of about paragraph_size characters, each laid
 // out with soft breaks at the line length and ended by CR LF.
-std::string soft_wrapped_text(std::size_t paragraph_size) {
+std::string soft_wrapped_text(std::size_t paragraph_size, std::size_t size) {
     static const char* words[] = {"memo", "editor", "wraps", "the", "paragraph", "as", "it", "is",
                                   "typed", "into", "and", "keeps", "soft", "breaks", "apart", "from", "hard"};
     std::string plain;
     unsigned seed = 1;
-    while (plain.size() < 64000) {
+    const std::size_t words_up_to = size - size / 40;  // room for the soft breaks
+    while (plain.size() < words_up_to) {
         std::string para;
-        while (para.size() < paragraph_size && plain.size() + para.size() < 64000) {
+        while (para.size() < paragraph_size && plain.size() + para.size() < words_up_to) {
             seed = seed * 1103515245 + 12345;
             para += words[(seed >> 16) % 17];
             para += ' ';
@@ -70,7 +71,7 @@ std::string soft_wrapped_text(std::size_t paragraph_size) {
         while (i + 1 < doc.line_count() && doc.lines()[i].end == vk::edit::Break::Soft) ++i;
     }
     std::string text = doc.text();
-    text.resize(65500, 'x');
+    text.resize(size, 'x');
     return text;
 }
 
@@ -84,7 +85,8 @@ std::string without_soft_breaks(const std::string& t) {
 }
 
 void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
-    const std::string text = soft_wrapped_text(static_cast<std::size_t>(state.range(0)));
+    const std::string text =
+        soft_wrapped_text(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     vk::TestClock* clock = new vk::TestClock;
     auto term_owner = std::make_unique<vk::HeadlessTerminal>(*clock, true);
     vk::HeadlessTerminal& term = *term_owner;
@@ -126,8 +128,15 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }
-// Paragraphs of 600 characters, and the whole text as one paragraph.
-BENCHMARK(BM_TypeIntoSoftWrappedText)->Arg(600)->Arg(65500)->Unit(benchmark::kMicrosecond);
+// Paragraphs of 600 characters, and the whole text as one paragraph, in a
+// text of 65,500 bytes and in one of 1 MiB, the most the editor holds.
+BENCHMARK(BM_TypeIntoSoftWrappedText)
+    ->ArgNames({"paragraph", "text"})
+    ->Args({600, 65500})
+    ->Args({65500, 65500})
+    ->Args({600, 1 << 20})
+    ->Args({1 << 20, 1 << 20})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

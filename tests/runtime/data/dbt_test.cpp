@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_fixture.h"
+#include "formats/textfile.h"
 
 namespace vk {
 namespace {
@@ -25,7 +26,9 @@ TEST_F(DbtTest, MemosOfAnyLengthAreReplacedByShorterAndLongerOnes) {
     ASSERT_TRUE(DBCREATE("P", prg_fields()));
     ASSERT_TRUE(USE("P"));
     APPEND_BLANK();
-    const std::string texts[] = {lines(40, 'a'), "short", lines(200, 'b'), "", lines(13, 'c')};
+    // Up to the most the editor holds.
+    const std::string texts[] = {lines(40, 'a'), "short", lines(200, 'b'), "", lines(13, 'c'),
+                                 lines(static_cast<int>(kTextLimit / 42), 'd')};
     for (const std::string& text : texts) {
         ASSERT_TRUE(REPLACE("PRG", Value(text)));
         EXPECT_EQ(FIELD_GET("PRG").text(), text);
