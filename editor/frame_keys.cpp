@@ -47,14 +47,18 @@ char abandon_answer() {
 
 }  // namespace
 
+// ABANDONED tells the editing loop that the user chose to drop the text,
+// so that a text the record could not take does not hold the user in.
 int leave() {
     if (!flag("ALTERED")) {
         set_var("DEJAVU", vk::Value(false));
+        set_var("ABANDONED", vk::Value(true));
         return result::Abandon;
     }
     switch (abandon_answer()) {
         case 'Y':
             set_var("DEJAVU", vk::Value(false));
+            set_var("ABANDONED", vk::Value(true));
             return result::Abandon;
         case 'N':
             return result::Drop;

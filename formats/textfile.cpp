@@ -64,13 +64,37 @@ std::string target_of(const std::string& path) {
     return path;
 }
 
+// Writes the bytes over an existing file where it stands: its owner, its
+// links and its inode stay. False, with errno set, when it cannot be
+// opened for writing (the reason the temporary file failed, when it does
+// not exist) or a write fails.
+bool rewrite_in_place(const std::string& target, std::string_view bytes, int why_not_beside) {
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) errno = why_not_beside;
+        return false;
+    }
+    bool ok = write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    int e = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    errno = e;
+    return ok;
+}
+
 }  // namespace
 
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     std::string target = target_of(path);
     std::string temp = target + ".vkXXXXXX";
     int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A directory the user may not write can still hold a file they may.
+        if (errno == EACCES || errno == EPERM) return rewrite_in_place(target, bytes, errno);
+        return false;
+    }
     struct stat st;
     mode_t mode;
     if (stat(target.c_str(), &st) == 0) {

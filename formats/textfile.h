@@ -24,6 +24,9 @@ std::string memo_text_of(std::string bytes);
 // temporary file beside it is written, flushed and renamed over it. An
 // existing file keeps its permissions (a link is followed to its target).
 // False, with errno set and the old file untouched, when any step fails.
+// In a directory where no file may be made, an existing file that may be
+// written is rewritten in place instead (then a failed write can leave it
+// part new).
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
 // MEMOLINE(text, width, n): line n (from 1) of the text wrapped at width,

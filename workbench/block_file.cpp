@@ -9,6 +9,7 @@
 #include "runtime/xbase_data.h"
 #include "toolkit/windows.h"
 #include "workbench/here.h"
+#include "workbench/write_report.h"
 #include "editor/state.h"
 
 namespace velkan {
@@ -21,7 +22,7 @@ void write_unless_refused(const std::string& block) {
     if (name.empty() || name[0] == ' ') {
         // A name that begins with a blank skips the question; blanks only write nothing.
         std::string trimmed = vk::alltrim(name);
-        if (!trimmed.empty()) vk::write_source(trimmed, block);
+        if (!trimmed.empty()) write_reporting(trimmed, block);
         return;
     }
     set_var("OVER", vk::Value(true));
@@ -37,7 +38,7 @@ void write_unless_refused(const std::string& block) {
         if (vk::LASTKEY() == vk::key::Esc) return;
     }
     if (!flag("OVER")) return;
-    vk::write_source(file, block);
+    write_reporting(file, block);
 }
 
 }  // namespace

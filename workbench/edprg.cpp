@@ -15,20 +15,35 @@
 #include "workbench/here.h"
 #include "workbench/mwin.h"
 #include "workbench/program_store.h"
+#include "workbench/write_report.h"
+#include "formats/dospath.h"
 #include "editor/state.h"
 
 namespace velkan {
 
 namespace {
 
-std::string program_text() { return vk::FIELD_GET("PRG").text(); }
-void store_text(const std::string& text) { vk::REPLACE("PRG", vk::Value::memo(text)); }
+// Stores the text in the record. False when the write failed: the run
+// time's error box has been shown by then.
+bool keep_text(const std::string& text) {
+    try {
+        return vk::REPLACE("PRG", vk::Value::memo(text));
+    } catch (const vk::BreakSignal&) {
+        return false;
+    }
+}
+
+// What the editor works on and whether the record holds it.
+struct Editing {
+    std::string text;
+    bool stored = true;
+};
 
 // MEMOEDIT(PRG, 2, 1, 22, 77, .T., UFUNC, 120, 3, LN, CL, WL, WC), keeping
 // its undo steps in the editing loop's history.
-std::string run_editor(vk::edit::History& history) {
+std::string run_editor(const std::string& text, vk::edit::History& history) {
     vk::MemoeditOptions o;
-    o.text = program_text();
+    o.text = text;
     o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
     o.editable = true;
     o.user_function = text_var("UFUNC");
@@ -40,16 +55,15 @@ std::string run_editor(vk::edit::History& history) {
     return vk::memoedit(o);
 }
 
-// The block work an F8 or Alt-F8 asked for.
-void cut_block() {
-    std::string text = program_text();
+// The block work an F8 or Alt-F8 asked for; the text loses its markers.
+void cut_block(std::string& text) {
     std::string block = marked_block(text);
     if (flag("FILFLAG")) {
         write_block_file(block);
         insert_state_back();
     } else
         public_var("CUTMEMO", vk::Value(block));
-    store_text(without_markers(text));
+    text = without_markers(text);
 }
 
 // After a run-time error broke off the work: the program table current
@@ -65,17 +79,40 @@ void recover(const std::string& screen) {
     vk::SET_CURSOR(true);
 }
 
+// The record could not take the text: the user hears so, and the editor
+// starts again on what was typed rather than on the older stored text.
+// Leaving is then only by abandoning, knowingly.
+void not_stored(const std::string& screen) {
+    vk::MSG({"The text of " + vk::trim(text_var("PRGNAME")) + " could not be stored in PRG.DBT:",
+             dos_error_text(vk::DOSERROR()) + ".", "It is still in the editor: make room, then keep it",
+             "again (F10, Alt-S), or write it elsewhere as a block."});
+    if (!flag("ABANDONED")) set_var("DEJAVU", vk::Value(true));
+    recover(screen);
+}
+
+// On the way out of the program: what was typed and the variables list
+// are kept, as far as the disk allows.
+void keep_on_the_way_out(const std::string& text) {
+    vk::SELECT("PRG");
+    keep_text(text);
+    try {
+        store_variables(int_var("VN"));
+    } catch (const vk::BreakSignal&) {
+    }
+}
+
 // One editor run and the block work after it. An error broken off inside
 // it keeps the text being edited and goes on at the recorded position.
-void edit_pass(vk::edit::History& history) {
+void edit_pass(Editing& e, vk::edit::History& history) {
     set_var("CUTFLAG", vk::Value(false));
     set_var("FILFLAG", vk::Value(false));
     std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
     try {
-        store_text(run_editor(history));
-        if (flag("CUTFLAG")) cut_block();
+        e.text = run_editor(e.text, history);
+        // Kept with its markers first, so a block work that fails loses nothing.
+        if (flag("CUTFLAG") && keep_text(e.text)) cut_block(e.text);
     } catch (vk::BreakSignal& b) {
-        if (b.edit_text) store_text(*b.edit_text);
+        if (b.edit_text) e.text = *b.edit_text;
         if (b.edit_position) {
             // The editor goes on where its cursor stood.
             set_var("LN", vk::Value(b.edit_position->line));
@@ -88,20 +125,22 @@ void edit_pass(vk::edit::History& history) {
         // The program ends (Esc in the error box, a hang-up): what was typed
         // and the variables list are kept first, as "S" at the abandon
         // question keeps them. No .PRG is written: no question can be asked.
-        vk::SELECT("PRG");
-        if (q.edit_text) store_text(*q.edit_text);
-        store_variables(int_var("VN"));
+        if (q.edit_text) e.text = *q.edit_text;
+        keep_on_the_way_out(e.text);
         throw;
     }
+    e.stored = keep_text(e.text);
+    if (!e.stored) not_stored(screen);
 }
 
-void write_program_file() {
+// False when the file was to be written and could not be.
+bool write_program_file(const std::string& text) {
     std::string name = program_file(text_var("PRGNAME"));
     if (exists_here(name)) {
         vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
-        if (!overwrite.logical()) return;
+        if (!overwrite.logical()) return true;
     }
-    vk::write_source(name, program_text());
+    return write_reporting(name, text);
 }
 
 }  // namespace
@@ -117,15 +156,27 @@ void EDPRG() {
     frame.private_var("ALTERED", vk::Value(false));
     frame.private_var("CUTFLAG", vk::Value(false));
     frame.private_var("FILFLAG", vk::Value(false));
+    frame.private_var("ABANDONED", vk::Value(false));
     public_var("DEJAVU", vk::Value(true));
     for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
     // The undo steps of this editing loop, kept across its editor runs.
     vk::edit::History history;
-    while (flag("DEJAVU")) edit_pass(history);
+    Editing e{vk::FIELD_GET("PRG").text()};
+    while (flag("DEJAVU")) edit_pass(e, history);
     vk::SET_CURSOR(false);
-    store_variables(int_var("VN"));
+    try {
+        store_variables(int_var("VN"));
+    } catch (const vk::BreakSignal&) {
+        e.stored = false;
+    }
     vk::DELARRAY(var("VAR"));
-    write_program_file();
+    bool exported = write_program_file(e.text);
+    // The run says so when its work did not reach the disk.
+    std::string name = vk::trim(text_var("PRGNAME"));
+    if (!e.stored)
+        throw vk::QuitSignal{1, "velkan: the last changes to " + name + " could not be stored in the program table" +
+                                    (exported ? "" : " nor written to " + program_file(name))};
+    if (!exported) throw vk::QuitSignal{1, "velkan: " + program_file(name) + " was not written"};
 }
 
 }  // namespace velkan

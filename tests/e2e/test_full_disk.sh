@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A full disk under the data directory, in a real terminal: F10 reports the
+# failed store, the typed text stays in the editor, and once there is room
+# again F10 stores it and ends with status 0. Uses a small tmpfs where one
+# may be mounted, else a file-size limit (where room cannot be made again:
+# the run is abandoned and must end with status 1).
+velkan=$(realpath "$1")
+. "$(dirname "$0")/lib.sh"
+
+DISK="$E2E_ROOT/disk"
+mkdir -p "$DISK"
+if mount -t tmpfs -o size=512k tmpfs "$DISK" 2>/dev/null; then
+    # The program must be gone before its disk can go.
+    trap 'tm kill-server 2>/dev/null || true; sleep 0.3; umount "$DISK" 2>/dev/null || umount -l "$DISK"; e2e_cleanup' EXIT
+    tmpfs=1
+else
+    tmpfs=0
+fi
+export VELKAN_HOME="$DISK/data"
+init_data
+
+if [ "$tmpfs" = 1 ]; then
+    open_new_program foo
+    cat /dev/zero > "$DISK/filler" 2>/dev/null || true
+else
+    # The pane's shell limits what velkan may write to the size the memo file has.
+    limit=$(( $(stat -c %s "$VELKAN_HOME/PRG.DBT") / 1024 + 1 ))  # bash counts 1024-byte blocks
+    start_velkan_limited() {
+        tm kill-server 2>/dev/null || true
+        RUNS=$((RUNS + 1))
+        SOCK="velkan-e2e-$$-$RUNS"
+        tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
+            "cd '$WORK' && ulimit -f $limit && VELKAN_HOME='$VELKAN_HOME' '$velkan' foo; echo EXIT=\$?; sleep 600"
+    }
+    # A first run without the limit builds the index files and makes FOO.
+    open_new_program foo
+    keys F10
+    expect_exit 0
+    rm "$WORK/FOO.PRG"
+    start_velkan_limited
+    wait_for "  VERSION 1.1"; keys Space; wait_for "<  Insert >"
+fi
+sleep 0.2
+# More than a page of tmpfs (4 KiB), so the memo file must grow.
+pad=$(printf '%060d' 0)
+for i in $(seq 1 60); do keys "? 'line $i $pad'" Enter; done
+wait_for "line 60"
+keys F10
+wait_for "write error"
+keys Space
+wait_for "The text of FOO could not be stored"
+keys Space
+wait_for "line 60"
+wait_for "<  Insert >"
+record FOO PRG | grep -q "line 60" && fail "the record holds text that could not be stored"
+
+if [ "$tmpfs" = 1 ]; then
+    rm -f "$DISK/filler"
+    keys F10
+    expect_exit 0
+    stored FOO "line 60" || fail "the text was not stored once there was room"
+    grep -q "line 60" "$WORK/FOO.PRG" || fail "FOO.PRG lacks the typed text"
+else
+    keys Escape
+    wait_for "Abandon \[YNS\]"
+    keys Y
+    wait_for "write error"; keys Space
+    wait_for "could not be stored"; keys Space
+    wait_for "FOO.PRG was not written:"; keys Space  # the export fails as well
+    expect_exit 1
+fi
