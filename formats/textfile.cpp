@@ -74,7 +74,7 @@ bool rewrite_in_place(const std::string& target, std::string_view bytes, int why
         if (errno == ENOENT) errno = why_not_beside;
         return false;
     }
-    bool ok = write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    bool ok = bin::write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
     int e = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
