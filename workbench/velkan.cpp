@@ -13,12 +13,18 @@
 #include "toolkit/cls.h"
 #include "toolkit/colours.h"
 #include "toolkit/register.h"
+#include "workbench/data_check.h"
 #include "workbench/edprg.h"
 #include "workbench/help.h"
 #include "workbench/here.h"
 #include "workbench/program_name.h"
 #include "workbench/program_store.h"
 #include "editor/state.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "formats/textfns.h"
 
 namespace velkan {
 
@@ -54,35 +60,63 @@ void create_global_state() {
     }
 }
 
-// Opens a table with its index, building the index when its file is missing.
-void open_table(int area, const char* table, const char* index, const char* key) {
+// Why a table would not open, in words the user can act on.
+std::string open_failure(const std::string& table) {
+    std::string dir = vk::dos::data_dir();
+    if (vk::NETERR()) return "velkan: the table " + table + " in " + dir + " is in use by another program";
+    if (table_missing(table))
+        return "velkan: the tables in " + dir + " could not be opened; make them with: velkan --init";
+    std::string damaged = damaged_table_file(table);
+    if (!damaged.empty()) return "velkan: " + damaged + " is damaged; it was left untouched";
+    return "velkan: cannot open the table " + table + " in " + dir;
+}
+
+// Opens a table with its index. The index is built when its file is
+// missing, and built again, with a notice, when it does not hold exactly
+// the table's keys.
+void open_table(int area, const std::string& table, const std::string& index, const std::string& key,
+                std::vector<std::string>& notices) {
     vk::SELECT(area);
-    if (!vk::USE(table)) {
-        // Another VELKAN holds the table (the open-error handler lets that
-        // pass silently), or the open was skipped: nothing can be edited.
-        throw vk::QuitSignal{1, "velkan: cannot open the table " + std::string(table) + " in " +
-                                    vk::dos::data_dir() +
-                                    (vk::NETERR() ? " (another program is using it)" : "")};
+    bool opened = false;
+    try {
+        opened = vk::USE(table);
+    } catch (const vk::BreakSignal&) {
+    } catch (const vk::QuitSignal& q) {
+        if (q.status != 1) throw;  // a hang-up
     }
-    if (!vk::FILE(std::string(index) + ".NTX")) vk::INDEX_ON(key, index);
+    // Another VELKAN holds the table (the open-error handler lets that pass
+    // silently), or the error box was left: nothing can be edited.
+    if (!opened) throw vk::QuitSignal{1, open_failure(table)};
+    std::string ntx = index + ".NTX";
+    if (!std::filesystem::exists(data_file(ntx))) {
+        vk::INDEX_ON(key, index);
+    } else if (std::string fault = index_fault(data_file(ntx), key); !fault.empty()) {
+        vk::INDEX_ON(key, index);
+        notices.push_back(ntx + " was damaged and was built again from " + table + ".DBF");
+        notices.push_back("(" + fault + ")");
+    }
     vk::SET_INDEX(index);
     vk::GO_TOP();
 }
 
 void open_tables() {
+    std::vector<std::string> notices;
+    open_table(1, "COMAND", "COMAND", "comand+code", notices);
+    open_table(3, "FUNCT", "FUNCT", "comand+code", notices);
+    open_table(2, "PRG", "PRGM", "prgname", notices);
+    for (std::size_t i = 0; i < notices.size(); i += 2) vk::MSG({notices[i], notices[i + 1]});
+}
+
+// The program's texts are read once before editing, so that a damaged memo
+// file ends the run before anything is stored over it.
+void check_program_readable() {
     try {
-        open_table(1, "COMAND", "COMAND", "comand+code");
-        open_table(3, "FUNCT", "FUNCT", "comand+code");
-        open_table(2, "PRG", "PRGM", "prgname");
-    } catch (vk::QuitSignal& q) {
-        if (q.message.empty())
-            q.message = "velkan: the tables in " + vk::dos::data_dir() +
-                        " could not be opened; make them with: velkan --init";
-        throw;
+        (void)vk::FIELD_GET("PRG");
+        (void)vk::FIELD_GET("HOLDVAR");
     } catch (const vk::BreakSignal&) {
-        // Nothing to go back to before the editing loop: the run ends in order.
-        throw vk::QuitSignal{1, "velkan: the tables in " + vk::dos::data_dir() +
-                                    " could not be opened; make them with: velkan --init"};
+        throw vk::QuitSignal{1, "velkan: the text of " + vk::trim(vk::FIELD_GET("PRGNAME").text()) +
+                                    " could not be read: " + data_file("PRG.DBT") +
+                                    " is damaged; it was left untouched"};
     }
 }
 
@@ -125,6 +159,7 @@ void VELKAN(const std::optional<std::string>& memname_arg) {
         return;
     }
     find_or_create_program(program.name);
+    check_program_readable();
     sign_on();
     EDPRG();
     vk::SETCOLOR(text_var("SC0"));
