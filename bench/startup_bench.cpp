@@ -82,12 +82,17 @@ DataDir& data_dir() {
 struct ProcessRun {
     double to_first_frame = -1;  // seconds until the screen of the sign-on box began to show
     double to_sign_on = -1;      // seconds until its text showed
+    double to_editable = -1;     // seconds until the editor showed its text, a key pressed at the sign-on
     long max_rss_kb = 0;
 };
 
+enum class Until { SignOn, EditableText };
+
 // Starts velkan in an 80x25 pseudo-terminal and reads what it draws until
-// the sign-on text appears; then ends it and takes its peak memory.
-ProcessRun run_velkan(const DataDir& d) {
+// the sign-on text appears, or, with a key pressed at once at the sign-on,
+// until the editor's status line shows; then ends it and takes its peak
+// memory. animate false starts it with VELKAN_ANIMATE=0.
+ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animate = true) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -99,14 +104,20 @@ ProcessRun run_velkan(const DataDir& d) {
         if (chdir(d.work.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm-256color", 1);
         unsetenv("NO_COLOR");
+        if (animate)
+            unsetenv("VELKAN_ANIMATE");
+        else
+            setenv("VELKAN_ANIMATE", "0", 1);
         execl(VELKAN_EXE, "velkan", kProgram, static_cast<char*>(nullptr));
         _exit(127);
     }
     ProcessRun run;
     std::string seen;
+    std::size_t after_key = std::string::npos;  // where the bytes drawn after the key begin
     char buf[65536];
     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    while (run.to_sign_on < 0 && seconds() < 10) {
+    auto done = [&] { return until == Until::SignOn ? run.to_sign_on >= 0 : run.to_editable >= 0; };
+    while (!done() && seconds() < 10) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         ssize_t n = read(master, buf, sizeof buf);
@@ -114,7 +125,15 @@ ProcessRun run_velkan(const DataDir& d) {
         seen.append(buf, static_cast<std::size_t>(n));
         // The sign-on screen is filled with the medium shade U+2592.
         if (run.to_first_frame < 0 && seen.find("\xE2\x96\x92") != std::string::npos) run.to_first_frame = seconds();
-        if (seen.find("VERSION 1.1") != std::string::npos) run.to_sign_on = seconds();
+        if (run.to_sign_on < 0 && seen.find("VERSION 1.1") != std::string::npos) {
+            run.to_sign_on = seconds();
+            if (until == Until::EditableText) {
+                after_key = seen.size();
+                if (write(master, " ", 1) != 1) break;
+            }
+        }
+        if (after_key != std::string::npos && seen.find("Col:", after_key) != std::string::npos)
+            run.to_editable = seconds();
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -150,6 +169,28 @@ void BM_ProcessStartToSignOn(benchmark::State& state) {
     state.counters["max_rss_MB"] = rss / 1024;
 }
 BENCHMARK(BM_ProcessStartToSignOn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// From `velkan NAME` to the editor's text, the sign-on box answered as soon
+// as its text shows: the box's growth, its wipe and the editor window's
+// growth, with animations (argument 1) or with VELKAN_ANIMATE=0 (0).
+void BM_ProcessStartToEditableText(benchmark::State& state) {
+    DataDir& d = data_dir();
+    const bool animate = state.range(0) != 0;
+    run_velkan(d, Until::EditableText, animate);  // warm the file cache
+    double sign_on = 0;
+    for (auto _ : state) {
+        ProcessRun r = run_velkan(d, Until::EditableText, animate);
+        if (r.to_editable < 0) {
+            state.SkipWithError("the editor did not show its text");
+            return;
+        }
+        state.SetIterationTime(r.to_editable);
+        sign_on += r.to_sign_on;
+    }
+    state.counters["sign_on_ms"] = sign_on * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ProcessStartToEditableText)->ArgName("animate")->Arg(1)->Arg(0)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct SignOnReached {};
 
