@@ -5,6 +5,7 @@
 #include "runtime/edit/entry_field.h"
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
+#include "runtime/xbase.h"
 
 namespace vk {
 
@@ -96,41 +97,86 @@ Move edit(Runtime& rt, const Get& g, EntryField& field) {
 
 }  // namespace
 
-void GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture) {
+Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture) {
     std::optional<Value> v = editable_value(rt, std::string(name));
-    if (!v) return;
-    Get g{row, col, std::string(name), std::string(picture), rt.colour().unselected(), rt.colour().enhanced()};
+    if (!v) return nullptr;
+    Get g{row, col, std::string(name), std::string(picture), rt.colour().unselected(), rt.colour().enhanced(), {}, {}, {}};
     show(rt, g, EntryField(*v, picture, century(rt)).display(), g.unselected);
     gets_.push_back(std::move(g));
+    return &gets_.back();
 }
+
+namespace {
+
+// Whether the value may leave its field: inside its RANGE and meeting its
+// VALID. A value out of range is told on the top row until the next key.
+bool acceptable(Runtime& rt, const Get& g, const Value& v) {
+    if (g.range) {
+        const auto& [lo, hi] = *g.range;
+        bool below = compare_values(v, lo, true) < 0, above = compare_values(v, hi, true) > 0;
+        if (below || above) {
+            std::string note = "Range: " + say_text(lo) + " - " + say_text(hi);
+            rt.screen().say(0, 0, note, rt.colour().standard());
+            return false;
+        }
+    }
+    return !g.valid || g.valid();
+}
+
+}  // namespace
 
 bool GetList::read(Runtime& rt) {
     // The list is taken whole, so a READ inside a hot key starts afresh.
     std::vector<Get> gets = std::move(gets_);
     gets_.clear();
-    bool updated = false;
-    if (gets.empty()) return updated;
+    updated_ = false;
+    struct Leaving {
+        std::string& var;
+        ~Leaving() { var.clear(); }
+    } leaving{current_var_};
+    if (gets.empty()) return false;
     show_insert_state(rt);
-    std::size_t i = 0;
-    for (;;) {
+    // The field to go to from i in a direction, passing over those whose
+    // WHEN does not hold; gets.size() when none is left that way.
+    auto enterable = [&](std::size_t i, int step) {
+        for (; i < gets.size(); i += static_cast<std::size_t>(step))
+            if (!gets[i].when || gets[i].when()) return i;
+        return gets.size();
+    };
+    std::size_t i = enterable(0, 1);
+    while (i < gets.size()) {
         const Get& g = gets[i];
+        current_var_ = g.name;
         std::optional<Value> v = editable_value(rt, g.name);
-        if (!v) return updated;
+        if (!v) return updated_;
         EntryField field(*v, g.picture, century(rt));
-        Move move = edit(rt, g, field);
+        Move move;
+        for (;;) {
+            move = edit(rt, g, field);
+            if (move == Move::Abort) break;
+            if (field.changed()) {
+                rt.vars().assign(g.name, *field.value());
+                updated_ = true;
+            }
+            if (acceptable(rt, g, *field.value())) break;
+            ring(rt);
+        }
         if (move == Move::Abort) {
             show(rt, g, EntryField(*v, g.picture, century(rt)).display(), g.unselected);
-            return updated;
-        }
-        if (field.changed()) {
-            rt.vars().assign(g.name, *field.value());
-            updated = true;
+            return updated_;
         }
         show(rt, g, field.display(), g.unselected);
-        if (move == Move::Exit || (move == Move::Next && i + 1 == gets.size())) return updated;
-        if ((move == Move::Next || move == Move::Down) && i + 1 < gets.size()) ++i;
-        if (move == Move::Previous && i > 0) --i;
+        if (move == Move::Exit) break;
+        if (move == Move::Previous) {
+            std::size_t back = i == 0 ? gets.size() : enterable(i - 1, -1);
+            if (back < gets.size()) i = back;
+            continue;
+        }
+        std::size_t next = enterable(i + 1, 1);
+        if (next == gets.size() && move == Move::Down) continue;  // Down stays on the last field
+        i = next;
     }
+    return updated_;
 }
 
 void GET(int row, int col, std::string_view name, std::string_view picture) {

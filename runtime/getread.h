@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/value.h"
 
 namespace vk {
 
@@ -19,6 +23,11 @@ struct Get {
     std::string name;
     std::string picture;
     uint8_t unselected = 0, enhanced = 0;
+    // WHEN: the field is entered only while this holds; VALID: it is left
+    // (except by Esc) only once this holds; RANGE lo, hi: only with a value
+    // between the two.
+    std::function<bool()> when, valid;
+    std::optional<std::pair<Value, Value>> range;
 };
 
 class GetList {
@@ -26,15 +35,24 @@ public:
     // Places a field and shows the variable's value there. A name that is
     // not defined, or holds a value a field cannot edit, is a run-time
     // error and places nothing.
-    void get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture);
+    // Returns the field placed, for its WHEN, VALID and RANGE; null when
+    // nothing was placed.
+    Get* get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture);
     // Edits the pending fields and empties the list; true when a field's
     // value was assigned. LASTKEY() is the key that ended it.
     bool read(Runtime& rt);
     void clear() { gets_.clear(); }
     std::size_t size() const { return gets_.size(); }
 
+    // READVAR(): the variable of the field being edited ("" outside READ);
+    // UPDATED(): whether the last READ changed a value.
+    const std::string& current_var() const { return current_var_; }
+    bool updated() const { return updated_; }
+
 private:
     std::vector<Get> gets_;
+    std::string current_var_;
+    bool updated_ = false;
 };
 
 // For application code, as the commands read.

@@ -290,3 +290,68 @@ TEST_F(GetReadTest, NamesThatCannotBeEditedAreErrors) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+using GetClausesTest = GetReadTest;
+
+TEST_F(GetClausesTest, WhenSkipsFieldsValidAndRangeKeepTheCursorInTheField) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        const char* a;
+        int n;
+        const char* b;
+    } cases[] = {
+        // Three letters fill A and move on. N's WHEN holds only while A is
+        // "yes"; B's VALID wants it not to start with "x".
+        {"WHEN false: skipped", {'n', 'o', ' ', 'z', key::Enter}, "no ", 5, "zbb"},
+        {"WHEN true: entered, RANGE refuses 42, takes 7",
+         {'y', 'e', 's', '4', '2', key::Home, 25, '7', key::Enter, key::Enter}, "yes", 7, "bbb"},
+        {"VALID false holds the field", {'n', 'o', ' ', 'x', key::Enter, key::Home, 'o', key::Enter}, "no ", 5, "obb"},
+        {"Up passes over the skipped field", {'n', 'o', ' ', key::Up, 'q', key::Enter, 'k', key::Enter}, "qo ", 5, "kbb"},
+        {"Esc leaves whatever VALID says", {key::Enter, 'x', key::Esc}, "aaa", 5, "bbb"},
+    };
+    for (const Case& c : cases) {
+        t.rt().vars().assign("A", Value("aaa"));
+        t.rt().vars().assign("N", Value(5));
+        t.rt().vars().assign("B", Value("bbb"));
+        GET(1, 0, "A");
+        Get* n = t.rt().gets().get(t.rt(), 2, 0, "N", "99");
+        n->when = [&] { return var("A").text() == "yes"; };
+        n->range = std::pair{Value(1), Value(9)};
+        Get* b = t.rt().gets().get(t.rt(), 3, 0, "B", "");
+        b->valid = [&] { return var("B").text()[0] != 'x'; };
+        for (int k : c.keys) t.term().key(k);
+        READ();
+        EXPECT_EQ(var("A").text(), c.a) << c.what;
+        EXPECT_EQ(var("N").num(), c.n) << c.what;
+        EXPECT_EQ(var("B").text(), c.b) << c.what;
+        EXPECT_TRUE(t.term().script_done()) << c.what;
+    }
+}
+
+TEST_F(GetClausesTest, ReadvarNamesTheFieldBeingEditedAndUpdatedTellsAChange) {
+    t.rt().vars().assign("A", Value("aaa"));
+    GET(1, 0, "A");
+    t.term().then([&] { EXPECT_EQ(t.rt().gets().current_var(), "A"); }).key(key::Enter);
+    READ();
+    EXPECT_FALSE(t.rt().gets().updated());
+    EXPECT_EQ(t.rt().gets().current_var(), "");
+    GET(1, 0, "A");
+    t.term().keys("b").key(key::Enter);
+    READ();
+    EXPECT_TRUE(t.rt().gets().updated());
+}
+
+TEST_F(GetClausesTest, AValueOutOfRangeIsToldOnTheTopRow) {
+    t.rt().vars().assign("N", Value(5));
+    Get* n = t.rt().gets().get(t.rt(), 5, 0, "N", "99");
+    n->range = std::pair{Value(1), Value(9)};
+    t.term().keys("12").then([&] { EXPECT_EQ(test::row_text(t.screen(), 0, 0, 30), "Range:          1 -          9 "); }).key(key::Esc);
+    READ();
+}
+
+}  // namespace
+}  // namespace vk
