@@ -65,7 +65,8 @@ int delete_variable() {
     int bottom = vn < 12 ? vn + 3 : 15;
     vk::MAKEWIND("DVR", 2, 59, bottom, 76, text_var("SC6"));
     vk::SAY(2, 60, "CHOOSE VARIABLE");
-    int dv = vk::ACHOICE(3, 60, bottom, 75, var("VAR"));
+    // The list stays inside the frame: its last row is the one above it.
+    int dv = vk::ACHOICE(3, 60, bottom - 1, 75, var("VAR"));
     if (dv > 0) {
         vk::adel(variables(), dv);
         store_variables(vn - 1);
@@ -80,7 +81,8 @@ int show_variables() {
     vk::SETCOLOR(text_var("SC0"));
     if (vk::ALENG(var("VAR")) > 0) {
         vk::asort(variables());
-        vk::MCHOICE({"VAR", 3, 60, 15, 75, "VARIABLES", false});
+        // As wide as F5's list, so that a name of 15 characters shows whole.
+        vk::MCHOICE({"VAR", 3, 60, 15, 76, "VARIABLES", false});
     }
     vk::SETCOLOR(text_var("SC4"));
     return result::Action;

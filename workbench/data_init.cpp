@@ -5,6 +5,7 @@
 
 #include "data/reference_source.h"
 #include "data/shipped_data.h"
+#include "formats/binio.h"
 #include "formats/dbf.h"
 #include "formats/textfns.h"
 #include "runtime/xbase.h"
@@ -52,11 +53,32 @@ std::string make_reference_table(const char* table, std::string_view source) {
     return "";
 }
 
+// Removes the file of that name in any letter case.
+void remove_any_case(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (vk::upper(entry.path().filename().string()) == name) fs::remove(entry.path(), ec);
+}
+
 bool table_exists(const fs::path& dir, const char* table) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
         if (vk::upper(entry.path().filename().string()) == std::string(table) + ".DBF") return true;
     return false;
+}
+
+// A table, memo or index file of the directory that another program holds
+// open (VELKAN locks each one it opens); "" when none is.
+std::string file_in_use(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string ext = vk::upper(entry.path().extension().string());
+        if (ext != ".DBF" && ext != ".DBT" && ext != ".NTX") continue;
+        bool read_only = false;
+        vk::bin::Fd fd(vk::bin::open_locked(entry.path().string(), read_only));
+        if (fd.get() < 0 && errno == EWOULDBLOCK) return entry.path().filename().string();
+    }
+    return "";
 }
 
 }  // namespace
@@ -68,21 +90,28 @@ InitResult init_data_dir(const std::string& dir, bool force) {
     for (const char* table : {"COMAND", "FUNCT", "PRG"}) {
         if (!force && table_exists(dir, table))
             return {1, "velkan: " + dir + " already holds the table " + table +
-                           "; nothing was changed (use --force to make the tables anew)"};
+                           "; nothing was changed (--force makes the reference tables and indexes anew and keeps the programs)"};
     }
+    std::string in_use = file_in_use(dir);
+    if (!in_use.empty())
+        return {1, "velkan: " + in_use + " in " + dir + " is in use by another velkan; nothing was changed"};
     vk::rt().settings().default_dir = fs::absolute(dir).string();
     // Index files are built by the first start; stale ones would not match.
-    for (const char* index : {"COMAND.NTX", "FUNCT.NTX", "PRGM.NTX"}) fs::remove(fs::path(dir) / index, ec);
+    for (const char* index : {"COMAND.NTX", "FUNCT.NTX", "PRGM.NTX"}) remove_any_case(dir, index);
     for (auto [table, source] : {std::pair{"COMAND", velkan::shipped::commands()},
                                  std::pair{"FUNCT", velkan::shipped::functions()}}) {
         std::string error = make_reference_table(table, source);
         if (!error.empty()) return {1, "velkan: " + error};
     }
-    if (!vk::DBCREATE("PRG", program_fields())) return {1, "velkan: cannot create PRG in " + dir};
+    // The programs are the user's work: the program table is made only
+    // where there is none, --force or not.
+    bool kept = table_exists(dir, "PRG");
+    if (!kept && !vk::DBCREATE("PRG", program_fields())) return {1, "velkan: cannot create PRG in " + dir};
     RefFile commands = parse_ref(std::string(velkan::shipped::commands()));
     RefFile functions = parse_ref(std::string(velkan::shipped::functions()));
     return {0, "velkan: made COMAND (" + std::to_string(commands.entries.size()) + " commands), FUNCT (" +
-                   std::to_string(functions.entries.size()) + " functions) and an empty PRG in " + dir};
+                   std::to_string(functions.entries.size()) + " functions) and " +
+                   (kept ? "kept the program table PRG" : "an empty PRG") + " in " + dir};
 }
 
 }  // namespace velkan

@@ -67,7 +67,7 @@ fresh_data
 open_new_program foo
 keys M-F5
 wait_for "┌VARIABLES"
-[ "$(text_at 4 60 16)" = "│$(printf '%14s' '')│" ] || fail "the one blank entry: $(row 4)"
+[ "$(text_at 4 60 17)" = "│$(printf '%15s' '')│" ] || fail "the one blank entry, 15 wide: $(row 4)"
 keys Escape
 wait_gone "VARIABLES"
 keys F5 x
