@@ -184,7 +184,8 @@ def main():
         # The first start imports the file as the program BENCH.
         s = Session([exe, "BENCH"], work, env)
         s.wait_for("Import it")
-        s.send(b"\x1b[C\r")
+        s.read_for(0.3)  # the question drops keys typed before it waits
+        s.send(b"\r")  # Import it: the answer offered when BENCH.PRG exists
         s.wait_for("BENCH.PRG")
         s.settle()
         s.send(b"\r")

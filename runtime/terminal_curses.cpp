@@ -1,6 +1,7 @@
 #include "runtime/terminal_curses.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -19,6 +20,7 @@
 
 #include "runtime/cp437.h"
 #include "runtime/cp437_ascii.h"
+#include "runtime/sgr_filter.h"
 #include "runtime/errors.h"
 #include "runtime/terminal_type.h"
 #include "runtime/termination.h"
@@ -58,6 +60,29 @@ void give_terminal_back() {
         (void)ignored;
     }
     tcsetattr(emergency.fd, TCSAFLUSH, &emergency.saved);
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal gone away is noticed by the next read
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// The modes a full-screen program needs: every byte as it is typed, no
+// echo, no signals from the keyboard (Ctrl-C is a key), no output
+// translation of line feeds (the cursor moves exactly as written).
+void enter_raw_mode(int fd, const termios& saved) {
+    termios t = saved;
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR | ONLRET | TABDLY);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSADRAIN, &t);
 }
 
 void give_terminal_back_at_exit() { give_terminal_back(); }
@@ -114,10 +139,7 @@ void append_bytes(const char* s) {
     emergency.sequence_len += n;
 }
 
-void send_bytes(int fd, const char* s) {
-    ssize_t ignored = write(fd, s, std::strlen(s));
-    (void)ignored;
-}
+void send_bytes(int fd, const char* s) { write_all(fd, s); }
 
 double now_seconds() {
     using namespace std::chrono;
@@ -234,12 +256,17 @@ CursesTerminal::CursesTerminal(CursesOptions options)
         }
     }
 
-    FILE* out = fdopen(dup(options_.out_fd), "w");
+    // ncurses draws into a memory file; what it wrote goes on to the
+    // terminal through the attribute filter after every frame. The
+    // terminal's modes are therefore ours to set.
+    memfd_ = memfd_create("velkan-output", MFD_CLOEXEC);
+    FILE* out = memfd_ >= 0 ? fdopen(dup(memfd_), "w") : nullptr;
     FILE* in = fdopen(dup(options_.in_fd), "r");
     SCREEN* scr = out && in ? newterm(options_.term, out, in) : nullptr;
     if (!scr) {
         if (out) std::fclose(out);
         if (in) std::fclose(in);
+        if (memfd_ >= 0) close(memfd_);
         release_winch();
         throw std::runtime_error(out && in ? "the terminal type is unknown" : "cannot open the terminal's streams");
     }
@@ -247,9 +274,12 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     in_ = in;
     screen_ = scr;
     set_term(scr);
-    raw();
+    enter_raw_mode(options_.in_fd, emergency.saved);
     noecho();
     nonl();
+    winsize ws{};
+    if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
     meta(stdscr, TRUE);
     keypad(stdscr, FALSE);  // the bytes are decoded by our own table
     intrflush(stdscr, FALSE);
@@ -263,8 +293,8 @@ CursesTerminal::CursesTerminal(CursesOptions options)
 
     if (!options_.no_color && has_colors()) {
         start_color();
-        // Every cell has its own pair; the terminal's own colours are what
-        // it rests in between frames, which spares resetting them.
+        // Every cell has its own pair; the terminal's own colours are left
+        // for what lies outside the page.
         use_default_colors();
         if (COLORS >= 16 && COLOR_PAIRS >= 257) palette_ = Palette::Sixteen;
         else if (COLORS >= 8 && COLOR_PAIRS >= 64) palette_ = Palette::Eight;
@@ -303,7 +333,10 @@ void CursesTerminal::restore() {
     set_term(static_cast<SCREEN*>(screen_));
     curs_set(1);
     endwin();
+    send_output();
+    write_all(options_.out_fd, filter_.release());
     send_bytes(options_.out_fd, kPasteOff);
+    tcsetattr(options_.in_fd, TCSADRAIN, &emergency.saved);
     emergency.armed = 0;
     if (options_.handle_signals) {
         for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
@@ -316,6 +349,21 @@ void CursesTerminal::restore() {
     delscreen(static_cast<SCREEN*>(screen_));
     std::fclose(static_cast<FILE*>(out_));
     std::fclose(static_cast<FILE*>(in_));
+    close(memfd_);
+}
+
+void CursesTerminal::send_output() {
+    std::fflush(static_cast<FILE*>(out_));
+    off_t length = lseek(memfd_, 0, SEEK_CUR);
+    if (length <= 0) return;
+    std::string written(static_cast<std::size_t>(length), '\0');
+    ssize_t n = pread(memfd_, written.data(), written.size(), 0);
+    if (ftruncate(memfd_, 0) != 0) return;
+    lseek(memfd_, 0, SEEK_SET);
+    if (n > 0) {
+        written.resize(static_cast<std::size_t>(n));
+        write_all(options_.out_fd, filter_.filter(written));
+    }
 }
 
 PageView CursesTerminal::current_view() const { return page_view(LINES, COLS, wanted_.data()); }
@@ -372,6 +420,7 @@ void CursesTerminal::draw() {
         cursor_state_ = visible ? 1 : 0;
     }
     refresh();
+    send_output();
 }
 
 void CursesTerminal::show_size_notice() {
@@ -390,6 +439,7 @@ void CursesTerminal::show_size_notice() {
         cursor_state_ = 0;
     }
     refresh();
+    send_output();
     // All of the page comes back, in its place, once the window fits.
     shown_valid_ = false;
     view_ = PageView{};
@@ -424,7 +474,10 @@ void CursesTerminal::drop_keys() {
     decoder_.clear();
 }
 
-void CursesTerminal::bell() { beep(); }
+void CursesTerminal::bell() {
+    beep();
+    send_output();
+}
 
 void CursesTerminal::discard_typeahead() { drop_keys(); }
 

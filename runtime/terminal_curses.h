@@ -1,8 +1,10 @@
 // The real terminal, through ncursesw: presents the display buffer (CP437
 // shown as Unicode, PC attributes as the 16 PC colours or, without colour,
 // as a monochrome display shows them) and reads the raw bytes of keys,
-// decoded by our own key table. The terminal is given back on every way
-// out: destruction, restore(), signals and crashes.
+// decoded by our own key table. ncurses works out what changed and writes
+// it into memory; it reaches the terminal through an SgrFilter. The
+// terminal's modes are set here, and it is given back on every way out:
+// destruction, restore(), signals and crashes.
 #pragma once
 
 #include <array>
@@ -11,6 +13,7 @@
 
 #include "runtime/keydecode.h"
 #include "runtime/page_view.h"
+#include "runtime/sgr_filter.h"
 #include "runtime/terminal.h"
 
 namespace vk {
@@ -64,12 +67,15 @@ private:
     void show_size_notice();
     void resized();
     void drop_keys();
+    void send_output();  // what ncurses drew, on to the terminal
     short pair_for(int fg, int bg);
 
     CursesOptions options_;
     void* screen_ = nullptr;   // the ncurses SCREEN
     void* out_ = nullptr;      // its FILE streams
     void* in_ = nullptr;
+    int memfd_ = -1;           // where ncurses writes
+    SgrFilter filter_;
     Palette palette_ = Palette::Mono;
     bool restored_ = false;
 

@@ -142,12 +142,50 @@ TEST(CursesTerminal, TypingOneCharacterSendsOnlyThatCell) {
     std::size_t sent = after.size() - before;
     std::cout << "bytes sent for one typed character: " << sent << "\n";
     std::cout << "they are: " << shown(after.substr(before)) << "\n";
-    EXPECT_LE(sent, 32u);
+    // The field's colours are those the last frame ended in: only the
+    // character goes.
+    EXPECT_LE(sent, 20u);
     EXPECT_NE(after.substr(before).find('7'), std::string::npos);
 
     // Presenting an unchanged screen sends nothing at all.
     term.present(s, true);
     EXPECT_EQ(pty.output().size(), after.size());
+}
+
+// An editor's page: a frame with a shadow, text rows 2-22 and a status
+// line on the frame's bottom edge.
+Screen editor_page(int first_line) {
+    Screen s;
+    s.clear_rect(0, 0, 24, 79, 0x03);
+    s.box(1, 0, 23, 78, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ", 0x30);
+    for (int r = 2; r <= 24; ++r) s.put_attr(r, 79, 0x08);
+    for (int r = 2; r <= 22; ++r)
+        s.say(r, 1, "   @ " + std::to_string(first_line + r) + ", 10 SAY 'Line ' + STR(nCount)", 0x30);
+    s.say(23, 58, "<Line: " + std::to_string(first_line) + "   Col: 0  >", 0x5F);
+    s.set_cursor(5, 1);
+    return s;
+}
+
+TEST(CursesTerminal, ALinePutInMidTextIsScrolledInByTheTerminal) {
+    Pty pty(25, 80);
+    CursesTerminal term(options_for(pty));
+    Screen s = editor_page(100);
+    term.present(s, true);
+    std::size_t before = pty.output().size();
+
+    // Enter at row 5: the rows below move down one, row 6 is new.
+    Screen next = s;
+    next.restore(7, 0, 22, 79, s.save(6, 0, 21, 79));
+    next.clear_rect(6, 1, 6, 77, 0x30);
+    next.say(6, 1, "x", 0x30);
+    next.say(23, 58, "<Line: 101   Col: 0  >", 0x5F);
+    next.set_cursor(6, 1);
+    term.present(next, true);
+    std::string after = pty.output();
+    std::string sent = after.substr(before);
+    std::cout << "bytes sent for a line put in: " << sent.size() << "\n" << shown(sent) << "\n";
+    EXPECT_LE(sent.size(), 120u);
+    EXPECT_EQ(sent.find("SAY"), std::string::npos) << "no text row written again";
 }
 
 TEST(CursesTerminal, RawWhileActiveAndGivenBackOnRestore) {
