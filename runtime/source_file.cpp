@@ -114,8 +114,7 @@ std::string SourceRefusal::utf8_text() const {
         case Kind::None: return "";
         case Kind::Unreadable: return "cannot be read: " + reason;
         case Kind::TooBig:
-            return "too big: " + with_thousands(size) + " bytes, more than the " + with_thousands(kTextLimit) +
-                   " the editor holds";
+            return "too big: " + with_thousands(size) + " bytes; the editor holds " + with_thousands(kTextLimit);
         case Kind::NoCp437Form:
             return "line " + std::to_string(line) + ": '" + utf8_encode(character) + "' has no code page 437 form";
         case Kind::Binary: return "line " + std::to_string(line) + ": a NUL byte; this is not a text file";
