@@ -52,7 +52,9 @@ DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const 
     DbfFile t;
     t.path_ = path;
     t.version_ = h[0];
-    if ((h[0] & 0x07) != 0x03) throw corrupt(path, "not a dBASE III table");
+    // dBASE IV and later keep other things in the same bytes (0x8B memo
+    // files, 0x30 with a container behind the header): refused, not guessed.
+    if (h[0] != 0x03 && h[0] != 0x83) throw corrupt(path, "not a dBASE III table");
     t.count_ = bin::u32(h + 4);
     t.header_length_ = bin::u16(h + 8);
     t.record_length_ = bin::u16(h + 10);
@@ -83,6 +85,15 @@ DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const 
     if (offset > t.record_length_) throw corrupt(path, "fields longer than the record");
     uint64_t needed = static_cast<uint64_t>(t.header_length_) + static_cast<uint64_t>(t.count_) * t.record_length_;
     if (needed > file_size) throw corrupt(path, "fewer records than the header counts");
+    // Whole records behind the counted ones (an append cut short before its
+    // header was written) are records: counted, so that nothing is written
+    // over them. The header takes the count at the next write.
+    uint64_t whole = (file_size - t.header_length_) / t.record_length_;
+    if (whole > t.count_) {
+        uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX));
+        t.uncounted_ = held - t.count_;
+        t.count_ = held;
+    }
     return t;
 }
 

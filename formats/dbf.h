@@ -41,6 +41,10 @@ public:
     int record_length() const { return record_length_; }
     int header_length() const { return header_length_; }
     Date last_update() const { return updated_; }  // as the header gives it
+    // Whole records found behind the header's count when the table was
+    // opened (an append cut short): they are counted, and the header
+    // corrected at the next write. 0 for a sound table.
+    uint32_t uncounted() const { return uncounted_; }
 
     // A record with every field blank and no deletion mark.
     std::string blank_record() const { return std::string(static_cast<std::size_t>(record_length_), ' '); }
@@ -52,7 +56,8 @@ public:
     void read_records(uint32_t first, uint32_t count, std::string& out) const;
     void write_record(uint32_t n, std::string_view rec, Date today);
     // Adds the record at the end; the record is written before the count,
-    // so an interrupted append leaves the table as it was.
+    // so an interrupted append leaves a whole record or none behind the
+    // counted ones (and opening counts a whole one).
     uint32_t append(std::string_view rec, Date today);
 
 private:
@@ -63,6 +68,7 @@ private:
     bool read_only_ = false;
     unsigned char version_ = 0x03;
     uint32_t count_ = 0;
+    uint32_t uncounted_ = 0;
     int header_length_ = 0;
     int record_length_ = 0;
     std::vector<FieldDesc> fields_;

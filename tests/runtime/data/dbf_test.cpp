@@ -131,6 +131,11 @@ TEST_F(DbfTest, DamagedTablesGiveCorruptedTableAndNoArea) {
         {"fewer records than counted", good.substr(0, good.size() - 12)},
         {"field of unknown type", [&] { std::string s = good; s[32 + 11] = 'X'; return s; }()},
         {"fields longer than the record", [&] { std::string s = good; s[10] = 3; return s; }()},
+        {"dBASE IV with memo", [&] { std::string s = good; s[0] = static_cast<char>(0x8B); return s; }()},
+        {"dBASE IV SQL table", [&] { std::string s = good; s[0] = static_cast<char>(0x43); return s; }()},
+        {"Visual FoxPro", [&] { std::string s = good; s[0] = 0x30; return s; }()},
+        {"FoxPro with memo", [&] { std::string s = good; s[0] = static_cast<char>(0xF5); return s; }()},
+        {"version 4", [&] { std::string s = good; s[0] = 0x04; return s; }()},
     };
     record_errors("DB_ERROR");
     for (const Case& c : cases) {
@@ -141,6 +146,27 @@ TEST_F(DbfTest, DamagedTablesGiveCorruptedTableAndNoArea) {
         EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted table") << c.what;
         EXPECT_EQ(DBF(), "") << c.what;
     }
+}
+
+// A header that counts fewer records than the file holds (an append cut
+// short before its header was written, or another program's doing): the
+// records behind the count are kept and counted, and a new record goes
+// after them, never over them.
+TEST_F(DbfTest, RecordsBehindTheHeadersCountAreKeptNotWrittenOver) {
+    std::string bytes = foreign_table() + " def   7.0" + "\x1a";
+    bytes[4] = 1;  // counts one of three
+    test::write_file("STOCK.DBF", bytes);
+    ASSERT_TRUE(USE("STOCK"));
+    EXPECT_EQ(LASTREC(), 3);
+    APPEND_BLANK();
+    REPLACE("NAME", Value("new"));
+    USE();
+    std::string after = test::read_file("STOCK.DBF");
+    EXPECT_EQ(static_cast<unsigned char>(after[4]), 4);
+    ASSERT_TRUE(USE("STOCK"));
+    std::string names;
+    for (GO_TOP(); !EOF_(); SKIP()) names += FIELD_GET("NAME").text() + "|";
+    EXPECT_EQ(names, "abc  |xy   |def  |new  |");
 }
 
 TEST_F(DbfTest, MissingTableIsAnOpenErrorThatRetriesOrSkips) {
