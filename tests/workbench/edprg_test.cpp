@@ -38,6 +38,28 @@ TEST_F(EdprgSession, AnErrorBrokenOffReturnsToTheEditorWithTheTextKept) {
     EXPECT_NE(work_file("err.rep").find("type mismatch"), std::string::npos);
 }
 
+// As when F2 or F3 is pressed: the look-up table is current when the error
+// comes, and the text must still go into the program's record.
+TEST_F(EdprgSession, AnErrorWhileALookUpTableIsCurrentKeepsTheText) {
+    vk::rt().procs().define("FAILS_IN_LOOKUP", [](vk::Args&) {
+        vk::SELECT("COMAND");
+        vk::SET_FILTER("code='PRC'");
+        return vk::evaluate_text(vk::rt(), "'a' + 1");
+    });
+    vk::SET_KEY(kFailingKey, "FAILS_IN_LOOKUP");
+    keys().key(key::Enter).key(key::Enter).key(key::Enter).key(' ').keys("abc").key(kFailingKey);
+    keys()
+        .then([&] { EXPECT_NE(vk::test::row_text(t.screen(), 7).find("type mismatch"), std::string::npos); })
+        .key('x')
+        .then([&] { EXPECT_NE(vk::test::row_text(t.screen(), 2).find("abc* foo"), std::string::npos); })
+        .keys("d")
+        .key(key::F10);
+    VELKAN(std::string("foo"));
+    EXPECT_EQ(work_file("FOO.PRG"), "abcd* foo\r\n\x1a");
+    std::string report = work_file("err.rep");
+    EXPECT_EQ(report.find("undefined identifier"), std::string::npos) << report;
+}
+
 TEST_F(EdprgSession, EscInTheErrorBoxEndsTheProgramKeepingTheText) {
     type_then_fail(keys());
     keys().key(key::Esc);
