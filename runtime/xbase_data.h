@@ -43,6 +43,9 @@ bool NETERR();
 // SAVE TO file [ALL LIKE pattern]: writes the public variables.
 // A plain name lies in the SET DEFAULT directory.
 void RESTORE_FROM(std::string_view file);
+// RESTORE without an error: false, and nothing restored, when the file is
+// missing, unreadable or damaged (an optional settings file).
+bool RESTORE_IF_READABLE(std::string_view file);
 void SAVE_TO(std::string_view file, std::string_view like = "*");
 
 // Tables. Names without a path lie in the SET DEFAULT directory; errors go

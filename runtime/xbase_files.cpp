@@ -112,16 +112,18 @@ int MEMORY(int) {
 int DOSERROR() { return rt().areas().dos_error(); }
 bool NETERR() { return rt().areas().net_error(); }
 
-void RESTORE_FROM(std::string_view file) {
-    Runtime& r = rt();
-    std::string path = in_default(dos::with_extension(file, "MEM"));
-    std::vector<SavedVar> vars;
-    bool ok = run_file_step(r, "RESTORE", [&] {
-        auto bytes = read_whole_file(path);
-        if (!bytes) throw open_failure(path, errno);
-        vars = parse_mem(*bytes, path);
-    });
-    if (!ok) return;
+namespace {
+
+std::string mem_path(std::string_view file) { return in_default(dos::with_extension(file, "MEM")); }
+
+std::vector<SavedVar> read_mem(const std::string& path) {
+    auto bytes = read_whole_file(path);
+    if (!bytes) throw open_failure(path, errno);
+    return parse_mem(*bytes, path);
+}
+
+// The variables of a file become the values of those visible, or privates.
+void restore(Runtime& r, std::vector<SavedVar>& vars) {
     r.areas().set_file_status(0, false);
     for (SavedVar& v : vars) {
         if (Value* existing = r.vars().find_var(v.name))
@@ -129,6 +131,26 @@ void RESTORE_FROM(std::string_view file) {
         else
             r.vars().declare_private(v.name, std::move(v.value));
     }
+}
+
+}  // namespace
+
+void RESTORE_FROM(std::string_view file) {
+    Runtime& r = rt();
+    const std::string path = mem_path(file);
+    std::vector<SavedVar> vars;
+    if (run_file_step(r, "RESTORE", [&] { vars = read_mem(path); })) restore(r, vars);
+}
+
+bool RESTORE_IF_READABLE(std::string_view file) {
+    std::vector<SavedVar> vars;
+    try {
+        vars = read_mem(mem_path(file));
+    } catch (const DataError&) {
+        return false;
+    }
+    restore(rt(), vars);
+    return true;
 }
 
 void SAVE_TO(std::string_view file, std::string_view like) {

@@ -44,10 +44,10 @@ bool INITCOL() {
     Memvars& vars = rt().vars();
     for (const ColourDefault& d : colour_defaults()) vars.declare_public(d.name);
     bool colour = ISCOLOR();
-    if (colour && FILE(kColoursFile)) {
-        // The file's values over the existing ones; only the frame and the
-        // shadow get a default when the file lacks them or has the wrong type.
-        RESTORE_FROM(kColoursFile);
+    // The file's values over the existing ones; only the frame and the
+    // shadow get a default when the file lacks them or has the wrong type.
+    // A file that cannot be read counts as none: the defaults, no message.
+    if (colour && FILE(kColoursFile) && RESTORE_IF_READABLE(kColoursFile)) {
         if (var_value("C_FRAME").type() != Type::Text) vars.assign("C_FRAME", Value(kDefaultBoxFrame));
         if (!var_value("C_SHADATT").is_number()) vars.assign("C_SHADATT", Value(7));
         if (!var_value("C_SHADPOS").is_number()) vars.assign("C_SHADPOS", Value(1));

@@ -29,11 +29,36 @@ const char* handler_of(DataError::Kind k) {
     }
 }
 
+// "corrupted memo file (COMAND.DBT)": the handlers that show INFO alone
+// name the file in it. An open error names it in _1 instead.
+std::string info_naming_file(const DataError& e) {
+    std::string info = info_of(e.kind);
+    if (e.kind == DataError::Kind::Open || e.file.empty()) return info;
+    return info + " (" + e.file.substr(e.file.find_last_of('/') + 1) + ")";
+}
+
+// While the handler runs, the area of the failing file is the current one,
+// so DBF() (the error box's "Selected DBF") names the table that failed.
+class FailingAreaSelected {
+public:
+    FailingAreaSelected(WorkAreas& areas, const std::string& file) : areas_(areas), saved_(areas.selected()) {
+        if (int failing = areas.area_holding(file)) areas.select(failing);
+    }
+    ~FailingAreaSelected() { areas_.select(saved_); }
+    FailingAreaSelected(const FailingAreaSelected&) = delete;
+    FailingAreaSelected& operator=(const FailingAreaSelected&) = delete;
+
+private:
+    WorkAreas& areas_;
+    int saved_;
+};
+
 }  // namespace
 
 bool raise_data_error(Runtime& rt, const DataError& e, const char* command) {
     rt.areas().set_file_status(e.dos_error, e.net_error);
-    Value answer = raise_error(rt, RunError{handler_of(e.kind), info_of(e.kind), command, {Value(e.file)}});
+    FailingAreaSelected failing(rt.areas(), e.file);
+    Value answer = raise_error(rt, RunError{handler_of(e.kind), info_naming_file(e), command, {Value(e.file)}});
     return answer.logical();
 }
 

@@ -133,6 +133,18 @@ WorkArea* WorkAreas::find(const std::string& alias_key) {
     return nullptr;
 }
 
+int WorkAreas::area_holding(const std::string& path) const {
+    for (std::size_t i = 0; i < areas_.size(); ++i) {
+        const WorkArea* a = areas_[i].get();
+        if (!a) continue;
+        bool holds = a->table_.path() == path || (a->memo_ && a->memo_->path() == path) ||
+                     std::any_of(a->indexes_.begin(), a->indexes_.end(),
+                                 [&](const OpenIndex& ix) { return ix.file.path() == path; });
+        if (holds) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 WorkArea* WorkAreas::need_table(const char* command) {
     if (WorkArea* a = current()) return a;
     raise_error(rt_, RunError{kDbError, "work area not in use", command, {}});

@@ -106,6 +106,9 @@ public:
     // The table of the current area; null when none is open there.
     WorkArea* current() { return areas_[static_cast<std::size_t>(current_)].get(); }
     WorkArea* find(const std::string& alias_key);
+    // The area (from 1) whose table, memo or index file is at this path; 0
+    // when none is.
+    int area_holding(const std::string& path) const;
 
     // USE: opens the table (and its memo file) in the current area, closing
     // what was there; "" just closes. Errors are raised; false when the

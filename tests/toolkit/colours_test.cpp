@@ -1,6 +1,8 @@
 #include "toolkit/colours.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "formats/memfile.h"
 #include "runtime/errors.h"
@@ -95,14 +97,24 @@ TEST_F(ColoursFile, IsNeverReadOnAMonochromeDisplay) {
     EXPECT_EQ(var_value("C_SHADATT").num(), 0);
 }
 
-TEST_F(ColoursFile, UnreadableFileIsReportedAndTheFrameAndShadowDefaultsApply) {
-    record_errors(kMiscError);
-    test::write_file(home + "/COLORS.MEM", "C_POPCOL");  // cut inside its header
-    INITCOL();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memory file");
-    EXPECT_EQ(var_value("C_SHADATT").num(), 7);
-    EXPECT_EQ(var_text("C_FRAME"), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ");
+TEST_F(ColoursFile, AFileThatCannotBeReadLeavesTheDefaultsWithoutAMessage) {
+    for (const char* handler : {kMiscError, kOpenError}) record_errors(handler);
+    struct Case { const char* what; std::string bytes; mode_t mode; } cases[] = {
+        {"cut inside its header", "C_POPCOL", 0644},
+        {"no right to read it", format_mem({{"C_POPCOL", Value("W/R")}}), 0},
+    };
+    for (const Case& c : cases) {
+        if (c.mode == 0 && geteuid() == 0) continue;  // root reads it all the same
+        errors.clear();
+        test::write_file(home + "/COLORS.MEM", c.bytes);
+        chmod((home + "/COLORS.MEM").c_str(), c.mode);
+        INITCOL();
+        EXPECT_TRUE(errors.empty()) << c.what;
+        EXPECT_EQ(var_text("C_POPCOL"), "N/BG,N/W,,,BG+/N") << c.what;
+        EXPECT_EQ(var_value("C_XPLODE").logical(), true) << c.what;
+        EXPECT_EQ(var_value("C_SHADATT").num(), 7) << c.what;
+        EXPECT_EQ(var_text("C_FRAME"), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ") << c.what;
+    }
 }
 
 TEST(Color, SetsTheColourAndKeepsWhatWasAskedFor) {

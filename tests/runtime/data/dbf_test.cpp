@@ -143,7 +143,7 @@ TEST_F(DbfTest, DamagedTablesGiveCorruptedTableAndNoArea) {
         test::write_file("BAD.DBF", c.bytes);
         EXPECT_FALSE(USE("BAD")) << c.what;
         ASSERT_EQ(errors.size(), 1u) << c.what;
-        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted table") << c.what;
+        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted table (BAD.DBF)") << c.what;
         EXPECT_EQ(DBF(), "") << c.what;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "data_fixture.h"
 #include "formats/textfile.h"
+#include "runtime/expr.h"
 
 namespace vk {
 namespace {
@@ -84,7 +85,24 @@ TEST_F(DbtTest, AMemoPointerOutsideTheFileIsReportedAndReadsEmpty) {
     ASSERT_TRUE(USE("P"));
     EXPECT_EQ(FIELD_GET("PRG").text(), "");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memo file");
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memo file (P.DBT)");
+
+    // Read from another area: the handler sees the failing table selected
+    // (the error box's "Selected DBF"), and the selection is put back.
+    std::string selected;
+    t.rt().procs().define("DB_ERROR", [&](Args& a) {
+        errors.push_back(arg(a, 2).text());
+        selected = DBF();
+        return Value(false);
+    });
+    errors.clear();
+    SELECT(2);
+    ASSERT_TRUE(DBCREATE("Q", {{"X", 'C', 1, 0}}));
+    ASSERT_TRUE(USE("Q", "OTHER"));
+    EXPECT_EQ(evaluate_text(t.rt(), "P->PRG").text(), "");
+    EXPECT_EQ(errors, std::vector<std::string>{"corrupted memo file (P.DBT)"});
+    EXPECT_EQ(selected, "P");
+    EXPECT_EQ(DBF(), "OTHER");
 }
 
 TEST_F(DbtTest, ATableWithMemoFieldsNeedsItsMemoFile) {

@@ -148,7 +148,7 @@ TEST_F(MemFileTest, CorruptFileGoesToItsHandlerAndRestoresNothing) {
     test::write_file("BAD.MEM", colors_mem().substr(0, 40));
     RESTORE_FROM("BAD");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].substr(0, 22), "corrupted memory file|");
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memory file (BAD.MEM)");
     EXPECT_FALSE(t.rt().vars().exists("C_POPCOL"));
 }
 

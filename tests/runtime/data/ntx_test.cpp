@@ -150,7 +150,7 @@ TEST_F(NtxTest, DamagedIndexFilesGiveIndexFileCorrupted) {
         SET_INDEX("COMAND");
         GO_TOP();
         ASSERT_FALSE(errors.empty()) << c.what;
-        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted") << c.what;
+        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted (COMAND.NTX)") << c.what;
         USE();
     }
 }
@@ -188,7 +188,7 @@ TEST_F(NtxTest, AKeyReadFromTheFileMayOnlyRead) {
         EXPECT_EQ(INDEXKEY(0), c.accepted ? c.key : "") << c.key;
         EXPECT_EQ(errors.empty(), c.accepted) << c.key;
         if (!c.accepted && !errors.empty()) {
-            EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted") << c.key;
+            EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted (COMAND.NTX)") << c.key;
         }
         EXPECT_FALSE(FILE("WRITTEN.TXT")) << c.key;
         EXPECT_FALSE(FILE("\\VELKAN\\WRITTEN.TXT")) << c.key;
