@@ -7,11 +7,12 @@
 
 namespace velkan {
 
-// Why the index file does not agree with the current table: damaged pages
-// or header, left in the middle of a change, built on another key, an
-// entry past the table's end or one whose key is not its record's. ""
-// when it agrees. The index must not be open.
-std::string index_fault(const std::string& index_path, const std::string& key_expr);
+// Why the index file does not agree with its table: damaged pages or
+// header, left in the middle of a change, built on another key, an entry
+// past the table's end or one whose key is not its record's. "" when it
+// agrees, or when the table itself will not open (opening it says why).
+// Neither file may be open.
+std::string index_fault(const std::string& table_path, const std::string& index_path, const std::string& key_expr);
 
 // The file of the table (TABLE.DBF or its memo file) that is damaged, when
 // one is; "" when both open. Only for a table not open here.

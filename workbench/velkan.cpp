@@ -77,6 +77,16 @@ std::string open_failure(const std::string& table) {
 void open_table(int area, const std::string& table, const std::string& index, const std::string& key,
                 std::vector<std::string>& notices) {
     vk::SELECT(area);
+    // Checked before the table is opened here: each file takes one lock.
+    std::string ntx = index + ".NTX";
+    bool build = !std::filesystem::exists(data_file(ntx));
+    if (!build) {
+        if (std::string fault = index_fault(data_file(table + ".DBF"), data_file(ntx), key); !fault.empty()) {
+            notices.push_back(ntx + " was damaged and was built again from " + table + ".DBF");
+            notices.push_back("(" + fault + ")");
+            build = true;
+        }
+    }
     bool opened = false;
     try {
         opened = vk::USE(table);
@@ -87,14 +97,7 @@ void open_table(int area, const std::string& table, const std::string& index, co
     // Another VELKAN holds the table (the open-error handler lets that pass
     // silently), or the error box was left: nothing can be edited.
     if (!opened) throw vk::QuitSignal{1, open_failure(table)};
-    std::string ntx = index + ".NTX";
-    if (!std::filesystem::exists(data_file(ntx))) {
-        vk::INDEX_ON(key, index);
-    } else if (std::string fault = index_fault(data_file(ntx), key); !fault.empty()) {
-        vk::INDEX_ON(key, index);
-        notices.push_back(ntx + " was damaged and was built again from " + table + ".DBF");
-        notices.push_back("(" + fault + ")");
-    }
+    if (build) vk::INDEX_ON(key, index);
     vk::SET_INDEX(index);
     vk::GO_TOP();
 }

@@ -30,6 +30,7 @@ class DamagedIndex : public test::Session, public ::testing::WithParamInterface<
 TEST_P(DamagedIndex, IsBuiltAgainWithANotice) {
     store_program("FOO", "* stored\r\n");
     GetParam().damage(data.file("PRGM.NTX"));
+    EXPECT_NE(index_fault(data.file("PRG.DBF"), data.file("PRGM.NTX"), "prgname"), "");
     keys()
         .then([&] { EXPECT_TRUE(screen_has(t.screen(), "PRGM.NTX was damaged and was built again from PRG.DBF")); })
         .key(' ')
@@ -38,8 +39,8 @@ TEST_P(DamagedIndex, IsBuiltAgainWithANotice) {
     Ending end = run(std::string("foo"));
     EXPECT_EQ(end.status, 0) << end.message;
     vk::SELECT("PRG");
-    vk::SET_INDEX("");
-    EXPECT_EQ(index_fault(data.file("PRGM.NTX"), "prgname"), "");
+    vk::USE();  // the check opens the files itself
+    EXPECT_EQ(index_fault(data.file("PRG.DBF"), data.file("PRGM.NTX"), "prgname"), "");
     EXPECT_TRUE(keys().script_done());
 }
 
