@@ -108,6 +108,7 @@ bool is_empty(const Value& v) {
         case Type::Date: return v.date().empty();
         case Type::Logical: return !v.logical();
         case Type::Array: return v.arr().empty();
+        case Type::Block: return false;
         case Type::Undefined: return true;
     }
     return true;

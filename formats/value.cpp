@@ -82,6 +82,7 @@ bool values_equal(const Value& a, const Value& b, bool exact) {
 bool values_identical(const Value& a, const Value& b) {
     if (a.is_text() && b.is_text()) return a.text() == b.text();
     if (a.is_array() && b.is_array()) return a.array_ref() == b.array_ref();
+    if (a.is_block() && b.is_block()) return a.block() == b.block();
     return compare_values(a, b, true) == 0;
 }
 

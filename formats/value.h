@@ -11,6 +11,8 @@
 namespace vk {
 
 class Value;
+struct Block;  // a code block: its compiled body and the variables it closes over
+using BlockRef = std::shared_ptr<const Block>;
 
 // An array has a fixed number of entries; an entry is unset (type U) until
 // something is stored in it. Arrays are shared by reference.
@@ -31,6 +33,7 @@ enum class Type : char {
     Logical = 'L',
     Memo = 'M',
     Array = 'A',
+    Block = 'B',
     Undefined = 'U',
 };
 
@@ -49,6 +52,7 @@ public:
     Value(bool b) : type_(Type::Logical), bool_(b) {}
     Value(Date d) : type_(Type::Date), date_(d) {}
     Value(ArrayRef a) : type_(Type::Array), array_(std::move(a)) {}
+    Value(BlockRef b) : type_(Type::Block), block_(std::move(b)) {}
 
     static Value memo(std::string s);
     // A number that remembers how many decimals its text form shows
@@ -66,6 +70,7 @@ public:
     bool is_date() const { return type_ == Type::Date; }
     bool is_logical() const { return type_ == Type::Logical; }
     bool is_array() const { return type_ == Type::Array; }
+    bool is_block() const { return type_ == Type::Block; }
 
     // Accessors: each returns its type's empty value for a value of another
     // type, so callers that checked the type need not check again.
@@ -77,6 +82,7 @@ public:
     bool logical() const { return type_ == Type::Logical && bool_; }
     Array& arr() const;
     const ArrayRef& array_ref() const { return array_; }
+    const BlockRef& block() const { return block_; }
 
 private:
     Type type_ = Type::Undefined;
@@ -86,6 +92,7 @@ private:
     Date date_{};
     std::string text_;
     ArrayRef array_;
+    BlockRef block_;
 };
 
 using Args = std::vector<Value>;

@@ -156,7 +156,7 @@ void value_functions(Procedures& p) {
     p.define("VALTYPE", kSafe, [](Args& a) { return Value(std::string(1, arg(a, 0).letter())); });
     p.define("TYPE", kUnsafe, [](Args& a) { return Value(type_of_text(rt(), text_arg(a, 0))); });
     p.define("PROCNAME", kSafe, [](Args& a) { return Value(rt().procs().procname(arg_int(a, 0))); });
-    p.define("PROCLINE", kSafe, [](Args&) { return Value(rt().line()); });
+    p.define("PROCLINE", kSafe, [](Args& a) { return Value(rt().procs().procline(arg_int(a, 0), rt().line())); });
 }
 
 }  // namespace

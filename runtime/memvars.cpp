@@ -38,8 +38,9 @@ const Value* Memvars::lookup_key(const std::string& key, Value& scratch) {
     return it == publics_.end() ? nullptr : &it->second;
 }
 
-void Memvars::assign(std::string_view name, Value v) {
-    std::string key = memvar_key(name);
+void Memvars::assign(std::string_view name, Value v) { assign_key(memvar_key(name), std::move(v)); }
+
+void Memvars::assign_key(const std::string& key, Value v) {
     if (fields_ && fields_->put_field(key, v)) return;
     if (Value* p = find_private(key)) { *p = std::move(v); return; }
     auto it = publics_.find(key);

@@ -45,6 +45,8 @@ public:
     // Assigns to the field or variable of that name; an unknown name becomes
     // a private of the innermost frame (a public when no frame is active).
     void assign(std::string_view name, Value v);
+    // The same for a name already made a key.
+    void assign_key(const std::string& key, Value v);
 
     // PUBLIC: an existing public keeps its value; a new one holds .F.
     void declare_public(std::string_view name);

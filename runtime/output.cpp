@@ -44,9 +44,21 @@ void write_out(Runtime& rt, std::string_view screen_text, std::string_view print
 }  // namespace
 
 void qout(Runtime& rt, std::string_view text) {
+    if (rt.console().active()) {
+        if (rt.settings().on(Setting::Console)) rt.console().new_line(text);
+        if (rt.settings().on(Setting::Print)) rt.printer().write_text("\r\n" + std::string(text));
+        return;
+    }
     write_out(rt, "\n" + std::string(text), "\r\n" + std::string(text));
 }
 
-void qqout(Runtime& rt, std::string_view text) { write_out(rt, text, text); }
+void qqout(Runtime& rt, std::string_view text) {
+    if (rt.console().active()) {
+        if (rt.settings().on(Setting::Console)) rt.console().write(text);
+        if (rt.settings().on(Setting::Print)) rt.printer().write_text(text);
+        return;
+    }
+    write_out(rt, text, text);
+}
 
 }  // namespace vk

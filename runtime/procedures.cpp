@@ -18,8 +18,13 @@ void Procedures::define_all(std::initializer_list<NamedOperation> operations) {
 
 void Procedures::remove(std::string_view name) { table_.erase(upper(name)); }
 
-const Procedure* Procedures::find(std::string_view name) const {
-    auto it = table_.find(upper(name));
+const Procedure* Procedures::find(std::string_view name) const { return find_key(upper(name)); }
+
+const Procedure* Procedures::find_key(const std::string& upper_name) const {
+    auto it = table_.find(upper_name);
+    if (it != table_.end()) return &it->second.call;
+    if (!finder_ || !finder_(upper_name)) return nullptr;
+    it = table_.find(upper_name);
     return it == table_.end() ? nullptr : &it->second.call;
 }
 
@@ -28,16 +33,27 @@ bool Procedures::is_safe(std::string_view name) const {
     return it != table_.end() && it->second.safety == kSafe;
 }
 
+bool Procedures::defined(std::string_view name) const { return table_.count(upper(name)) > 0; }
+
 std::string Procedures::procname(int level) const {
     if (level < 0 || static_cast<std::size_t>(level) >= stack_.size()) return "";
-    return stack_[stack_.size() - 1 - static_cast<std::size_t>(level)];
+    return stack_[stack_.size() - 1 - static_cast<std::size_t>(level)].name;
 }
 
-ProcFrame::ProcFrame(Runtime& rt, std::string name) : rt_(rt), scope_(rt.vars()) {
-    rt_.procs().push(upper(name));
+int Procedures::procline(int level, int current_line) const {
+    if (level == 0) return current_line;
+    if (level < 0 || static_cast<std::size_t>(level) >= stack_.size()) return 0;
+    return stack_[stack_.size() - static_cast<std::size_t>(level)].caller_line;
 }
 
-ProcFrame::~ProcFrame() { rt_.procs().pop(); }
+ProcFrame::ProcFrame(Runtime& rt, std::string name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
+    rt_.procs().push(upper(name), caller_line_);
+}
+
+ProcFrame::~ProcFrame() {
+    rt_.procs().pop();
+    rt_.set_line(caller_line_);
+}
 
 void ProcFrame::private_var(std::string_view name, Value v) {
     rt_.vars().declare_private(name, std::move(v));

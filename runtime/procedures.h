@@ -44,15 +44,28 @@ public:
     void define_all(std::initializer_list<NamedOperation> operations);
     void remove(std::string_view name);
     const Procedure* find(std::string_view name) const;
+    // The same for a name already in upper case (saves a copy per call).
+    const Procedure* find_key(const std::string& upper_name) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
     // True when the name is registered and marked safe.
     bool is_safe(std::string_view name) const;
+    // Whether the name is registered now, without asking the finder.
+    bool defined(std::string_view name) const;
 
-    // The stack of active procedures, innermost last.
-    void push(std::string name) { stack_.push_back(std::move(name)); }
+    // Asked for a name the table lacks: it may define it (a program's
+    // procedure found in a file) and answer true.
+    using Finder = std::function<bool(const std::string& upper_name)>;
+    void set_finder(Finder f) { finder_ = std::move(f); }
+
+    // The stack of active procedures, innermost last, each with the line
+    // its caller stood at.
+    void push(std::string name, int caller_line = 0) { stack_.push_back({std::move(name), caller_line}); }
     void pop() { stack_.pop_back(); }
     // PROCNAME(level): 0 the innermost; "" beyond the outermost.
     std::string procname(int level = 0) const;
+    // PROCLINE(level): current_line for 0, else the line the procedure
+    // `level` steps out stands at; 0 beyond the outermost.
+    int procline(int level, int current_line) const;
     std::size_t depth() const { return stack_.size(); }
 
 private:
@@ -60,8 +73,13 @@ private:
         Procedure call;
         Safety safety;
     };
+    struct Active {
+        std::string name;
+        int caller_line;
+    };
     std::unordered_map<std::string, Entry> table_;
-    std::vector<std::string> stack_;
+    std::vector<Active> stack_;
+    Finder finder_;
 };
 
 class Runtime;
@@ -70,7 +88,7 @@ class Runtime;
 // while this object does.
 class ProcFrame {
 public:
-    ProcFrame(Runtime& rt, std::string name);
+    ProcFrame(Runtime& rt, std::string name);  // also keeps the caller's line
     ~ProcFrame();
     ProcFrame(const ProcFrame&) = delete;
     ProcFrame& operator=(const ProcFrame&) = delete;
@@ -80,6 +98,7 @@ public:
 private:
     Runtime& rt_;
     PrivateScope scope_;
+    int caller_line_;
 };
 
 }  // namespace vk

@@ -12,6 +12,8 @@
 #include "runtime/data/workarea.h"
 #include "runtime/getread.h"
 #include "runtime/keyboard.h"
+#include "runtime/locals.h"
+#include "runtime/console.h"
 #include "runtime/memvars.h"
 #include "runtime/menu.h"
 #include "runtime/printer.h"
@@ -59,6 +61,15 @@ public:
     int line() const { return line_; }
     void set_line(int line) { line_ = line; }
 
+    // The LOCAL frame of the procedure or code block being run; null
+    // outside any. FrameScope switches it.
+    LocalFrame* frame() const { return frame_.get(); }
+    const FramePtr& frame_ptr() const { return frame_; }
+    FramePtr swap_frame(FramePtr f) { frame_.swap(f); return f; }
+
+    // Console output of ? and ??: the screen, or standard output in console mode.
+    Console& console() { return console_; }
+
 private:
     std::unique_ptr<Terminal> terminal_;
     std::unique_ptr<Clock> clock_;
@@ -74,6 +85,21 @@ private:
     PromptList prompts_;
     int line_ = 0;
     EditSession* editing_ = nullptr;
+    FramePtr frame_;
+    Console console_;
+};
+
+// Makes a frame the current one for its lifetime.
+class FrameScope {
+public:
+    FrameScope(Runtime& r, FramePtr f) : rt_(r), saved_(r.swap_frame(std::move(f))) {}
+    ~FrameScope() { rt_.swap_frame(std::move(saved_)); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    Runtime& rt_;
+    FramePtr saved_;
 };
 
 // The run time of this program; set by RuntimeScope.

@@ -1,0 +1,587 @@
+// Evaluation of the expression tree.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "formats/dates.h"
+#include "formats/textfns.h"
+#include "runtime/expr_tree.h"
+#include "runtime/memvars.h"
+#include "runtime/runtime.h"
+
+namespace vk::expr {
+
+Value raise(Ctx& cx, RunError e) {
+    if (cx.probe) throw ProbeFailure{};
+    ++cx.raises;
+    return raise_error(cx.rt, std::move(e));
+}
+
+void undefined(Ctx& cx, const std::string& info, const std::string& shown) {
+    Value again = raise(cx, RunError{kUndefError, info, "_1", {Value(shown)}});
+    if (!again.logical()) throw QuitSignal{1, "velkan: " + info + " " + shown};
+}
+
+namespace {
+
+std::string upper_text(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct Literal : Node {
+    Value v;
+    explicit Literal(Value x) : v(std::move(x)) {}
+    bool safe(const Procedures&) const override { return true; }
+    Value eval(Ctx&) const override { return v; }
+    const Value* peek(Ctx&, Value&) const override { return &v; }
+    bool pure() const override { return true; }
+};
+
+struct Variable : Node {
+    std::string name, key;
+    explicit Variable(std::string n) : name(std::move(n)), key(memvar_key(name)) {}
+    bool safe(const Procedures&) const override { return true; }
+    Value eval(Ctx& cx) const override {
+        Value scratch;
+        return *peek(cx, scratch);
+    }
+    const Value* peek(Ctx& cx, Value& scratch) const override {
+        for (;;) {
+            if (const Value* v = cx.rt.vars().lookup_key(key, scratch)) return v;
+            undefined(cx, "undefined identifier", name);
+        }
+    }
+    bool pure() const override { return true; }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override { cx.rt.vars().assign_key(key, std::move(v)); }
+    bool is_name() const override { return true; }
+    std::string memvar_name() const override { return name; }
+};
+
+struct LocalVar : Node {
+    int depth, index;
+    std::string name;
+    LocalVar(int d, int i, std::string n) : depth(d), index(i), name(std::move(n)) {}
+    Value* slot(Ctx& cx) const {
+        LocalFrame* f = cx.rt.frame();
+        if (f && depth) f = f->up(depth);
+        if (!f || static_cast<std::size_t>(index) >= f->slots.size())
+            throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
+        return &f->slots[static_cast<std::size_t>(index)];
+    }
+    Value eval(Ctx& cx) const override { return *slot(cx); }
+    const Value* peek(Ctx& cx, Value&) const override { return slot(cx); }
+    bool pure() const override { return true; }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override { *slot(cx) = std::move(v); }
+    bool is_name() const override { return true; }
+};
+
+struct StaticVar : Node {
+    std::shared_ptr<Value> cell;
+    std::string name;
+    StaticVar(std::shared_ptr<Value> c, std::string n) : cell(std::move(c)), name(std::move(n)) {}
+    Value eval(Ctx&) const override { return *cell; }
+    const Value* peek(Ctx&, Value&) const override { return cell.get(); }
+    bool pure() const override { return true; }
+    bool assignable() const override { return true; }
+    void assign(Ctx&, Value v) const override { *cell = std::move(v); }
+    bool is_name() const override { return true; }
+};
+
+bool memvar_alias(const std::string& alias_key) { return alias_key == "M" || alias_key == "MEMVAR"; }
+bool field_alias(const std::string& alias_key) { return alias_key == "FIELD" || alias_key == "_FIELD"; }
+
+struct AliasField : Node {
+    std::string alias, name, alias_key, key;
+    AliasField(std::string a, std::string n)
+        : alias(std::move(a)), name(std::move(n)), alias_key(memvar_key(alias)), key(memvar_key(name)) {}
+    bool safe(const Procedures&) const override { return true; }
+    Value eval(Ctx& cx) const override {
+        for (;;) {
+            Value out;
+            if (memvar_alias(alias_key)) {
+                if (Value* v = cx.rt.vars().find_var(key)) return *v;
+            } else if (FieldAccess* f = cx.rt.vars().field_access()) {
+                if (field_alias(alias_key) ? f->get_field(key, out) : f->get_alias_field(alias_key, key, out))
+                    return out;
+            }
+            undefined(cx, "undefined identifier", alias + "->" + name);
+        }
+    }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override {
+        if (memvar_alias(alias_key)) {
+            if (Value* p = cx.rt.vars().find_var(key))
+                *p = std::move(v);
+            else
+                cx.rt.vars().declare_private(key, std::move(v));
+            return;
+        }
+        FieldAccess* f = cx.rt.vars().field_access();
+        bool done = f && (field_alias(alias_key) ? f->put_field(key, v) : f->put_alias_field(alias_key, key, v));
+        if (!done) undefined(cx, "undefined identifier", alias + "->" + name);
+    }
+};
+
+// alias->(expression): evaluated with that work area current.
+struct AliasExpr : Node {
+    std::string alias;
+    NodePtr inner;
+    Value eval(Ctx& cx) const override {
+        std::string key = memvar_key(alias);
+        if (memvar_alias(key)) return inner->eval(cx);
+        const Procedure* sel = cx.rt.procs().find_key("SELECT");
+        const Procedure* back = cx.rt.procs().find_key("DBSELECTAREA");
+        if (!sel || !back) return inner->eval(cx);
+        Args none;
+        Value before = (*sel)(none);
+        Args to{Value(alias)};
+        (*back)(to);
+        Value out;
+        try {
+            out = inner->eval(cx);
+        } catch (...) {
+            Args restore{before};
+            (*back)(restore);
+            throw;
+        }
+        Args restore{before};
+        (*back)(restore);
+        return out;
+    }
+};
+
+struct Call : Node {
+    std::string name, key;
+    std::vector<NodePtr> args;
+    std::vector<bool> by_ref;
+    bool safe(const Procedures& p) const override {
+        return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
+    }
+    Value eval(Ctx& cx) const override {
+        Args values;
+        values.reserve(args.size());
+        for (auto& a : args) values.push_back(a->eval(cx));
+        for (;;) {
+            if (const Procedure* p = cx.rt.procs().find_key(key)) {
+                Value out = (*p)(values);
+                for (std::size_t i = 0; i < by_ref.size() && i < values.size(); ++i)
+                    if (by_ref[i]) args[i]->assign(cx, std::move(values[i]));
+                return out;
+            }
+            undefined(cx, "missing EXTERNAL", name);
+        }
+    }
+};
+
+struct Subscript : Node {
+    NodePtr base, index;
+    // The element, after checks that may ask the handlers for a better index.
+    Value* element(Ctx& cx, Value& holder) const {
+        holder = base->eval(cx);
+        Value i = index->eval(cx);
+        for (;;) {
+            if (!holder.is_array()) {
+                undefined(cx, "not an array", "");
+                holder = base->eval(cx);
+                continue;
+            }
+            double n = i.is_number() ? i.num() : 0;
+            std::size_t size = holder.arr().size();
+            if (n >= 1 && n <= static_cast<double>(size)) return &holder.arr()[static_cast<std::size_t>(n) - 1];
+            i = raise(cx, RunError{kExprError, "subscript range", "_1[_2]", {holder, i}});
+        }
+    }
+    Value eval(Ctx& cx) const override {
+        Value holder;
+        return *element(cx, holder);
+    }
+    bool safe(const Procedures& p) const override { return base->safe(p) && index->safe(p); }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override {
+        Value holder;  // shares the array, so the element stays alive
+        *element(cx, holder) = std::move(v);
+    }
+};
+
+const char* model_of(Op op) {
+    switch (op) {
+        case Op::Add: return "_1 + _2";
+        case Op::Sub: return "_1 - _2";
+        case Op::Mul: return "_1 * _2";
+        case Op::Div: return "_1 / _2";
+        case Op::Mod: return "_1 % _2";
+        case Op::Pow: return "_1 ** _2";
+        case Op::Eq: return "_1 = _2";
+        case Op::ExactEq: return "_1 == _2";
+        case Op::Ne: return "_1 <> _2";
+        case Op::Lt: return "_1 < _2";
+        case Op::Gt: return "_1 > _2";
+        case Op::Le: return "_1 <= _2";
+        case Op::Ge: return "_1 >= _2";
+        case Op::Contains: return "_1 $ _2";
+        case Op::And: return "_1 .AND. _2";
+        case Op::Or: return "_1 .OR. _2";
+    }
+    return "";
+}
+
+bool same_kind(const Value& a, const Value& b) {
+    if (a.is_text() && b.is_text()) return true;
+    return a.type() == b.type();
+}
+
+}  // namespace
+
+Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
+    auto mismatch = [&] { return raise(cx, RunError{kExprError, "type mismatch", model_of(op), {a, b}}); };
+    auto zero_divide = [&] { return raise(cx, RunError{kExprError, "zero divide", model_of(op), {a, b}}); };
+    auto numbers = [&] { return a.is_number() && b.is_number(); };
+    // A date moved by days: beyond the calendar it is an error whose
+    // answer stands for the result.
+    auto moved = [&](Date d, double days) {
+        Date r = date_moved(d, days);
+        return r.empty() && !d.empty() ? raise(cx, RunError{kExprError, "date out of range", model_of(op), {a, b}}) : Value(r);
+    };
+    auto fits = [&] { return a.text().size() + b.text().size() <= kMaxTextLength; };
+    auto too_long = [&] { return raise(cx, RunError{kExprError, "string overflow", model_of(op), {a, b}}); };
+    switch (op) {
+        case Op::Add:
+            if (numbers()) return Value::number(a.num() + b.num(), std::max(a.decimals(), b.decimals()));
+            if (a.is_text() && b.is_text()) {
+                if (!fits()) return too_long();
+                std::string out;
+                out.reserve(a.text().size() + b.text().size());
+                out.append(a.text()).append(b.text());
+                return Value(std::move(out));
+            }
+            if (a.is_date() && b.is_number()) return moved(a.date(), b.num());
+            if (a.is_number() && b.is_date()) return moved(b.date(), a.num());
+            return mismatch();
+        case Op::Sub:
+            if (numbers()) return Value::number(a.num() - b.num(), std::max(a.decimals(), b.decimals()));
+            if (a.is_text() && b.is_text()) {
+                if (!fits()) return too_long();
+                // Trailing blanks of the left text move behind the right one.
+                std::string l = a.text();
+                std::size_t end = l.find_last_not_of(' ');
+                std::size_t blanks = end == std::string::npos ? l.size() : l.size() - end - 1;
+                l.resize(l.size() - blanks);
+                return Value(l + b.text() + std::string(blanks, ' '));
+            }
+            if (a.is_date() && b.is_date()) return Value(a.date().jdn - b.date().jdn);
+            if (a.is_date() && b.is_number()) return moved(a.date(), -b.num());
+            return mismatch();
+        case Op::Mul:
+            if (numbers()) return Value(a.num() * b.num());
+            return mismatch();
+        case Op::Div:
+            if (!numbers()) return mismatch();
+            if (b.num() == 0) return zero_divide();
+            return Value(a.num() / b.num());
+        case Op::Mod:
+            if (!numbers()) return mismatch();
+            if (b.num() == 0) return zero_divide();
+            return Value(std::fmod(a.num(), b.num()));
+        case Op::Pow:
+            if (numbers()) return Value(std::pow(a.num(), b.num()));
+            return mismatch();
+        case Op::Eq:
+        case Op::Ne:
+        case Op::Lt:
+        case Op::Gt:
+        case Op::Le:
+        case Op::Ge: {
+            if (!same_kind(a, b) || a.is_array() || a.is_block() || a.is_undefined()) return mismatch();
+            int c = compare_values(a, b, cx.rt.settings().on(Setting::Exact));
+            switch (op) {
+                case Op::Eq: return Value(c == 0);
+                case Op::Ne: return Value(c != 0);
+                case Op::Lt: return Value(c < 0);
+                case Op::Gt: return Value(c > 0);
+                case Op::Le: return Value(c <= 0);
+                default: return Value(c >= 0);
+            }
+        }
+        case Op::ExactEq:
+            if (!same_kind(a, b)) return mismatch();
+            return Value(values_identical(a, b));
+        case Op::Contains:
+            if (!(a.is_text() && b.is_text())) return mismatch();
+            return Value(b.text().find(a.text()) != std::string::npos);
+        case Op::And:
+        case Op::Or:
+            return mismatch();  // reached only with non-logical operands
+    }
+    return Value();
+}
+
+namespace {
+
+struct Binary : Node {
+    Op op;
+    NodePtr l, r;
+    bool pure() const override { return l->pure() && r->pure(); }
+    bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
+    Value eval(Ctx& cx) const override {
+        Value sa, sb;
+        const Value* pa = &l->value(cx, sa);
+        bool lent = pa != &sa;
+        if (lent && !r->pure()) {  // the right side may move what the left one lent
+            sa = *pa;
+            pa = &sa;
+            lent = false;
+        }
+        unsigned raises = cx.raises;
+        const Value& a = *pa;
+        if (op == Op::And || op == Op::Or) {
+            // Short-circuit, as xBase does.
+            if (a.is_logical()) {
+                if (op == Op::And && !a.logical()) return Value(false);
+                if (op == Op::Or && a.logical()) return Value(true);
+                const Value& b = r->value(cx, sb);
+                if (b.is_logical()) return b;
+                return apply(cx, op, a, b);
+            }
+        }
+        const Value& b = r->value(cx, sb);
+        if (lent && cx.raises != raises) {
+            sa = l->eval(cx);
+            return apply(cx, op, sa, b);
+        }
+        return apply(cx, op, a, b);
+    }
+};
+
+struct Unary : Node {
+    UOp op;
+    NodePtr operand;
+    bool pure() const override { return operand->pure(); }
+    bool safe(const Procedures& p) const override { return operand->safe(p); }
+    Value eval(Ctx& cx) const override {
+        Value v = operand->eval(cx);
+        for (;;) {
+            if (op == UOp::Not && v.is_logical()) return Value(!v.logical());
+            if (op == UOp::Neg && v.is_number()) return Value::number(-v.num(), v.decimals());
+            if (op == UOp::Plus && v.is_number()) return v;
+            // A single operand that does not fit is replaced and tried again.
+            v = raise(cx, RunError{kExprError, "type mismatch", op == UOp::Not ? ".NOT. _1" : "-_1", {v}});
+        }
+    }
+};
+
+struct ArrayLiteral : Node {
+    std::vector<NodePtr> items;
+    Value eval(Ctx& cx) const override {
+        auto a = std::make_shared<Array>();
+        a->reserve(items.size());
+        for (auto& i : items) a->push_back(i->eval(cx));
+        return Value(std::move(a));
+    }
+};
+
+struct BlockLiteral : Node {
+    std::shared_ptr<const BlockCode> code;
+    Value eval(Ctx& cx) const override {
+        return Value(std::make_shared<const Block>(Block{code, cx.rt.frame_ptr()}));
+    }
+    bool pure() const override { return true; }
+};
+
+struct Assign : Node {
+    NodePtr target, value_of;
+    Value eval(Ctx& cx) const override {
+        Value v = value_of->eval(cx);
+        target->assign(cx, v);
+        return v;
+    }
+};
+
+struct Compound : Node {
+    Op op;
+    NodePtr target, value_of;
+    Value eval(Ctx& cx) const override {
+        Value old = target->eval(cx);
+        Value v = apply(cx, op, old, value_of->eval(cx));
+        target->assign(cx, v);
+        return v;
+    }
+};
+
+struct IncDec : Node {
+    NodePtr target;
+    int delta;
+    bool prefix;
+    Value eval(Ctx& cx) const override {
+        Value old = target->eval(cx);
+        Value v = apply(cx, delta > 0 ? Op::Add : Op::Sub, old, Value(1));
+        target->assign(cx, v);
+        return prefix ? v : old;
+    }
+};
+
+// A macro's text is parsed again only when it changes.
+struct Macro : Node {
+    NodePtr source;
+    std::string suffix;
+    mutable std::string last_text;
+    mutable std::shared_ptr<Expression> last;
+
+    const Expression& compiled(Ctx& cx) const {
+        Value t = source->eval(cx);
+        while (!t.is_text()) t = raise(cx, RunError{kExprError, "type mismatch", "&_1", {t}});
+        std::string text = t.text() + suffix;
+        if (!last || text != last_text) {
+            last = std::make_shared<Expression>(Expression::parse(text));
+            last_text = text;
+        }
+        return *last;
+    }
+    Value eval(Ctx& cx) const override {
+        std::shared_ptr<Expression> keep;
+        const Expression& e = compiled(cx);
+        keep = last;  // the macro may run itself again and replace `last`
+        if (!e.ok()) {
+            raise(cx, RunError{kMiscError, "expression error", "&_1", {Value(e.text())}});
+            throw QuitSignal{1, "velkan: expression error: " + e.text()};
+        }
+        return e.eval(cx.rt);
+    }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override {
+        std::shared_ptr<Expression> keep;
+        const Expression& e = compiled(cx);
+        keep = last;
+        if (e.ok() && e.assignable()) return e.assign(cx.rt, std::move(v));
+        raise(cx, RunError{kMiscError, "expression error", "&_1", {Value(e.text())}});
+    }
+    bool is_name() const override { return true; }
+};
+
+struct Conditional : Node {
+    NodePtr c, a, b;
+    bool pure() const override { return c->pure() && a->pure() && b->pure(); }
+    bool safe(const Procedures& p) const override { return c->safe(p) && a->safe(p) && b->safe(p); }
+    Value eval(Ctx& cx) const override {
+        Value v = c->eval(cx);
+        while (!v.is_logical()) v = raise(cx, RunError{kExprError, "type mismatch", "IIF(_1)", {v}});
+        return v.logical() ? a->eval(cx) : b->eval(cx);
+    }
+};
+
+struct Sequence : Node {
+    std::vector<NodePtr> parts;
+    Value eval(Ctx& cx) const override {
+        Value v;
+        for (auto& p : parts) v = p->eval(cx);
+        return v;
+    }
+};
+
+}  // namespace
+
+NodePtr make_sequence(std::vector<NodePtr> parts) {
+    auto n = std::make_unique<Sequence>();
+    n->parts = std::move(parts);
+    return n;
+}
+
+NodePtr make_iif(NodePtr c, NodePtr a, NodePtr b) {
+    auto n = std::make_unique<Conditional>();
+    n->c = std::move(c);
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+}
+
+NodePtr statement_assignment(NodePtr root) {
+    auto* eq = dynamic_cast<Binary*>(root.get());
+    if (!eq || eq->op != Op::Eq || root->parenthesized || !eq->l->assignable() || eq->l->parenthesized) return root;
+    return make_assign(std::move(eq->l), std::move(eq->r));
+}
+
+NodePtr make_literal(Value v) { return std::make_unique<Literal>(std::move(v)); }
+NodePtr make_variable(std::string name) { return std::make_unique<Variable>(std::move(name)); }
+NodePtr make_local(int depth, int index, std::string name) {
+    return std::make_unique<LocalVar>(depth, index, std::move(name));
+}
+NodePtr make_static(std::shared_ptr<Value> cell, std::string name) {
+    return std::make_unique<StaticVar>(std::move(cell), std::move(name));
+}
+NodePtr make_alias_field(std::string alias, std::string name) {
+    return std::make_unique<AliasField>(std::move(alias), std::move(name));
+}
+NodePtr make_alias_expr(std::string alias, NodePtr inner) {
+    auto n = std::make_unique<AliasExpr>();
+    n->alias = std::move(alias);
+    n->inner = std::move(inner);
+    return n;
+}
+NodePtr make_call(std::string name, std::vector<NodePtr> args, std::vector<bool> by_ref) {
+    auto n = std::make_unique<Call>();
+    n->key = upper_text(name);
+    n->name = std::move(name);
+    n->args = std::move(args);
+    n->by_ref = std::move(by_ref);
+    return n;
+}
+NodePtr make_subscript(NodePtr base, NodePtr index) {
+    auto n = std::make_unique<Subscript>();
+    n->base = std::move(base);
+    n->index = std::move(index);
+    return n;
+}
+NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
+    auto n = std::make_unique<Binary>();
+    n->op = op;
+    n->l = std::move(l);
+    n->r = std::move(r);
+    return n;
+}
+NodePtr make_unary(UOp op, NodePtr x) {
+    auto n = std::make_unique<Unary>();
+    n->op = op;
+    n->operand = std::move(x);
+    return n;
+}
+NodePtr make_array(std::vector<NodePtr> items) {
+    auto n = std::make_unique<ArrayLiteral>();
+    n->items = std::move(items);
+    return n;
+}
+NodePtr make_block(std::shared_ptr<const BlockCode> code) {
+    auto n = std::make_unique<BlockLiteral>();
+    n->code = std::move(code);
+    return n;
+}
+NodePtr make_assign(NodePtr target, NodePtr value) {
+    auto n = std::make_unique<Assign>();
+    n->target = std::move(target);
+    n->value_of = std::move(value);
+    return n;
+}
+NodePtr make_compound(Op op, NodePtr target, NodePtr value) {
+    auto n = std::make_unique<Compound>();
+    n->op = op;
+    n->target = std::move(target);
+    n->value_of = std::move(value);
+    return n;
+}
+NodePtr make_incdec(NodePtr target, int delta, bool prefix) {
+    auto n = std::make_unique<IncDec>();
+    n->target = std::move(target);
+    n->delta = delta;
+    n->prefix = prefix;
+    return n;
+}
+NodePtr make_macro(NodePtr text_source, std::string suffix) {
+    auto n = std::make_unique<Macro>();
+    n->source = std::move(text_source);
+    n->suffix = std::move(suffix);
+    return n;
+}
+
+}  // namespace vk::expr
