@@ -5,6 +5,7 @@
 
 #include "app/interactive.h"
 #include "app/keytest.h"
+#include "app/run_command.h"
 #include "formats/dospath.h"
 #include "runtime/errors.h"
 #include "runtime/terminal_headless.h"
@@ -28,6 +29,12 @@ const char* kUsage =
     "                 with the reference tables and an empty program table\n"
     "      --force    with --init: make the reference tables and the indexes\n"
     "                 anew where they exist; the program table is kept\n"
+    "      --run [--screen] FILE[.PRG] [ARG]...\n"
+    "                 run the program, ARGs as its parameters; without a\n"
+    "                 terminal on standard output its console output goes there\n"
+    "      --screen   with --run: print the screen page (25 lines) at the end\n"
+    "      --check FILE...  report every error of the programs, one a line, as\n"
+    "                 FILE:LINE:COL: error: message\n"
     "      --keytest  show the inkey code and the bytes of every key pressed\n"
     "                 (Esc twice ends); for keys that do not work in a terminal\n"
     "  -h, --help     show this help and exit\n"
@@ -57,8 +64,34 @@ int run_init(const std::string& dir, bool force) {
 
 int run_command_line(const std::vector<std::string>& args) {
     std::vector<std::string> names;
-    bool init = false, force = false;
-    for (const std::string& a : args) {
+    bool init = false, force = false, screen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--screen") {
+            screen = true;
+            continue;
+        }
+        if (a == "--run") {
+            std::size_t f = i + 1;
+            if (f < args.size() && args[f] == "--screen") {
+                screen = true;
+                ++f;
+            }
+            if (f >= args.size()) {
+                std::fprintf(stderr, "velkan: --run needs a program file\n%s", kUsage);
+                return 2;
+            }
+            return run_command(args[f], std::vector<std::string>(args.begin() + static_cast<long>(f) + 1, args.end()),
+                               screen);
+        }
+        if (a == "--check") {
+            std::vector<std::string> files(args.begin() + static_cast<long>(i) + 1, args.end());
+            if (files.empty()) {
+                std::fprintf(stderr, "velkan: --check needs program files\n%s", kUsage);
+                return 2;
+            }
+            return check_command(files);
+        }
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -84,6 +117,10 @@ int run_command_line(const std::vector<std::string>& args) {
     }
     if (names.size() > 1) {
         std::fprintf(stderr, "velkan: one program name at a time, not %zu\n%s", names.size(), kUsage);
+        return 2;
+    }
+    if (screen) {
+        std::fprintf(stderr, "velkan: --screen goes with --run\n%s", kUsage);
         return 2;
     }
     if (force && !init) {

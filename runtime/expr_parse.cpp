@@ -470,6 +470,7 @@ private:
                     return make_alias_field(t.text, take().text);
                 }
                 if (peek().kind == Tok::LParen) return parse_call(t);
+                if (upper_text(t.text) == "NIL") return make_literal(Value());
                 return name_node(t.text);
             }
             default:

@@ -149,6 +149,13 @@ void array_functions(Procedures& p) {
     });
 }
 
+void block_functions(Procedures& p) {
+    p.define("EVAL", [](Args& a) {
+        Args rest(a.size() > 1 ? a.begin() + 1 : a.end(), a.end());
+        return eval_block(rt(), arg(a, 0), rest);
+    });
+}
+
 void value_functions(Procedures& p) {
     p.define("IIF", kSafe, [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
     p.define("IF", kSafe, [](Args& a) { return arg(a, 0).logical() ? arg(a, 1) : arg(a, 2); });
@@ -167,6 +174,7 @@ void register_value_functions(Procedures& procs) {
     date_functions(procs);
     array_functions(procs);
     value_functions(procs);
+    block_functions(procs);
 }
 
 }  // namespace vk

@@ -74,6 +74,17 @@ void Memvars::release(std::string_view name) {
     publics_.erase(key);
 }
 
+void Memvars::release_privates(const std::function<bool(const std::string& key)>& match) {
+    if (frames_.empty()) return;
+    Frame& f = frames_.back();
+    std::erase_if(f, [&](const std::pair<std::string, Value>& v) { return match(v.first); });
+}
+
+void Memvars::clear_all() {
+    publics_.clear();
+    for (Frame& f : frames_) f.clear();
+}
+
 bool Memvars::is_public(std::string_view name) const {
     return publics_.count(memvar_key(name)) > 0;
 }

@@ -57,6 +57,12 @@ public:
 
     bool is_public(std::string_view name) const;
 
+    // RELEASE ALL [LIKE / EXCEPT skeleton]: the innermost frame's privates
+    // whose names match (or, with like false, do not match) the test.
+    void release_privates(const std::function<bool(const std::string& key)>& match);
+    // CLEAR MEMORY: every public and private goes.
+    void clear_all();
+
     void set_field_access(FieldAccess* f) { fields_ = f; }
     FieldAccess* field_access() const { return fields_; }
 

@@ -16,6 +16,8 @@ std::string say_text(const Value& v) {
         case Type::Number: return str_number(v);
         case Type::Date: return dtoc(v.date(), rt().settings().on(Setting::Century));
         case Type::Logical: return v.logical() ? ".T." : ".F.";
+        case Type::Array: return "{...}";
+        case Type::Block: return "{||...}";
         default: return "";
     }
 }

@@ -1,0 +1,106 @@
+#include "app/run_command.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/interactive.h"
+#include "lang/run.h"
+#include "runtime/cp437.h"
+#include "runtime/terminal_stream.h"
+
+namespace velkan {
+
+namespace {
+
+void on_sigint(int) { vk::lang::request_cancel(); }
+
+// The page as text lines: 25 of them, trailing blanks cut; or only up to
+// the last line with something on it.
+void print_page(const vk::Screen& s, bool all_rows) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < vk::kRows; ++r) {
+        std::string bytes;
+        for (int c = 0; c < vk::kCols; ++c) bytes += static_cast<char>(s.ch(r, c));
+        std::size_t end = bytes.find_last_not_of(std::string(" \0", 2));
+        bytes.resize(end == std::string::npos ? 0 : end + 1);
+        for (char& ch : bytes)
+            if (ch == 0) ch = ' ';
+        rows.push_back(vk::cp437_to_utf8(bytes));
+    }
+    if (!all_rows)
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (const std::string& r : rows) std::printf("%s\n", r.c_str());
+}
+
+bool readable_file(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+// FILE or FILE.PRG, as the language names programs.
+std::string program_path(const std::string& file) {
+    if (readable_file(file)) return file;
+    for (const char* ext : {".PRG", ".prg"})
+        if (readable_file(file + ext)) return file + ext;
+    return "";
+}
+
+void report(const vk::lang::RunResult& r) {
+    for (const vk::lang::Diagnostic& d : r.errors) std::fprintf(stderr, "%s\n", vk::lang::format_diagnostic(d).c_str());
+    if (!r.message.empty()) std::fprintf(stderr, "%s\n", r.message.c_str());
+}
+
+}  // namespace
+
+int run_command(const std::string& file, const std::vector<std::string>& args, bool print_screen) {
+    std::string path = program_path(file);
+    if (path.empty()) {
+        std::fprintf(stderr, "velkan: cannot read the program %s\n", file.c_str());
+        return 2;
+    }
+    vk::lang::RunResult result;
+    if (!isatty(STDOUT_FILENO)) {
+        // Console mode: output to standard output, keys from standard input.
+        vk::SystemClock* clock = new vk::SystemClock;
+        vk::Runtime rt(std::make_unique<vk::StreamTerminal>(STDIN_FILENO), std::unique_ptr<vk::Clock>(clock));
+        vk::RuntimeScope scope(rt);
+        rt.console().set_sink([](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stdout); });
+        struct sigaction sa{};
+        sa.sa_handler = on_sigint;
+        sigaction(SIGINT, &sa, nullptr);
+        result = vk::lang::run_program(rt, path, args);
+        std::fflush(stdout);
+        if (print_screen) print_page(rt.screen(), true);
+        std::fflush(stdout);
+        report(result);
+        return result.status;
+    }
+    std::unique_ptr<vk::Screen> last;
+    int status = run_interactive([&](vk::Runtime& rt) {
+        result = vk::lang::run_program(rt, path, args);
+        last = std::make_unique<vk::Screen>(rt.screen());
+    });
+    // The terminal is given back: what the program left on the screen is
+    // printed, so it stays in view.
+    if (last) print_page(*last, print_screen);
+    report(result);
+    return status != 0 ? status : result.status;
+}
+
+int check_command(const std::vector<std::string>& files) {
+    vk::SystemClock* clock = new vk::SystemClock;
+    vk::Runtime rt(std::make_unique<vk::StreamTerminal>(-1), std::unique_ptr<vk::Clock>(clock));
+    vk::RuntimeScope scope(rt);
+    std::vector<vk::lang::Diagnostic> found = vk::lang::check_files(rt, files);
+    bool error = false;
+    for (const vk::lang::Diagnostic& d : found) {
+        std::printf("%s\n", vk::lang::format_diagnostic(d).c_str());
+        error = error || !d.warning;
+    }
+    return error ? 1 : 0;
+}
+
+}  // namespace velkan

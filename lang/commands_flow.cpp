@@ -1,0 +1,302 @@
+// Control flow: IF, DO WHILE, FOR, DO CASE, BEGIN SEQUENCE, EXIT, LOOP,
+// RETURN, DO, QUIT and CANCEL.
+#include "lang/commands.h"
+#include "runtime/errors.h"
+#include "formats/numtext.h"
+
+namespace vk::lang {
+
+namespace {
+
+// A condition's value; anything but a logical is a type mismatch the
+// handler may replace.
+bool condition(Exec& ex, const Expression& e, const char* what) {
+    Value v = e.eval(ex.rt());
+    while (!v.is_logical())
+        v = raise_error(ex.rt(), RunError{kExprError, "type mismatch", std::string(what) + " _1", {v}});
+    return v.logical();
+}
+
+struct If : Statement {
+    std::vector<std::pair<Expression, Body>> branches;  // IF and ELSEIFs
+    Body otherwise;
+    Flow run(Exec& ex) const override {
+        for (auto& [cond, body] : branches) {
+            ex.rt().set_line(line);
+            if (condition(ex, cond, "IF")) return run_body(ex, body);
+        }
+        return run_body(ex, otherwise);
+    }
+};
+
+StatementPtr parse_if(Parse& p) {
+    auto s = std::make_unique<If>();
+    Expression cond = p.expression();
+    expect_end(p);
+    for (;;) {
+        std::string end;
+        Body body = p.body_until({"ENDIF", "ELSEIF", "ELSE", "END"}, end, "IF");
+        s->branches.emplace_back(std::move(cond), std::move(body));
+        if (end == "ELSEIF") {
+            cond = p.expression();
+            expect_end(p);
+            continue;
+        }
+        if (end == "ELSE") {
+            expect_end(p);
+            s->otherwise = p.body_until({"ENDIF", "END"}, end, "IF");
+        }
+        break;
+    }
+    return s;
+}
+
+struct While : Statement {
+    Expression cond;
+    Body body;
+    Flow run(Exec& ex) const override {
+        for (;;) {
+            ex.rt().set_line(line);
+            if (!condition(ex, cond, "DO WHILE")) return Flow::Next;
+            Flow f = run_body(ex, body);
+            if (f == Flow::Exit) return Flow::Next;
+            if (f == Flow::Return) return f;
+        }
+    }
+};
+
+StatementPtr parse_while(Parse& p) {
+    auto s = std::make_unique<While>();
+    s->cond = p.expression();
+    expect_end(p);
+    std::string end;
+    s->body = p.body_until({"ENDDO", "ENDWHILE", "END"}, end, "DO WHILE");
+    return s;
+}
+
+// FOR v := start TO limit [STEP n]: the limit and step are evaluated once
+// each time round, as the language does; a negative step counts down.
+struct For : Statement {
+    Expression var, start, limit, step;
+    Body body;
+    Flow run(Exec& ex) const override {
+        Runtime& rt = ex.rt();
+        var.assign(rt, start.eval(rt));
+        for (;;) {
+            rt.set_line(line);
+            Value v = var.eval(rt), to = limit.eval(rt);
+            Value by_value = step.ok() ? step.eval(rt) : Value(1);
+            double by = by_value.num();
+            while (!v.is_number() || !to.is_number()) {
+                v = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {v, to}});
+                if (v.is_number() && to.is_number()) break;
+                to = limit.eval(rt);
+            }
+            if (by >= 0 ? v.num() > to.num() : v.num() < to.num()) return Flow::Next;
+            Flow f = run_body(ex, body);
+            if (f == Flow::Exit) return Flow::Next;
+            if (f == Flow::Return) return f;
+            rt.set_line(line);
+            Value now = var.eval(rt);
+            var.assign(rt, Value::number(now.num() + by, std::max(now.decimals(), by_value.decimals())));
+        }
+    }
+};
+
+StatementPtr parse_for(Parse& p) {
+    auto s = std::make_unique<For>();
+    std::size_t at = p.cursor();
+    std::string name = p.name();
+    if (name.empty()) return nullptr;
+    p.set_cursor(at);
+    // "FOR i := 1" and "FOR i = 1" both assign.
+    s->var = Expression::parse(name, p.scope());
+    p.name();
+    if (!p.symbol(":=") && !p.symbol("=")) {
+        p.error("expected ':=' or '=' after the FOR variable");
+        return nullptr;
+    }
+    s->start = p.expression();
+    if (!p.word("TO")) {
+        p.error("expected TO");
+        return nullptr;
+    }
+    s->limit = p.expression();
+    if (p.word("STEP")) s->step = p.expression();
+    expect_end(p);
+    std::string end;
+    s->body = p.body_until({"NEXT", "ENDFOR", "END"}, end, "FOR");
+    if (!end.empty() && !p.at_end()) p.name();  // NEXT i
+    expect_end(p);
+    return s;
+}
+
+struct Case : Statement {
+    std::vector<std::pair<Expression, Body>> cases;
+    Body otherwise;
+    std::vector<int> lines;
+    Flow run(Exec& ex) const override {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ex.rt().set_line(lines[i]);
+            if (condition(ex, cases[i].first, "CASE")) return run_body(ex, cases[i].second);
+        }
+        return run_body(ex, otherwise);
+    }
+};
+
+StatementPtr parse_case(Parse& p) {
+    auto s = std::make_unique<Case>();
+    expect_end(p);
+    std::string end;
+    // Statements between DO CASE and the first CASE are never run; the language allows only comments there.
+    Body before = p.body_until({"CASE", "OTHERWISE", "ENDCASE", "END"}, end, "DO CASE");
+    if (!before.empty()) p.error_at(0, "statements before the first CASE");
+    while (end == "CASE") {
+        int line = p.line_number();
+        Expression cond = p.expression();
+        expect_end(p);
+        Body body = p.body_until({"CASE", "OTHERWISE", "ENDCASE", "END"}, end, "DO CASE");
+        s->cases.emplace_back(std::move(cond), std::move(body));
+        s->lines.push_back(line);
+    }
+    if (end == "OTHERWISE") {
+        expect_end(p);
+        s->otherwise = p.body_until({"ENDCASE", "END"}, end, "DO CASE");
+    }
+    return s;
+}
+
+// BEGIN SEQUENCE ... [RECOVER [USING v]] ... END: BREAK anywhere inside,
+// also in procedures called from it, continues at RECOVER (or after END).
+struct Sequence : Statement {
+    Body body, recover;
+    Expression using_var;
+    Flow run(Exec& ex) const override {
+        Runtime& rt = ex.rt();
+        Value broke;
+        try {
+            return run_body(ex, body);
+        } catch (BreakSignal& b) {
+            // The procedures BREAK left have put back their frames as they went.
+            broke = std::move(b.value);
+        }
+        if (using_var.ok()) using_var.assign(rt, std::move(broke));
+        return run_body(ex, recover);
+    }
+};
+
+StatementPtr parse_sequence(Parse& p) {
+    auto s = std::make_unique<Sequence>();
+    expect_end(p);
+    std::string end;
+    s->body = p.body_until({"RECOVER", "ENDSEQUENCE", "END"}, end, "BEGIN SEQUENCE");
+    if (end == "RECOVER") {
+        if (p.word("USING")) s->using_var = p.target();
+        expect_end(p);
+        s->recover = p.body_until({"ENDSEQUENCE", "END"}, end, "BEGIN SEQUENCE");
+    }
+    if (end == "END") p.word("SEQUENCE");
+    expect_end(p);
+    return s;
+}
+
+StatementPtr parse_break(Parse& p) {
+    Expression value;
+    if (!p.at_end()) value = p.expression();
+    expect_end(p);
+    return simple([value = std::move(value)](Exec& ex) -> Flow {
+        throw BreakSignal{value.ok() ? value.eval(ex.rt()) : Value()};
+    });
+}
+
+StatementPtr parse_return(Parse& p) {
+    Expression value;
+    if (!p.at_end()) value = p.expression();
+    expect_end(p);
+    return simple([value = std::move(value)](Exec& ex) {
+        if (value.ok()) ex.result = value.eval(ex.rt());
+        return Flow::Return;
+    });
+}
+
+StatementPtr parse_exit(Parse& p) {
+    expect_end(p);
+    return simple([](Exec&) { return Flow::Exit; });
+}
+
+StatementPtr parse_loop(Parse& p) {
+    expect_end(p);
+    return simple([](Exec&) { return Flow::Loop; });
+}
+
+// DO name [WITH args]: variables are passed by reference, other
+// expressions (and names in parentheses) by value.
+struct Do : Statement {
+    Expression name;  // the procedure's name as text
+    std::vector<Expression> args;
+    Flow run(Exec& ex) const override {
+        Runtime& rt = ex.rt();
+        Args values;
+        values.reserve(args.size());
+        for (auto& a : args) values.push_back(a.eval(rt));
+        ex.in.call_by_name(name.eval(rt).text(), values);
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (args[i].by_reference()) args[i].assign(rt, std::move(values[i]));
+        return Flow::Next;
+    }
+};
+
+StatementPtr parse_do(Parse& p) {
+    auto s = std::make_unique<Do>();
+    std::size_t at = p.cursor();
+    s->name = p.name_expression();
+    std::string shown(p.line().text.substr(at, p.cursor() - at));
+    while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
+    if (!shown.empty() && shown[0] != '&' && shown[0] != '(') {
+        std::size_t dot = shown.find('.');
+        p.note_call(dot == std::string::npos ? shown : shown.substr(0, dot), at + 1);
+    }
+    if (p.word("WITH")) s->args = p.expression_list();
+    expect_end(p);
+    return s;
+}
+
+StatementPtr parse_quit(Parse& p) {
+    expect_end(p);
+    return simple([](Exec& ex) -> Flow { throw QuitSignal{ex.in.errorlevel(), ""}; });
+}
+
+}  // namespace
+
+void expect_end(Parse& p) {
+    if (!p.failed() && !p.at_end()) p.error("unexpected text: " + std::string(p.rest()));
+}
+
+Flow run_body(Exec& ex, const Body& body) {
+    Runtime& rt = ex.rt();
+    for (const StatementPtr& s : body) {
+        rt.set_line(s->line);
+        ex.in.check_cancel();
+        Flow f = s->run(ex);
+        if (f != Flow::Next) return f;
+    }
+    return Flow::Next;
+}
+
+void register_flow_statements(CommandTable& t) {
+    t.add("IF", parse_if);
+    t.add("DO WHILE", parse_while);
+    t.add("WHILE", parse_while);
+    t.add("FOR", parse_for);
+    t.add("DO CASE", parse_case);
+    t.add("BEGIN SEQUENCE", parse_sequence);
+    t.add("BREAK", parse_break);
+    t.add("RETURN", parse_return);
+    t.add("EXIT", parse_exit);
+    t.add("LOOP", parse_loop);
+    t.add("DO", parse_do);
+    t.add("QUIT", parse_quit);
+    t.add("CANCEL", parse_quit);
+}
+
+}  // namespace vk::lang

@@ -1,0 +1,263 @@
+// Variables: assignments, LOCAL, STATIC, PRIVATE, PUBLIC, PARAMETERS,
+// DECLARE, MEMVAR, FIELD, STORE, RELEASE, CLEAR MEMORY, SAVE and RESTORE.
+#include "lang/commands.h"
+#include "formats/dospath.h"
+#include "runtime/errors.h"
+#include "runtime/xbase_data.h"
+
+namespace vk::lang {
+
+namespace {
+
+// A new array of the dimensions given: a[3, 2] is 3 arrays of 2.
+Value dimensioned(Runtime& rt, const std::vector<Expression>& dims, std::size_t from = 0) {
+    int n = static_cast<int>(dims[from].eval(rt).num());
+    while (n < 0 || n > 4096 * 1024) {
+        Value again = raise_error(rt, RunError{kExprError, "array dimension", "_1", {Value(n)}});
+        n = static_cast<int>(again.num());
+    }
+    Value a = Value::array(static_cast<std::size_t>(n));
+    if (from + 1 < dims.size())
+        for (Value& e : a.arr()) e = dimensioned(rt, dims, from + 1);
+    return a;
+}
+
+// One declared name: "name", "name := value", "name[3, 2]".
+struct Declared {
+    std::string name;
+    std::vector<Expression> dims;
+    Expression init;
+    bool macro = false;  // &name: the variable named by name's text
+};
+
+std::vector<Declared> declarations(Parse& p, bool allow_init) {
+    std::vector<Declared> out;
+    do {
+        Declared d;
+        d.macro = p.symbol("&");
+        d.name = p.name();
+        if (d.name.empty()) break;
+        if (p.symbol("[")) {
+            d.dims = p.expression_list();
+            if (!p.symbol("]")) p.error("expected ']'");
+            while (p.symbol("[")) {  // a[3][2]
+                for (Expression& e : p.expression_list()) d.dims.push_back(std::move(e));
+                if (!p.symbol("]")) p.error("expected ']'");
+            }
+        }
+        if (p.symbol(":=") || (allow_init && p.symbol("="))) {
+            if (!allow_init) p.error("a value cannot be given here");
+            d.init = p.expression();
+        }
+        out.push_back(std::move(d));
+    } while (!p.failed() && p.symbol(","));
+    expect_end(p);
+    return out;
+}
+
+Value initial(Runtime& rt, const Declared& d, Value none) {
+    if (!d.dims.empty()) return dimensioned(rt, d.dims);
+    if (d.init.ok()) return d.init.eval(rt);
+    return none;
+}
+
+std::string declared_name(Runtime& rt, const Declared& d, const NameScope* scope) {
+    if (!d.macro) return d.name;
+    return Expression::parse(d.name, scope).eval(rt).text();
+}
+
+StatementPtr parse_local(Parse& p) {
+    std::vector<Declared> ds = declarations(p, true);
+    std::vector<std::pair<int, Declared>> slots;
+    for (Declared& d : ds) {
+        int slot = p.declare_local(d.name);  // after its value is parsed: "LOCAL x := x" reads the outer x
+        slots.emplace_back(slot, std::move(d));
+    }
+    return simple([slots = std::move(slots)](Exec& ex) {
+        Runtime& rt = ex.rt();
+        for (auto& [slot, d] : slots) rt.frame()->slots[static_cast<std::size_t>(slot)] = initial(rt, d, Value());
+        return Flow::Next;
+    });
+}
+
+// STATIC: set once, when the file is loaded; the statement itself does nothing then.
+StatementPtr parse_static(Parse& p) {
+    for (Declared& d : declarations(p, true)) {
+        if (!d.dims.empty()) {
+            // STATIC a[3]: an array of that size from the start.
+            std::string dims;
+            for (auto& e : d.dims) dims += (dims.empty() ? "" : ", ") + e.text();
+            d.init = Expression::parse("ARRAY(" + dims + ")");
+        }
+        p.declare_static(d.name, std::move(d.init));
+    }
+    return simple([](Exec&) { return Flow::Next; });
+}
+
+template <bool Public>
+StatementPtr parse_memvar_declaration(Parse& p) {
+    std::vector<Declared> ds = declarations(p, true);
+    const NameScope* scope = p.scope();
+    return simple([ds = std::move(ds), scope](Exec& ex) {
+        Runtime& rt = ex.rt();
+        for (const Declared& d : ds) {
+            std::string name = declared_name(rt, d, scope);
+            if (Public) {
+                rt.vars().declare_public(name);
+                if (!d.dims.empty() || d.init.ok()) rt.vars().assign(name, initial(rt, d, Value(false)));
+            } else {
+                rt.vars().declare_private(name, initial(rt, d, Value()));
+            }
+        }
+        return Flow::Next;
+    });
+}
+
+StatementPtr parse_parameters(Parse& p) {
+    std::vector<std::string> names;
+    do {
+        std::string n = p.name();
+        if (n.empty()) break;
+        names.push_back(n);
+    } while (p.symbol(","));
+    expect_end(p);
+    return simple([names = std::move(names)](Exec& ex) {
+        Runtime& rt = ex.rt();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            rt.vars().declare_private(names[i], i < ex.args.size() ? ex.args[i] : Value());
+            ex.parameters.push_back(names[i]);
+        }
+        return Flow::Next;
+    });
+}
+
+// MEMVAR and FIELD tell the compiler what a name is; names are looked up
+// as fields first and then as variables in any case.
+StatementPtr parse_name_list(Parse& p) {
+    do {
+        if (p.name().empty()) break;
+    } while (p.symbol(","));
+    if (p.word("IN")) p.name();
+    expect_end(p);
+    return simple([](Exec&) { return Flow::Next; });
+}
+
+StatementPtr parse_store(Parse& p) {
+    Expression value = p.expression();
+    if (!p.word("TO")) {
+        p.error("expected TO");
+        return nullptr;
+    }
+    std::vector<Expression> targets;
+    do {
+        targets.push_back(p.target());
+    } while (!p.failed() && p.symbol(","));
+    expect_end(p);
+    return simple([value = std::move(value), targets = std::move(targets)](Exec& ex) {
+        Value v = value.eval(ex.rt());
+        for (const Expression& t : targets) t.assign(ex.rt(), v);
+        return Flow::Next;
+    });
+}
+
+// RELEASE a, b | RELEASE ALL [LIKE skeleton | EXCEPT skeleton]
+StatementPtr parse_release(Parse& p) {
+    if (p.word("ALL")) {
+        bool like = true;
+        std::string skeleton = "*";
+        if (p.word("LIKE") || (p.word("EXCEPT") && !(like = false))) {
+            std::string_view rest = p.rest();
+            skeleton = std::string(rest.substr(0, rest.find(' ')));
+            p.set_cursor(p.line().text.size());
+        }
+        for (char& c : skeleton) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return simple([like, skeleton](Exec& ex) {
+            ex.rt().vars().release_privates(
+                [&](const std::string& key) { return dos::wildcard_match(skeleton, key) == like; });
+            return Flow::Next;
+        });
+    }
+    std::vector<std::string> names;
+    do {
+        std::string n = p.name();
+        if (n.empty()) break;
+        names.push_back(n);
+    } while (p.symbol(","));
+    expect_end(p);
+    return simple([names = std::move(names)](Exec& ex) {
+        for (const std::string& n : names) ex.rt().vars().release(n);
+        return Flow::Next;
+    });
+}
+
+StatementPtr parse_clear_memory(Parse& p) {
+    expect_end(p);
+    return simple([](Exec& ex) {
+        ex.rt().vars().clear_all();
+        return Flow::Next;
+    });
+}
+
+StatementPtr parse_save_to(Parse& p) {
+    Expression file = p.name_expression();
+    std::string like = "*";
+    if (p.word("ALL")) {
+        if (p.word("LIKE")) {
+            std::string_view rest = p.rest();
+            like = std::string(rest.substr(0, rest.find(' ')));
+            p.set_cursor(p.line().text.size());
+        }
+    }
+    expect_end(p);
+    return simple([file = std::move(file), like](Exec& ex) {
+        SAVE_TO(file.eval(ex.rt()).text(), like);
+        return Flow::Next;
+    });
+}
+
+StatementPtr parse_restore_from(Parse& p) {
+    Expression file = p.name_expression();
+    bool additive = p.word("ADDITIVE");
+    expect_end(p);
+    return simple([file = std::move(file), additive](Exec& ex) {
+        if (!additive) ex.rt().vars().release_privates([](const std::string&) { return true; });
+        RESTORE_FROM(file.eval(ex.rt()).text());
+        return Flow::Next;
+    });
+}
+
+}  // namespace
+
+StatementPtr make_expression_statement(Parse& p) {
+    std::size_t start = p.cursor();
+    Expression e = Expression::parse_statement(std::string_view(p.line().text).substr(start), p.scope());
+    if (!e.ok()) {
+        p.error_at(start + e.error_offset(), e.error());
+        return nullptr;
+    }
+    for (const CallSite& c : e.calls()) p.note_call(c.name, start + c.offset);
+    p.set_cursor(start + e.used());
+    expect_end(p);
+    return simple([e = std::move(e)](Exec& ex) {
+        e.eval(ex.rt());
+        return Flow::Next;
+    });
+}
+
+void register_variable_statements(CommandTable& t) {
+    t.add("LOCAL", parse_local);
+    t.add("STATIC", parse_static);
+    t.add("PRIVATE", parse_memvar_declaration<false>);
+    t.add("DECLARE", parse_memvar_declaration<false>);
+    t.add("PUBLIC", parse_memvar_declaration<true>);
+    t.add("PARAMETERS", parse_parameters);
+    t.add("MEMVAR", parse_name_list);
+    t.add("FIELD", parse_name_list);
+    t.add("STORE", parse_store);
+    t.add("RELEASE", parse_release);
+    t.add("CLEAR MEMORY", parse_clear_memory);
+    t.add("SAVE TO", parse_save_to);
+    t.add("RESTORE FROM", parse_restore_from);
+}
+
+}  // namespace vk::lang

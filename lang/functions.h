@@ -1,0 +1,19 @@
+// The functions that belong to running a program: ERRORLEVEL, ERRORBLOCK,
+// BREAK, PCOUNT, SETCANCEL, QOUT, OUTSTD ..., and the default error
+// handlers, which end the program with its file and line.
+#pragma once
+
+#include "runtime/procedures.h"
+
+namespace vk::lang {
+
+class Interpreter;
+
+void register_program_functions(Interpreter& in, Procedures& procs);
+
+// The message of an error as the program's end reports it:
+// "type mismatch (_1 + _2) in MAIN", "undefined identifier X in MAIN".
+std::string error_message(const std::string& info, const std::string& model, const Args& operands,
+                          const std::string& procedure);
+
+}  // namespace vk::lang

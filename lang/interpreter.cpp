@@ -1,0 +1,254 @@
+#include "lang/interpreter.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "lang/functions.h"
+#include "runtime/errors.h"
+#include "runtime/keyboard.h"
+
+namespace vk::lang {
+
+std::atomic<bool> cancel_requested{false};
+
+namespace {
+
+Interpreter* current = nullptr;
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string dir_of(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+long long change_time(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// A file of the directory by name, in any case, as DOS finds it.
+std::optional<std::string> find_in_dir(const std::string& dir, const std::string& name) {
+    std::string exact = dir + "/" + name;
+    struct stat st{};
+    if (stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    std::string want = upper(name);
+    while (dirent* e = readdir(d)) {
+        if (upper(e->d_name) == want) {
+            found = dir + "/" + e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+std::string with_prg(const std::string& name) {
+    std::size_t slash = name.find_last_of('/');
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".PRG";
+    return name;
+}
+
+}  // namespace
+
+Interpreter& interp() {
+    if (!current) throw std::logic_error("no interpreter is active");
+    return *current;
+}
+
+Runtime& Exec::rt() { return in.rt(); }
+
+Interpreter::Interpreter(Runtime& rt) : rt_(rt), file_(std::make_shared<const std::string>("")) {
+    previous_ = current;
+    current = this;
+    register_functions();
+    rt_.procs().set_finder([this](const std::string& name) { return find_procedure(name); });
+}
+
+Interpreter::~Interpreter() {
+    rt_.procs().set_finder(nullptr);
+    current = previous_;
+}
+
+std::optional<std::string> Interpreter::read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+std::shared_ptr<Program> Interpreter::parse_file_text(std::string_view text, const std::string& path) {
+    std::string dir = dir_of(path);
+    return parse_program(text, path, [dir](const std::string& name) -> std::optional<std::string> {
+        std::optional<std::string> p = name.find('/') != std::string::npos ? std::optional<std::string>(name)
+                                                                          : find_in_dir(dir, name);
+        return p ? read_file(*p) : std::nullopt;
+    });
+}
+
+std::shared_ptr<const Program> Interpreter::parse_cached(const std::string& path) {
+    long long when = change_time(path);
+    auto it = cache_.find(path);
+    if (it != cache_.end() && it->second.first == when) return it->second.second;
+    std::optional<std::string> text = read_file(path);
+    if (!text) throw LoadFailure{{}, "cannot read " + path + ": " + std::strerror(errno)};
+    std::shared_ptr<const Program> prog = parse_file_text(*text, path);
+    cache_[path] = {when, prog};
+    return prog;
+}
+
+std::shared_ptr<const Program> Interpreter::load(const std::string& path) {
+    std::shared_ptr<const Program> prog = parse_cached(path);
+    if (!prog->ok()) throw LoadFailure{prog->errors, ""};
+    register_program(prog);
+    return prog;
+}
+
+void Interpreter::register_program(const std::shared_ptr<const Program>& p) {
+    for (auto& l : loaded_)
+        if (l == p) return;
+    loaded_.push_back(p);
+    for (auto& def : p->procs) {
+        const ProcDef* d = def.get();
+        rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); });
+    }
+    for (const StaticInit& s : p->statics) *s.cell = s.init.ok() ? s.init.eval(rt_) : Value();
+}
+
+void Interpreter::preload(const std::string& path) {
+    // Every file the program can reach by DO NAME or NAME() in its directory
+    // is parsed before anything runs, so its syntax errors stop the run first.
+    std::vector<Diagnostic> errors;
+    std::set<std::string> seen;
+    std::vector<std::string> todo{path};
+    std::set<std::string> defined;
+    while (!todo.empty()) {
+        std::string file = todo.back();
+        todo.pop_back();
+        if (!seen.insert(file).second) continue;
+        std::shared_ptr<const Program> prog = parse_cached(file);
+        errors.insert(errors.end(), prog->errors.begin(), prog->errors.end());
+        for (auto& d : prog->procs) defined.insert(d->name);
+        for (const CallRef& c : prog->calls) {
+            if (defined.count(c.name) || rt_.procs().defined(c.name)) continue;
+            if (auto f = find_in_dir(dir_, with_prg(c.name))) todo.push_back(*f);
+        }
+    }
+    if (!errors.empty()) throw LoadFailure{errors, ""};
+}
+
+void Interpreter::run_main(const std::string& path, const std::vector<std::string>& args) {
+    dir_ = dir_of(path);
+    preload(path);
+    std::shared_ptr<const Program> prog = load(path);
+    Args values;
+    for (const std::string& a : args) values.emplace_back(a);
+    call(*prog->procs.front(), values);
+}
+
+namespace {
+// Puts back the file of the caller however the call ends.
+struct FileScope {
+    Interpreter& in;
+    std::shared_ptr<const std::string> saved;
+    FileScope(Interpreter& i, const std::shared_ptr<const std::string>& f) : in(i), saved(i.file_ptr()) { in.set_file(f); }
+    ~FileScope() { in.set_file(saved); }
+};
+}  // namespace
+
+Value Interpreter::call(const ProcDef& p, Args& args) {
+    if (rt_.procs().depth() > kMaxDepth)
+        throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
+    ProcFrame frame(rt_, p.name);
+    FileScope file(*this, p.file);
+    auto locals = std::make_shared<LocalFrame>(static_cast<std::size_t>(p.frame_size));
+    for (std::size_t i = 0; i < args.size() && i < static_cast<std::size_t>(p.declared_params); ++i)
+        locals->slots[i] = args[i];
+    LocalFrame* slots = locals.get();
+    FrameScope scope(rt_, std::move(locals));
+    Exec ex(*this, p, args);
+    execs_.push_back(&ex);
+    struct Pop {
+        std::vector<Exec*>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{execs_};
+    run_body(ex, p.body);
+    // Arguments passed by reference get what their parameters hold now.
+    for (std::size_t i = 0; i < args.size() && i < static_cast<std::size_t>(p.declared_params); ++i)
+        args[i] = slots->slots[i];
+    for (std::size_t i = 0; i < ex.parameters.size() && i < args.size(); ++i)
+        if (Value* v = rt_.vars().find_var(ex.parameters[i])) args[i] = *v;
+    return ex.result;
+}
+
+Value Interpreter::call_by_name(const std::string& name, Args& args) {
+    std::string key = upper(name);
+    for (;;) {
+        if (const Procedure* p = rt_.procs().find_key(key)) return (*p)(args);
+        Value again = raise_error(rt_, RunError{kUndefError, "undefined procedure", "_1", {Value(name)}});
+        if (!again.logical()) throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "undefined procedure " + name};
+    }
+}
+
+bool Interpreter::find_procedure(const std::string& upper_name) {
+    if (looking_.count(upper_name)) return false;
+    looking_.insert(upper_name);
+    struct Done {
+        std::set<std::string>& s;
+        std::string n;
+        ~Done() { s.erase(n); }
+    } done{looking_, upper_name};
+    if (auto f = find_in_dir(dir_, with_prg(upper_name))) {
+        load(*f);
+        if (rt_.procs().defined(upper_name)) return true;
+    }
+    if (program_source_) {
+        if (std::optional<std::string> text = program_source_(upper_name)) {
+            std::string path = dir_ + "/" + upper_name + ".PRG";
+            auto prog = std::shared_ptr<const Program>(parse_file_text(*text, path));
+            if (!prog->ok()) throw LoadFailure{prog->errors, ""};
+            register_program(prog);
+            return rt_.procs().defined(upper_name);
+        }
+    }
+    return false;
+}
+
+void Interpreter::set_procedure_file(const std::string& name) {
+    std::string file = with_prg(name);
+    std::optional<std::string> path = file.find('/') != std::string::npos ? std::optional<std::string>(file)
+                                                                         : find_in_dir(dir_, file);
+    if (!path) {
+        raise_error(rt_, RunError{kOpenError, "open error (" + file + ")", "SET PROCEDURE", {Value(file)}});
+        return;
+    }
+    load(*path);
+}
+
+int Interpreter::pcount() const { return execs_.empty() ? 0 : static_cast<int>(execs_.back()->args.size()); }
+
+void Interpreter::poll_cancel_key() {
+    if (rt_.console().active() || !cancel_enabled) return;
+    if (rt_.keyboard().nextkey() == key::alt_letter('C')) {
+        rt_.keyboard().inkey_now();
+        throw Cancelled{file(), rt_.line()};
+    }
+}
+
+}  // namespace vk::lang

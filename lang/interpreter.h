@@ -1,0 +1,138 @@
+// Runs parsed programs on a run time: loads files (once per change),
+// registers their procedures by name, calls them with their frames, and
+// turns how a run ended into an exit status.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lang/program.h"
+#include "runtime/runtime.h"
+
+namespace vk::lang {
+
+// A run-time error no handler took: the program ends with it.
+struct ProgramError {
+    std::string file;
+    int line = 0;
+    std::string procedure;
+    std::string message;
+};
+
+// Alt-C or SIGINT stopped the program.
+struct Cancelled {
+    std::string file;
+    int line = 0;
+};
+
+// The syntax errors of a file that was to be run.
+struct LoadFailure {
+    std::vector<Diagnostic> errors;
+    std::string message;  // for a file that could not be read
+};
+
+// Set from a signal handler; the interpreter looks at it between statements.
+extern std::atomic<bool> cancel_requested;
+
+class Interpreter;
+
+// The state of one procedure being run.
+class Exec {
+public:
+    Exec(Interpreter& in, const ProcDef& proc, Args& args) : in(in), proc(proc), args(args) {}
+    Interpreter& in;
+    const ProcDef& proc;
+    Args& args;  // written back at the end for arguments passed by reference
+    std::vector<std::string> parameters;  // PARAMETERS names, in argument order
+    Value result;
+    Runtime& rt();
+};
+
+class Interpreter {
+public:
+    explicit Interpreter(Runtime& rt);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    Runtime& rt() { return rt_; }
+
+    // Loads a file (from the cache when it has not changed) and registers
+    // its procedures; throws LoadFailure.
+    std::shared_ptr<const Program> load(const std::string& path);
+    // Parses a text as if it were the file (for checks); nothing is registered.
+    static std::shared_ptr<Program> parse_file_text(std::string_view text, const std::string& path);
+    static std::optional<std::string> read_file(const std::string& path);
+
+    // Runs a file's main procedure with the arguments as character parameters.
+    void run_main(const std::string& path, const std::vector<std::string>& args);
+    Value call(const ProcDef& p, Args& args);
+    // DO name: the procedure called by name, found where the language looks.
+    Value call_by_name(const std::string& name, Args& args);
+
+    // SET PROCEDURE TO file: its procedures become callable.
+    void set_procedure_file(const std::string& name);
+    // The directory the main program lies in: DO NAME looks for NAME.PRG there.
+    const std::string& program_dir() const { return dir_; }
+    // Another place to find procedures when no file has them (the program table).
+    using ProgramSource = std::function<std::optional<std::string>(const std::string& upper_name)>;
+    void set_program_source(ProgramSource s) { program_source_ = std::move(s); }
+
+    // Where the statement being run stands.
+    const std::string& file() const { return *file_; }
+    void set_file(const std::shared_ptr<const std::string>& f) { file_ = f; }
+
+    // ERRORLEVEL(), the exit status a normal end or QUIT gives.
+    int errorlevel() const { return errorlevel_; }
+    void set_errorlevel(int n) { errorlevel_ = n; }
+    // ERRORBLOCK(): the block that handles run-time errors (undefined: none).
+    Value error_block;
+    // SETCANCEL(): whether Alt-C stops the program.
+    bool cancel_enabled = true;
+
+    // Between statements: Alt-C and SIGINT end the program.
+    void check_cancel() {
+        if (cancel_requested.load(std::memory_order_relaxed)) {
+            cancel_requested = false;
+            if (cancel_enabled) throw Cancelled{file(), rt_.line()};
+        }
+        if ((++steps_ & 4095) == 0) poll_cancel_key();
+    }
+
+    // PCOUNT(): the arguments of the procedure being run.
+    int pcount() const;
+    const std::shared_ptr<const std::string>& file_ptr() const { return file_; }
+
+    static constexpr std::size_t kMaxDepth = 1500;
+
+private:
+    std::shared_ptr<const Program> parse_cached(const std::string& path);
+    void preload(const std::string& path);
+    void register_program(const std::shared_ptr<const Program>& p);
+    void register_functions();
+    bool find_procedure(const std::string& upper_name);
+    void poll_cancel_key();
+
+    Runtime& rt_;
+    std::map<std::string, std::pair<long long, std::shared_ptr<const Program>>> cache_;  // by path: change time, tree
+    std::vector<std::shared_ptr<const Program>> loaded_;
+    std::shared_ptr<const std::string> file_;
+    std::string dir_ = ".";
+    ProgramSource program_source_;
+    int errorlevel_ = 0;
+    unsigned steps_ = 0;
+    std::vector<Exec*> execs_;
+    std::set<std::string> looking_;  // names being looked for in files, against loops
+    Interpreter* previous_ = nullptr;
+};
+
+// The interpreter of the run being made (one per process run).
+Interpreter& interp();
+
+}  // namespace vk::lang

@@ -1,0 +1,115 @@
+// How statements are parsed, and the table of statement parsers keyed by
+// keyword: the one place new commands plug in. A file of commands defines
+// its makers and registers them in a function listed in command_table.cpp.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/program.h"
+#include "lang/source.h"
+#include "lang/statement.h"
+#include "runtime/expr.h"
+
+namespace vk::lang {
+
+class ProcScope;
+
+// The parsing of one statement: the line it stands on, a cursor over the
+// rest of it, and the nested statements of a block statement.
+class Parse {
+public:
+    const LogicalLine& line() const { return *line_; }
+    int line_number() const { return line_->line; }
+
+    // What is left of the line from the cursor, and whether nothing is.
+    std::string_view rest() const;
+    bool at_end() const { return rest().empty(); }
+    std::size_t cursor() const { return pos_; }
+    void set_cursor(std::size_t pos) { pos_ = pos; }
+
+    // Takes the keyword when it comes next (any case; four letters or more
+    // of it do, as the language lets keywords be cut).
+    bool word(std::string_view keyword);
+    // Takes the punctuation when it comes next (",", "(", "TO" is a word).
+    bool symbol(std::string_view s);
+    // The next identifier as written; "" (and an error) when there is none.
+    std::string name();
+    // One expression; stops before what cannot go on with it.
+    Expression expression();
+    // Expressions separated by commas.
+    std::vector<Expression> expression_list();
+    // An expression a value can be stored in (after TO).
+    Expression target();
+    // A file or alias name as commands take it: a bare name (CUSTOMER,
+    // data\cust.dbf), a text in quotes, "(expression)" or "&macro"; the
+    // expression gives the name as text when run.
+    Expression name_expression();
+
+    // Records a syntax error at the cursor (or at an offset of the line).
+    void error(std::string message);
+    void error_at(std::size_t offset, std::string message);
+    bool failed() const { return failed_; }
+
+    // The statements of a block, up to a line that begins with one of the
+    // words (ENDIF, ELSE, ...). end gets the word found (in upper case, as
+    // listed) and the cursor then stands behind it on that line; "" when
+    // the procedure or file ended first (the error is already recorded).
+    Body body_until(std::initializer_list<std::string_view> ends, std::string& end, std::string_view opener);
+
+    // The lines that follow as written (the inside of TEXT ... ENDTEXT).
+    std::vector<std::string> raw_lines();
+
+    // Declarations, resolved now so that the names become slots.
+    int declare_local(const std::string& name);
+    std::shared_ptr<Value> declare_static(const std::string& name, Expression init);
+    const NameScope* scope() const;
+
+    // Names called, for the check of undefined procedures.
+    void note_call(const std::string& name, std::size_t offset);
+    void note_external(const std::string& name);
+
+    // The parser of a file; statements do not make these.
+    struct Impl;
+    Parse(Impl& impl, const LogicalLine& line, std::size_t pos) : impl_(impl), line_(&line), pos_(pos) {}
+
+private:
+    Impl& impl_;
+    const LogicalLine* line_;
+    std::size_t pos_;
+    bool failed_ = false;
+    void note_expression(const Expression& e, std::size_t start);
+};
+
+using StatementMaker = std::function<StatementPtr(Parse&)>;
+
+// The statement parsers by their keywords: "?" or "IF" or two words as
+// "DO WHILE", tried before the first word alone.
+class CommandTable {
+public:
+    void add(std::string_view keywords, StatementMaker make);
+    // The maker for a line, taking its keywords from p; null when none fits.
+    const StatementMaker* match(Parse& p) const;
+    // Whether the word begins a statement of the table (so "IF (x)" is not a call).
+    bool is_keyword(std::string_view word) const;
+
+private:
+    struct Entry {
+        std::string first, second;
+        StatementMaker make;
+    };
+    std::vector<Entry> entries_;
+};
+
+// The one table, filled on first use by the functions listed in command_table.cpp.
+const CommandTable& commands();
+
+// Whether a word is the keyword, whole or cut to four letters or more.
+bool keyword_matches(std::string_view word, std::string_view keyword);
+
+}  // namespace vk::lang

@@ -1,0 +1,50 @@
+// A parsed .PRG file: its procedures and functions, the first of which is
+// the main procedure, and what its parsing found wrong.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/source.h"
+#include "lang/statement.h"
+#include "runtime/expr.h"
+
+namespace vk::lang {
+
+struct ProcDef {
+    std::string name;  // upper case
+    bool function = false;
+    std::shared_ptr<const std::string> file;
+    int line = 0;
+    int declared_params = 0;  // FUNCTION f(a, b): the first LOCAL slots
+    int frame_size = 0;       // LOCAL slots in all
+    Body body;
+};
+
+// A STATIC variable and the value it starts with, set when the file is loaded.
+struct StaticInit {
+    std::shared_ptr<Value> cell;
+    Expression init;  // not ok(): starts undefined
+};
+
+// A name the program calls (a function in an expression, or DO name).
+struct CallRef {
+    std::string name;
+    Diagnostic where;
+};
+
+struct Program {
+    std::string path;
+    std::vector<std::unique_ptr<ProcDef>> procs;  // the main procedure first
+    std::vector<StaticInit> statics;
+    std::vector<CallRef> calls;
+    std::vector<std::string> externals;  // EXTERNAL names
+    std::vector<Diagnostic> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// Parses a whole file. include reads #include files (of the file's directory).
+std::shared_ptr<Program> parse_program(std::string_view text, const std::string& path, const IncludeReader& include);
+
+}  // namespace vk::lang

@@ -1,0 +1,114 @@
+#include "lang/run.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstring>
+#include <set>
+
+#include "lang/interpreter.h"
+#include "runtime/errors.h"
+
+namespace vk::lang {
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string dir_of(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The upper-case stems of the .PRG files of a directory.
+std::set<std::string> program_files(const std::string& dir) {
+    std::set<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = upper(e->d_name);
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".PRG") == 0) out.insert(n.substr(0, n.size() - 4));
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+}  // namespace
+
+RunResult run_program(Runtime& rt, const std::string& path, const std::vector<std::string>& args,
+                      const RunOptions& options) {
+    RunResult r;
+    {
+        Interpreter in(rt);
+        if (options.programs) in.set_program_source(options.programs);
+        try {
+            in.run_main(path, args);
+            r.status = in.errorlevel();
+        } catch (const LoadFailure& f) {
+            r.errors = f.errors;
+            r.status = f.message.empty() ? 1 : 2;
+            r.message = f.message.empty() ? "" : "velkan: " + f.message;
+        } catch (const QuitSignal& q) {
+            r.status = q.status;
+            r.message = q.message;
+        } catch (const BreakSignal&) {
+            r.status = in.errorlevel();  // BREAK outside any BEGIN SEQUENCE ends the program as QUIT does
+        } catch (const ProgramError& e) {
+            r.status = 1;
+            r.file = e.file;
+            r.line = e.line;
+            r.message = e.file + ":" + std::to_string(e.line) + ": " + e.message;
+            if (options.on_error) options.on_error(r);
+        } catch (const Cancelled& c) {
+            r.status = 1;
+            r.file = c.file;
+            r.line = c.line;
+            r.message = "cancelled at " + c.file + ":" + std::to_string(c.line);
+        }
+    }
+    rt.console().finish();
+    return r;
+}
+
+void request_cancel() noexcept { cancel_requested.store(true, std::memory_order_relaxed); }
+
+std::vector<Diagnostic> check_text(std::string_view text, const std::string& path) {
+    return Interpreter::parse_file_text(text, path)->errors;
+}
+
+std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,
+                                    const ProgramSource& programs) {
+    Interpreter in(rt);  // registers the program functions, so they count as defined
+    std::vector<Diagnostic> out;
+    std::vector<std::shared_ptr<Program>> parsed;
+    std::set<std::string> defined;
+    for (const std::string& path : paths) {
+        std::optional<std::string> text = Interpreter::read_file(path);
+        if (!text) {
+            out.push_back({path, 0, 0, false, std::string("cannot read the file: ") + std::strerror(errno)});
+            continue;
+        }
+        parsed.push_back(Interpreter::parse_file_text(*text, path));
+        for (auto& d : parsed.back()->procs) defined.insert(d->name);
+    }
+    for (const auto& prog : parsed) {
+        out.insert(out.end(), prog->errors.begin(), prog->errors.end());
+        std::set<std::string> files = program_files(dir_of(prog->path));
+        std::set<std::string> warned;
+        for (const CallRef& c : prog->calls) {
+            if (defined.count(c.name) || files.count(c.name) || rt.procs().defined(c.name)) continue;
+            if (programs && programs(c.name)) continue;
+            Diagnostic d = c.where;
+            d.message = "no procedure or function " + c.name + " is defined";
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+}  // namespace vk::lang

@@ -1,0 +1,314 @@
+#include "lang/source.h"
+
+#include <cctype>
+#include <map>
+
+namespace vk::lang {
+
+std::string format_diagnostic(const Diagnostic& d) {
+    return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.col) + ": " +
+           (d.warning ? "warning: " : "error: ") + d.message;
+}
+
+std::pair<int, int> LogicalLine::place(std::size_t offset) const {
+    const Piece* at = nullptr;
+    for (const Piece& p : pieces)
+        if (p.offset <= offset) at = &p;
+    if (!at) return {line, 1};
+    return {at->line, at->col + static_cast<int>(offset - at->offset)};
+}
+
+namespace {
+
+bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string first_word(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < s.size() && ident_char(s[j])) ++j;
+    return upper(s.substr(i, j - i));
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// The physical lines of a text: LF or CR LF ends, the editor's soft breaks
+// (141 LF) joined back into their line, a final end-of-file byte dropped.
+struct Physical {
+    std::string text;
+    int line;
+};
+std::vector<Physical> physical_lines(std::string_view text) {
+    while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+    std::vector<Physical> out;
+    std::string cur;
+    int line = 1, start = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\x8D' && (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r'))) {
+            if (text[i + 1] == '\r') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            ++line;  // a soft break still counts as a line of the editor
+            continue;
+        }
+        if (c == '\n') {
+            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+            out.push_back({std::move(cur), start});
+            cur.clear();
+            start = ++line;
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.empty()) {
+        if (cur.back() == '\r') cur.pop_back();
+        out.push_back({std::move(cur), start});
+    }
+    return out;
+}
+
+class Reader {
+public:
+    Reader(const IncludeReader& include, Source& out) : include_(include), out_(out) {}
+
+    void read(std::string_view text, const std::string& file, int depth) {
+        auto name = std::make_shared<const std::string>(file);
+        for (Physical& p : physical_lines(text)) line(p, name, depth);
+        if (in_comment_) {
+            error(name, comment_line_, 1, "'/*' comment not closed");
+            in_comment_ = false;
+        }
+        if (pending_) flush();
+    }
+
+    void finish() {
+        if (ifs_.size()) out_.errors.push_back({ifs_.back().file, ifs_.back().line, 1, false, "#ifdef without #endif"});
+    }
+
+private:
+    struct Cond {
+        bool active;      // this branch's lines are kept
+        bool outer;       // the lines around were kept
+        std::string file;
+        int line;
+    };
+
+    void error(const std::shared_ptr<const std::string>& file, int line, int col, std::string message) {
+        out_.errors.push_back({*file, line, col, false, std::move(message)});
+    }
+
+    bool active() const { return ifs_.empty() || ifs_.back().active; }
+
+    void line(const Physical& p, const std::shared_ptr<const std::string>& file, int depth) {
+        if (in_text_ && !pending_) {
+            if (first_word(p.text) == "ENDTEXT") {
+                in_text_ = false;
+            } else {
+                if (active()) {
+                    LogicalLine raw;
+                    raw.text = p.text;
+                    raw.file = file;
+                    raw.line = p.line;
+                    raw.raw = true;
+                    out_.lines.push_back(std::move(raw));
+                }
+                return;
+            }
+        }
+        std::string kept;
+        int col = 1;
+        bool was_in_comment = in_comment_;
+        strip_comments(p.text, kept, col);
+        if (in_comment_ && !was_in_comment) comment_line_ = p.line;
+        std::string_view t = trim(kept);
+        if (!pending_ && !t.empty() && t[0] == '#') {
+            directive(t, file, p.line, col, depth);
+            return;
+        }
+        if (!active()) return;
+        if (!pending_ && !t.empty() && (t[0] == '*' || first_word(t) == "NOTE")) return;
+        if (t.empty()) {
+            if (pending_) flush();  // a ';' before an empty line continues nothing
+            return;
+        }
+        bool continues = t.back() == ';';
+        if (continues) t = trim(t.substr(0, t.size() - 1));
+        std::string text = substitute(t);
+        if (!pending_) {
+            cur_ = LogicalLine{};
+            cur_.file = file;
+            cur_.line = p.line;
+            pending_ = true;
+        } else if (!cur_.text.empty()) {
+            cur_.text += ' ';
+        }
+        cur_.pieces.push_back({cur_.text.size(), p.line, col});
+        cur_.text += text;
+        if (!continues) flush();
+    }
+
+    void flush() {
+        pending_ = false;
+        if (cur_.text.empty()) return;
+        std::string w = first_word(cur_.text);
+        if (w == "TEXT") in_text_ = true;
+        out_.lines.push_back(std::move(cur_));
+    }
+
+    // Drops && and // comments and /* */ blocks outside texts; col gets the
+    // column of the first byte kept.
+    void strip_comments(const std::string& s, std::string& kept, int& col) {
+        char quote = 0;
+        bool first = true;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            char c = s[i];
+            if (in_comment_) {
+                if (c == '*' && i + 1 < s.size() && s[i + 1] == '/') {
+                    in_comment_ = false;
+                    ++i;
+                    kept += ' ';
+                }
+                continue;
+            }
+            if (quote) {
+                kept += c;
+                if (c == quote) quote = 0;
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
+                break;
+            } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+                break;
+            } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+                in_comment_ = true;
+                ++i;
+                continue;
+            }
+            if (first && c != ' ' && c != '\t') {
+                col = static_cast<int>(i) + 1;
+                first = false;
+            }
+            kept += c;
+        }
+    }
+
+    // #define names replaced by their text, outside texts.
+    std::string substitute(std::string_view t) const {
+        if (defines_.empty()) return std::string(t);
+        std::string out;
+        char quote = 0;
+        for (std::size_t i = 0; i < t.size();) {
+            char c = t[i];
+            if (quote) {
+                out += c;
+                if (c == quote) quote = 0;
+                ++i;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+                out += c;
+                ++i;
+            } else if (ident_start(c) && (i == 0 || !ident_char(t[i - 1]))) {
+                std::size_t j = i;
+                while (j < t.size() && ident_char(t[j])) ++j;
+                std::string word(t.substr(i, j - i));
+                auto it = defines_.find(word);
+                out += it == defines_.end() ? word : it->second;
+                i = j;
+            } else {
+                out += c;
+                ++i;
+            }
+        }
+        return out;
+    }
+
+    void directive(std::string_view t, const std::shared_ptr<const std::string>& file, int line, int col, int depth) {
+        std::string_view rest = trim(t.substr(1));
+        std::size_t j = 0;
+        while (j < rest.size() && ident_char(rest[j])) ++j;
+        std::string word = upper(rest.substr(0, j));
+        rest = trim(rest.substr(j));
+        std::string name;
+        {
+            std::size_t k = 0;
+            while (k < rest.size() && ident_char(rest[k])) ++k;
+            name = std::string(rest.substr(0, k));
+        }
+        if (word == "IFDEF" || word == "IFNDEF") {
+            bool defined = defines_.count(name) > 0;
+            bool outer = active();
+            ifs_.push_back({outer && (word == "IFDEF" ? defined : !defined), outer, *file, line});
+            return;
+        }
+        if (word == "ELSE") {
+            if (ifs_.empty()) return error(file, line, col, "#else without #ifdef");
+            ifs_.back().active = ifs_.back().outer && !ifs_.back().active;
+            return;
+        }
+        if (word == "ENDIF") {
+            if (ifs_.empty()) return error(file, line, col, "#endif without #ifdef");
+            ifs_.pop_back();
+            return;
+        }
+        if (!active()) return;
+        if (word == "DEFINE") {
+            if (name.empty()) return error(file, line, col, "#define needs a name");
+            std::string_view value = trim(rest.substr(name.size()));
+            if (!value.empty() && value[0] == '(' && rest.size() > name.size() && rest[name.size()] == '(')
+                return error(file, line, col, "#define with parameters is not available");
+            defines_[name] = substitute(value);
+            return;
+        }
+        if (word == "UNDEF") {
+            defines_.erase(name);
+            return;
+        }
+        if (word == "INCLUDE") {
+            if (rest.size() < 2 || (rest[0] != '"' && rest[0] != '<') ||
+                rest.back() != (rest[0] == '"' ? '"' : '>'))
+                return error(file, line, col, "#include needs a file name in quotes");
+            std::string inc(rest.substr(1, rest.size() - 2));
+            if (depth > 16) return error(file, line, col, "#include nested too deeply: " + inc);
+            std::optional<std::string> text = include_ ? include_(inc) : std::nullopt;
+            if (!text) return error(file, line, col, "cannot read #include file " + inc);
+            read(*text, inc, depth + 1);
+            return;
+        }
+        error(file, line, col, "unknown directive #" + word);
+    }
+
+    const IncludeReader& include_;
+    Source& out_;
+    std::map<std::string, std::string> defines_;
+    std::vector<Cond> ifs_;
+    LogicalLine cur_;
+    bool pending_ = false;
+    bool in_comment_ = false;
+    int comment_line_ = 0;
+    bool in_text_ = false;
+};
+
+}  // namespace
+
+Source read_source(std::string_view text, const std::string& file, const IncludeReader& include) {
+    Source out;
+    Reader r(include, out);
+    r.read(text, file, 0);
+    r.finish();
+    return out;
+}
+
+}  // namespace vk::lang

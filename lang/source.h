@@ -1,0 +1,58 @@
+// Program source as the editor holds it (CP437 bytes, CR LF or LF lines,
+// soft breaks), read into logical lines: comments dropped, ';' at a line's
+// end joining the next, #include and #define done.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::lang {
+
+// A message about a place in the source: errors stop a program before it
+// starts, warnings do not.
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    int col = 0;  // from 1
+    bool warning = false;
+    std::string message;
+};
+
+// "FILE:LINE:COL: error: message", the form editors' quickfix lists read.
+std::string format_diagnostic(const Diagnostic& d);
+
+// Where a stretch of a logical line came from.
+struct Piece {
+    std::size_t offset;  // in the logical line's text
+    int line;            // physical line, from 1
+    int col;             // of that stretch's first byte, from 1
+};
+
+struct LogicalLine {
+    std::string text;                   // trimmed, comments removed
+    std::shared_ptr<const std::string> file;
+    int line = 0;                       // where it begins
+    std::vector<Piece> pieces;
+    bool raw = false;                   // a line inside TEXT ... ENDTEXT, as written
+
+    // The physical line and column of an offset in text.
+    std::pair<int, int> place(std::size_t offset) const;
+};
+
+// Reads another file for #include: its bytes, or nothing when it cannot be read.
+using IncludeReader = std::function<std::optional<std::string>(const std::string& name)>;
+
+struct Source {
+    std::vector<LogicalLine> lines;
+    std::vector<Diagnostic> errors;
+};
+
+// Splits a file's text into logical lines; errors (an unclosed /* block, a
+// bad #include) are collected, not thrown.
+Source read_source(std::string_view text, const std::string& file, const IncludeReader& include);
+
+}  // namespace vk::lang

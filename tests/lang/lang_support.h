@@ -1,0 +1,29 @@
+// Programs run in the test's own process: files written to a temporary
+// directory, console output caught in a string, keys from a script.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lang/run.h"
+#include "support/test_support.h"
+
+namespace vk::test {
+
+struct ProgramRun {
+    std::string out;          // console output
+    lang::RunResult result;
+    std::string screen_row0;  // the page's first row, for full-screen output
+};
+
+// Writes the files (name -> source) and runs the first one named, with the
+// keys typed in order (Esc after them, as at the end of standard input).
+ProgramRun run_files(const std::vector<std::pair<std::string, std::string>>& files,
+                     const std::vector<std::string>& args = {}, const std::string& keys = "");
+
+inline ProgramRun run_source(const std::string& source, const std::string& keys = "") {
+    return run_files({{"MAIN.PRG", source}}, {}, keys);
+}
+
+}  // namespace vk::test

@@ -1,0 +1,193 @@
+// The language by small programs: each with the console output it must
+// give and the exit status it must end with.
+#include <gtest/gtest.h>
+
+#include "lang_support.h"
+
+namespace vk::test {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* source;
+    const char* out;
+    int status = 0;
+    const char* message = "";  // what the end reports, "" for a normal end
+};
+
+class Programs : public ::testing::TestWithParam<Case> {};
+
+std::string case_name(const ::testing::TestParamInfo<Case>& c) { return c.param.name; }
+
+TEST_P(Programs, GiveTheirOutputAndStatus) {
+    const Case& c = GetParam();
+    ProgramRun run = run_source(c.source);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.result.status, c.status);
+    EXPECT_EQ(run.result.message, c.message);
+    for (const lang::Diagnostic& d : run.result.errors) ADD_FAILURE() << lang::format_diagnostic(d);
+}
+
+const Case kStatements[] = {
+    {"print_values", R"(? "a", 1, .T., {1}, NIL
+?? "b"
+? 
+? "c")", "a          1 .T. {...} NILb\n\nc\n"},
+    {"assignments", R"(x = 1
+y := 2
+y += 3
+y -= 1
+y *= 2
+y /= 4
+x++
+++x
+--x
+STORE 7 TO a, b
+? x, y, a, b)", "         2          2          7          7\n"},
+    {"if_elseif_else", R"(FOR i := 1 TO 4
+  IF i == 1
+    ?? "one "
+  ELSEIF i == 2
+    ?? "two "
+  ELSE
+    ?? "many "
+  ENDIF
+NEXT)", "one two many many \n"},
+    {"do_while_exit_loop", R"(i := 0
+DO WHILE .T.
+  i++
+  IF i % 2 == 0
+    LOOP
+  ENDIF
+  IF i > 7
+    EXIT
+  ENDIF
+  ?? i
+ENDDO)", "         1         3         5         7\n"},
+    {"for_step_down_and_fraction", R"(FOR i := 10 TO 1 STEP -3
+  ?? i
+NEXT i
+?
+FOR x := 0 TO 1 STEP 0.5
+  ?? x
+NEXT)", "        10         7         4         1\n         0       0.5       1.0\n"},
+    {"do_case", R"(FOR i := 1 TO 3
+  DO CASE
+  CASE i == 1
+    ?? "a"
+  CASE i == 2
+    ?? "b"
+  OTHERWISE
+    ?? "c"
+  ENDCASE
+NEXT)", "abc\n"},
+    {"keywords_cut_and_any_case", R"(proc_ = 1
+if proc_ = 1
+   ? "yes"
+endi
+for i = 1 to 2
+  ?? i
+next)", "yes         1         2\n"},
+    {"continuation_and_comments", R"(* a comment line
+NOTE another
+x := 1 + ;
+     2     && the rest
+/* a block
+   comment */ y := 3 // end
+? x, y)", "         3          3\n"},
+    {"text_endtext", "TEXT\n  as  written && not a comment\nENDTEXT\n? \"after\"",
+     "  as  written && not a comment\nafter\n"},
+    {"quit_ends_the_program", "? \"a\"\nQUIT\n? \"b\"", "a\n"},
+    {"errorlevel_sets_the_status", "ERRORLEVEL(3)\n? ERRORLEVEL()", "         3\n", 3},
+};
+INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::ValuesIn(kStatements),
+                         case_name);
+
+const Case kProcedures[] = {
+    {"procedure_and_function", R"(DO greet WITH "Bob"
+? twice(21)
+PROCEDURE greet(cName)
+  ? "Hi " + cName
+RETURN
+FUNCTION twice(n)
+RETURN n * 2)", "Hi Bob\n        42\n"},
+    {"do_with_passes_variables_by_reference", R"(x := 5
+y := 5
+DO bump WITH x, (y)
+? x, y
+PROCEDURE bump
+PARAMETERS v, w
+v := v + 1
+w := w + 1)", "         6          5\n"},
+    {"at_passes_by_reference_to_a_function", R"(LOCAL n := 1
+set_to(@n, 9)
+? n
+FUNCTION set_to(v, x)
+v := x
+RETURN NIL)", "         9\n"},
+    {"private_is_seen_by_a_called_procedure_local_is_not", R"(PRIVATE p := "private"
+LOCAL l := "local"
+show()
+FUNCTION show
+? p
+? TYPE("l")
+RETURN NIL)", "private\nU\n"},
+    {"private_hides_a_public", R"(PUBLIC g
+g := "public"
+inner()
+? g
+FUNCTION inner
+PRIVATE g := "private"
+? g
+RETURN NIL)", "private\npublic\n"},
+    {"recursion", R"(? fib(15)
+FUNCTION fib(n)
+IF n < 2
+  RETURN n
+ENDIF
+RETURN fib(n - 1) + fib(n - 2))", "       610\n"},
+    {"pcount_and_missing_arguments", R"(? f(1), f()
+FUNCTION f(a, b)
+RETURN PCOUNT())", "         1          0\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Procedures, Programs, ::testing::ValuesIn(kProcedures),
+                         case_name);
+
+const Case kErrors[] = {
+    {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
+     "MAIN.PRG:2: type mismatch (_1 + _2) in MAIN"},
+    {"undefined_variable", "? nothere", "", 1, "MAIN.PRG:1: undefined identifier nothere in MAIN"},
+    {"error_in_a_procedure", "f()\nFUNCTION f\n  LOCAL a := {}\n  RETURN a[2]", "", 1,
+     "MAIN.PRG:4: subscript range (_1[_2]) in F"},
+};
+INSTANTIATE_TEST_SUITE_P(Errors, Programs, ::testing::ValuesIn(kErrors),
+                         case_name);
+
+TEST(ProgramErrors, SyntaxErrorsAreAllFoundAndNothingRuns) {
+    ProgramRun run = run_source("? \"runs\"\nIF x\nx := (1 +\n? 1 +* 2\nENDDO");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.result.status, 1);
+    std::vector<std::string> shown;
+    for (const lang::Diagnostic& d : run.result.errors) shown.push_back(lang::format_diagnostic(d));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "MAIN.PRG:3:10: error: expected a value",
+                         "MAIN.PRG:4:6: error: expected a value",
+                         "MAIN.PRG:5:1: error: ENDDO without DO WHILE",
+                         "MAIN.PRG:2:1: error: IF without ENDIF",
+                     }));
+}
+
+TEST(ProgramArguments, ArriveAsCharacterParameters) {
+    ProgramRun run = run_files({{"MAIN.PRG", "PARAMETERS a, b\n? a + b, PCOUNT()"}}, {"x", "y"});
+    EXPECT_EQ(run.out, "xy          2\n");
+}
+
+TEST(ProgramFiles, DoFindsAProgramOfTheDirectory) {
+    ProgramRun run = run_files({{"MAIN.PRG", "DO report WITH 2\n? done()"},
+                                {"REPORT.PRG", "PARAMETERS n\n? \"report\", n\nFUNCTION done\nRETURN \"ok\""}});
+    EXPECT_EQ(run.out, "report          2\nok\n");
+    EXPECT_EQ(run.result.message, "");
+}
+
+}  // namespace
+}  // namespace vk::test
