@@ -68,7 +68,7 @@ class MemoEditor : public EditSession {
 public:
     MemoEditor(Runtime& rt, const MemoeditOptions& o)
         : rt_(rt), o_(o),
-          win_(clip_to_screen(o.top, o.left, o.bottom, o.right)),
+          win_(clip_to_screen(o.top, o.left, o.bottom, o.right), o.painter),
           doc_(o.text, o.line_length > 0 ? static_cast<std::size_t>(o.line_length) : win_.width(),
                o.tab_size > 0 ? static_cast<std::size_t>(o.tab_size) : 4),
           has_user_(!o.user_function.empty()) {}

@@ -13,6 +13,7 @@ namespace vk {
 
 namespace edit {
 class History;
+class LinePainter;
 }
 
 struct MemoeditOptions {
@@ -30,6 +31,9 @@ struct MemoeditOptions {
     // Where undo steps are kept; the caller may hand the same history to
     // the next editor run over the text this one gave back. nullptr: none.
     edit::History* history = nullptr;
+    // Colours the lines as they are drawn (syntax colours); nullptr: the
+    // text in the standard colour.
+    const edit::LinePainter* painter = nullptr;
 };
 
 // What a user function may ask of the editor that called it. Changes made

@@ -10,6 +10,7 @@
 #include "runtime/xbase_data.h"
 #include "toolkit/utils.h"
 #include "editor/block.h"
+#include "editor/syntax_colours.h"
 #include "editor/variable_list.h"
 #include "workbench/block_file.h"
 #include "workbench/here.h"
@@ -40,8 +41,9 @@ struct Editing {
 };
 
 // MEMOEDIT(PRG, 2, 1, 22, 77, .T., UFUNC, 120, 3, LN, CL, WL, WC), keeping
-// its undo steps in the editing loop's history.
-std::string run_editor(const std::string& text, vk::edit::History& history) {
+// its undo steps in the editing loop's history, in syntax colours.
+std::string run_editor(const std::string& text, vk::edit::History& history,
+                       const vk::edit::LinePainter* painter) {
     vk::MemoeditOptions o;
     o.text = text;
     o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
@@ -52,6 +54,7 @@ std::string run_editor(const std::string& text, vk::edit::History& history) {
     o.start_line = int_var("LN"), o.start_col = int_var("CL");
     o.window_row = int_var("WL"), o.window_col = int_var("WC");
     o.history = &history;
+    o.painter = painter;
     return vk::memoedit(o);
 }
 
@@ -103,12 +106,12 @@ void keep_on_the_way_out(const std::string& text) {
 
 // One editor run and the block work after it. An error broken off inside
 // it keeps the text being edited and goes on at the recorded position.
-void edit_pass(Editing& e, vk::edit::History& history) {
+void edit_pass(Editing& e, vk::edit::History& history, const vk::edit::LinePainter* painter) {
     set_var("CUTFLAG", vk::Value(false));
     set_var("FILFLAG", vk::Value(false));
     std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
     try {
-        e.text = run_editor(e.text, history);
+        e.text = run_editor(e.text, history, painter);
         // Kept with its markers first, so a block work that fails loses nothing.
         if (flag("CUTFLAG") && keep_text(e.text)) cut_block(e.text);
     } catch (vk::BreakSignal& b) {
@@ -161,8 +164,8 @@ void EDPRG() {
     for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
     // The undo steps of this editing loop, kept across its editor runs.
     vk::edit::History history;
-    Editing e{vk::FIELD_GET("PRG").text()};
-    while (flag("DEJAVU")) edit_pass(e, history);
+    std::unique_ptr<vk::edit::LinePainter> painter = syntax_painter();
+    while (flag("DEJAVU")) edit_pass(e, history, painter.get());
     vk::SET_CURSOR(false);
     try {
         store_variables(int_var("VN"));

@@ -2,6 +2,7 @@
 
 #include "dialogs/message_boxes.h"
 #include "editor/mfunc.h"
+#include "editor/syntax_colours.h"
 #include "dialogs/register.h"
 #include "report/register.h"
 #include "formats/dospath.h"
@@ -52,6 +53,8 @@ void create_global_state() {
     public_var("SC0", vk::Value(s.sc0));
     public_var("SC4", vk::Value(s.sc4));
     public_var("SC6", vk::Value(s.sc6));
+    // The syntax colours; COLORS.MEM may hold others (read by the next box).
+    public_var("C_SYNTAX", vk::Value(kSyntaxColours));
     vk::SETCOLOR(s.sc0);
     if (exists_here("HLP.PRG")) {
         // A help file that cannot be shown says so when F1 is pressed.

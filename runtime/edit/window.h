@@ -4,15 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/edit/document.h"
+#include "runtime/edit/painter.h"
 #include "runtime/screen.h"
 
 namespace vk::edit {
 
 class Window {
 public:
-    explicit Window(Rect area) : area_(area) {}
+    explicit Window(Rect area, const LinePainter* painter = nullptr) : area_(area), painter_(painter) {}
 
     const Rect& area() const { return area_; }
     std::size_t height() const { return static_cast<std::size_t>(area_.rows()); }
@@ -42,8 +44,16 @@ public:
     int screen_col(Pos p) const { return area_.left + static_cast<int>(p.col - left_); }
 
 private:
-    void draw_row(Screen& screen, const Document& doc, std::size_t row) const;
+    void draw_row(Screen& screen, const Document& doc, std::size_t row, bool inside);
+    // The state line `line` starts in, carried down from the last line
+    // whose state is known.
+    bool starts_inside(const Document& doc, std::size_t line);
     Rect area_;
+    const LinePainter* painter_;
+    std::vector<bool> inside_;       // the carried state each line starts in, known for lines [0, known_)
+    std::size_t known_ = 0;
+    std::vector<int8_t> drawn_in_;   // per row: the state it was drawn in (-1: none)
+    std::vector<uint8_t> cells_;     // a line's attributes while it is drawn
     std::size_t top_ = 0, left_ = 0;
     bool all_ = true;
     uint8_t attr_ = 0;
