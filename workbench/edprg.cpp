@@ -165,6 +165,7 @@ void EDPRG() {
     // The undo steps of this editing loop, kept across its editor runs.
     vk::edit::History history;
     std::unique_ptr<vk::edit::LinePainter> painter = syntax_painter();
+    Editing e{vk::FIELD_GET("PRG").text()};
     while (flag("DEJAVU")) edit_pass(e, history, painter.get());
     vk::SET_CURSOR(false);
     try {
