@@ -75,6 +75,18 @@ TEST(SourceFile, WritesTheTextBackInTheFormItWasReadIn) {
     }
 }
 
+// Every CP437 byte a text can hold survives a UTF-8 file and back.
+TEST(SourceFile, EveryCp437ByteComesBackFromUtf8) {
+    std::string text;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 26) text += static_cast<char>(b);
+    SourceForm utf8{Encoding::Utf8, LineEnd::CrLf, false, false};
+    SourceText back = decode_source(encode_source(text, utf8));
+    ASSERT_FALSE(back.refusal) << back.refusal.utf8_text();
+    EXPECT_EQ(back.text, text);
+    EXPECT_EQ(back.form.encoding, Encoding::Utf8);
+}
+
 TEST(SourceFile, DropsSoftBreaksOnTheWayOut) {
     SourceForm utf8{Encoding::Utf8, LineEnd::Lf, false, false};
     EXPECT_EQ(encode_source("x = 1 + \x8d\n2\r\n\x82\r\n", utf8), "x = 1 + 2\n\u00e9\n");
