@@ -68,6 +68,11 @@ std::string utf8_encode(char32_t cp) {
     return out;
 }
 
+std::size_t utf8_length(unsigned char b) {
+    if (b < 0x80) return 1;
+    return b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+}
+
 std::string cp437_to_utf8(std::string_view text) {
     std::string out;
     for (unsigned char c : text) out += utf8_encode(cp437_to_unicode(c));

@@ -11,12 +11,6 @@ PastedStep key_of(int code, std::size_t used, bool literal = true) {
     return PastedStep{PastedStep::Key, KeyEvent{code, false, literal}, used};
 }
 
-// The length of the UTF-8 character a lead byte begins; 0 for a byte that
-// begins none.
-std::size_t utf8_length(unsigned char b) {
-    return b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-}
-
 }  // namespace
 
 PastedStep decode_pasted(std::string_view s, bool final) {

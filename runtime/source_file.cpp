@@ -29,7 +29,7 @@ struct Utf8Char {
 std::optional<Utf8Char> utf8_char(std::string_view s) {
     unsigned char b = static_cast<unsigned char>(s[0]);
     if (b < 0x80) return Utf8Char{b, 1};
-    std::size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    std::size_t length = utf8_length(b);
     if (length == 0 || s.size() < length) return std::nullopt;
     char32_t cp = b & (0xFF >> (length + 1));
     for (std::size_t k = 1; k < length; ++k) {
