@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -74,7 +75,11 @@ std::string index_fault(const std::string& table_path, const std::string& index_
         }
         return "";
     } catch (const vk::DataError& e) {
-        return e.what();
+        // The reason names the file without its directory, to fit a notice.
+        std::string why = e.what();
+        std::string name = std::filesystem::path(index_path).filename().string();
+        for (std::size_t at; (at = why.find(index_path)) != std::string::npos;) why.replace(at, index_path.size(), name);
+        return why;
     }
 }
 
