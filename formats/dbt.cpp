@@ -8,6 +8,7 @@
 
 #include "formats/binio.h"
 #include "formats/data_error.h"
+#include "formats/textfns.h"
 
 namespace vk {
 
@@ -67,6 +68,9 @@ std::string DbtFile::read(uint32_t block) const {
         if (!bin::read_at(fd_.get(), buf, n, at)) throw corrupt(path_, "unreadable block");
         for (std::size_t i = 0; i < n; ++i)
             if (buf[i] == '\x1a' || buf[i] == '\0') return text.append(buf, i);
+        // A text runs to its end mark, and no text is longer than a text
+        // may be: a file without the mark is damaged, not read whole.
+        if (text.size() + n > kMaxTextLength) throw corrupt(path_, "memo at block " + std::to_string(block) + " has no end");
         text.append(buf, n);
         at += n;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_fixture.h"
+#include "formats/textfns.h"
 #include "formats/textfile.h"
 #include "runtime/expr.h"
 
@@ -71,6 +72,23 @@ TEST_F(DbtTest, AShortLastBlockAndAMissingEndMarkAreRead) {
     REPLACE("HOLDVAR", Value("next"));  // the free space starts behind what is there
     EXPECT_EQ(FIELD_GET("PRG").text(), "cut off here");
     EXPECT_EQ(FIELD_GET("HOLDVAR").text(), "next");
+}
+
+// A memo without its end mark in a file larger than any text: reported as
+// damage, not read into memory up to the file's end.
+TEST_F(DbtTest, AMemoReadStopsAtTheLongestText) {
+    record_errors("DB_ERROR");
+    ASSERT_TRUE(DBCREATE("P", prg_fields()));
+    ASSERT_TRUE(USE("P"));
+    APPEND_BLANK();
+    REPLACE("PRG", Value("first"));
+    USE();
+    std::string b = test::read_file("P.DBT");
+    test::write_file("P.DBT", b.substr(0, 512) + std::string(kMaxTextLength + 4096, 'x'));
+    ASSERT_TRUE(USE("P"));
+    EXPECT_EQ(FIELD_GET("PRG").text(), "");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "corrupted memo file (P.DBT)");
 }
 
 TEST_F(DbtTest, AMemoPointerOutsideTheFileIsReportedAndReadsEmpty) {
