@@ -1,9 +1,12 @@
 #include "formats/textfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -86,9 +89,38 @@ bool rewrite_in_place(const std::string& target, std::string_view bytes, int why
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kTempMark = ".vk";
+constexpr std::size_t kTempLetters = 6;  // mkstemp's XXXXXX
+
+}  // namespace
+
+bool is_interrupted_write(std::string_view name) {
+    const std::size_t tail = kTempMark.size() + kTempLetters;
+    if (name.size() <= tail || name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return false;
+    std::string_view letters = name.substr(name.size() - kTempLetters);
+    return std::all_of(letters.begin(), letters.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+int remove_interrupted_writes(const std::string& dir) {
+    int removed = 0;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    while (dirent* e = readdir(d)) {
+        std::string path = dir + "/" + e->d_name;
+        struct stat st;
+        if (is_interrupted_write(e->d_name) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(d);
+    return removed;
+}
+
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     std::string target = target_of(path);
-    std::string temp = target + ".vkXXXXXX";
+    std::string temp = target + std::string(kTempMark) + std::string(kTempLetters, 'X');
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         // A directory the user may not write can still hold a file they may.

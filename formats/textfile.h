@@ -29,6 +29,14 @@ std::string memo_text_of(std::string bytes);
 // part new).
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
+// NAME.vkXXXXXX: the temporary file of a whole-file write of NAME, left
+// behind when the write was cut short (the program killed, the machine
+// down). Never a file of the user's: directory listings leave it out.
+bool is_interrupted_write(std::string_view file_name);
+// Removes such files from the directory (only while no other program can
+// be writing there); how many went.
+int remove_interrupted_writes(const std::string& dir);
+
 // MEMOLINE(text, width, n): line n (from 1) of the text wrapped at width,
 // padded with blanks to width; "" past the last line. Lines end at CR LF or
 // at a soft break (141 LF); a longer line breaks after the last blank that

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/textfile.h"
 #include "formats/textfns.h"
 
 namespace velkan {
@@ -159,6 +160,9 @@ void VELKAN(const std::optional<std::string>& memname_arg) {
     create_global_state();
     vk::CLEAR();
     open_tables();
+    // With the tables held no other VELKAN writes here: what an interrupted
+    // whole-file write left behind can go.
+    vk::remove_interrupted_writes(vk::dos::data_dir());
     if (program.name.empty()) {
         vk::MSG({"You must enter the name of a .PRG file"});
         vk::CLEAR();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "runtime/keyboard.h"
 #include "runtime/xbase_data.h"
 #include "workbench/session_fixture.h"
@@ -36,6 +38,14 @@ TEST_F(VelkanSession, CreateANewProgramTypeAndSave) {
     EXPECT_EQ(vk::FIELD_GET("PRG").text(), "X* foo\r\n");
     EXPECT_EQ(vk::FIELD_GET("DATE").date(), t.clock().today());
     EXPECT_TRUE(keys().script_done());
+}
+
+TEST_F(VelkanSession, LeftoversOfInterruptedWritesGoAtStartUp) {
+    vk::test::write_file(data.file("PRGM.NTX.vkQ7r2Zt"), "half an index");
+    keys().key(' ');
+    VELKAN(std::nullopt);
+    EXPECT_FALSE(std::ifstream(data.file("PRGM.NTX.vkQ7r2Zt")).good());
+    EXPECT_TRUE(std::ifstream(data.file("PRGM.NTX")).good());
 }
 
 TEST_F(VelkanSession, NoArgumentSaysSoAfterTheIndexesWereBuilt) {

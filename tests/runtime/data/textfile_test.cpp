@@ -1,6 +1,8 @@
 #include "formats/textfile.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <sys/stat.h>
 
 #include "data_fixture.h"
@@ -102,6 +104,26 @@ TEST_F(TextFileTest, AdirCountsAndFillsArraysAsFarAsTheyReach) {
     EXPECT_EQ(names.arr()[0].text(), "TWO.PRG");
     EXPECT_EQ(sizes.arr()[1].num(), 1);
     EXPECT_EQ(evaluate_text(t.rt(), "ADIR('*.TXT')").num(), 1);
+}
+
+// What a cut-short whole-file write leaves (NAME.vkXXXXXX) is never listed
+// as a file of the user's, and goes when asked to.
+TEST_F(TextFileTest, LeftoversOfInterruptedWritesAreNotListedAndCanBeRemoved) {
+    struct Case { const char* name; bool leftover; } cases[] = {
+        {"FOO.PRG.vkA1b2C3", true}, {"PRGM.NTX.vk000000", true}, {"x.vkZZZZZZ", true},
+        {".vkABCDEF", false},       {"FOO.vkABCDE", false},      {"FOO.vkABC-EF", false},
+        {"FOO.PRG", false},         {"FOO.VKABCDEF", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_interrupted_write(c.name), c.leftover) << c.name;
+
+    test::write_file("FOO.PRG", "1");
+    test::write_file("FOO.PRG.vkA1b2C3", "half");
+    test::write_file("x.vkZZZZZZ", "half");
+    EXPECT_EQ(ADIR("*.*"), 1);
+    EXPECT_EQ(ADIR("FOO.PRG*"), 1);
+    EXPECT_EQ(remove_interrupted_writes("."), 2);
+    EXPECT_FALSE(std::ifstream("FOO.PRG.vkA1b2C3").good());
+    EXPECT_EQ(test::read_file("FOO.PRG"), "1");
 }
 
 TEST_F(TextFileTest, ExpressionsReachTheFileFunctions) {
