@@ -92,6 +92,24 @@ void BM_Memo64kWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_Memo64kWriteRead)->Unit(benchmark::kMicrosecond);
 
+// One store as the workbench makes it at F10 or Alt-S: a program text of
+// 20 KB into the memo of a record whose key is indexed, with and without
+// the flush of table, memo and index to the disk that ends it.
+void BM_StoreProgram(benchmark::State& state) {
+    const bool commit = state.range(0) != 0;
+    Bench b(1000);
+    vk::INDEX_ON("NAME", "TNAME");
+    vk::GOTO(500);
+    std::string text(20000, 'x');
+    std::size_t i = 0;
+    for (auto _ : state) {
+        text[i++ % text.size()] ^= 1;  // a changed text each time
+        vk::REPLACE("NOTE", vk::Value::memo(text));
+        if (commit) vk::COMMIT();
+    }
+}
+BENCHMARK(BM_StoreProgram)->ArgName("commit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

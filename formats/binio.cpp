@@ -10,8 +10,16 @@
 namespace vk::bin {
 
 void Fd::reset() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool Fd::sync() const { return fd_ < 0 || fsync(fd_) == 0; }
+
+bool Fd::close() {
+    if (fd_ < 0) return true;
+    int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
 }
 
 bool read_at(int fd, void* buf, std::size_t n, uint64_t offset) {

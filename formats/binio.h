@@ -41,6 +41,11 @@ public:
     ~Fd() { reset(); }
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
+    // Flushes what was written to the disk; false with errno set.
+    bool sync() const;
+    // Closes now; false with errno set when the close reports an error (a
+    // write that never reached the disk). Closed either way.
+    bool close();
 
 private:
     void reset();

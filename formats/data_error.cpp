@@ -23,6 +23,10 @@ int dos_error_of(int e) {
     }
 }
 
+DataError write_failure(const std::string& path, int e) {
+    return DataError(DataError::Kind::Write, path, "write error: " + path + ": " + std::strerror(e), dos_error_of(e));
+}
+
 DataError open_failure(const std::string& path, int e) {
     bool locked = e == EWOULDBLOCK;
     std::string why = locked ? "in use by another program" : std::strerror(e);

@@ -32,5 +32,7 @@ int dos_error_of(int errno_value);
 
 // A DataError for a failed open of path with that errno.
 DataError open_failure(const std::string& path, int errno_value);
+// A DataError for a failed write (or flush, or close) of path.
+DataError write_failure(const std::string& path, int errno_value);
 
 }  // namespace vk

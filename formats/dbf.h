@@ -34,6 +34,8 @@ public:
     DbfFile& operator=(DbfFile&&) noexcept = default;
 
     const std::string& path() const { return path_; }
+    // The open file, for flushing and closing it with its errors seen.
+    bin::Fd& descriptor() { return fd_; }
     const std::vector<FieldDesc>& fields() const { return fields_; }
     bool has_memo() const;
     bool read_only() const { return read_only_; }

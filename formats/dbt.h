@@ -26,6 +26,8 @@ public:
     DbtFile& operator=(DbtFile&&) noexcept = default;
 
     const std::string& path() const { return path_; }
+    // The open file, for flushing and closing it with its errors seen.
+    bin::Fd& descriptor() { return fd_; }
 
     // The text of the memo starting at that block: up to its first 0x1A, or
     // the end of the file. Throws DataError (CorruptMemo) for a block

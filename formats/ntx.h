@@ -39,6 +39,8 @@ public:
     ~NtxFile();
 
     const std::string& path() const { return path_; }
+    // The open file, for flushing and closing it with its errors seen.
+    bin::Fd& descriptor() { return fd_; }
     const std::string& key_expr() const { return key_expr_; }
     int key_size() const { return key_size_; }
     int decimals() const { return decimals_; }

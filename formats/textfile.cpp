@@ -118,6 +118,25 @@ int remove_interrupted_writes(const std::string& dir) {
     return removed;
 }
 
+namespace {
+
+bool sync_directory_of(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    int e = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    errno = e;
+    return ok;
+}
+
+}  // namespace
+
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     std::string target = target_of(path);
     std::string temp = target + std::string(kTempMark) + std::string(kTempLetters, 'X');
@@ -146,6 +165,8 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
         ok = false;
         e = errno;
     }
+    // The rename is on the disk only once the directory is.
+    if (ok && !sync_directory_of(target)) return false;
     if (!ok) {
         unlink(temp.c_str());
         errno = e;

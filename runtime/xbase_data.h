@@ -55,6 +55,9 @@ void SELECT(std::string_view alias);
 int SELECT();                           // the current area's number
 bool USE(std::string_view table = "", std::string_view alias = "");  // "" closes
 void CLOSE_DATABASES();
+// COMMIT: every open table, memo and index file flushed to the disk; false
+// (after the write error was raised) when one could not be.
+bool COMMIT();
 bool DBCREATE(std::string_view table, const std::vector<FieldDesc>& fields);
 bool INDEX_ON(std::string_view key, std::string_view file, bool unique = false);
 bool SET_INDEX(std::string_view file = "");                 // "" closes the indexes

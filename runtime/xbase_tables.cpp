@@ -14,6 +14,7 @@ void SELECT(std::string_view alias) { areas().select(std::string(alias)); }
 int SELECT() { return areas().selected(); }
 bool USE(std::string_view table, std::string_view alias) { return areas().use(std::string(table), std::string(alias)); }
 void CLOSE_DATABASES() { areas().close_all(); }
+bool COMMIT() { return areas().commit(); }
 bool DBCREATE(std::string_view table, const std::vector<FieldDesc>& fields) {
     return areas().create(std::string(table), fields);
 }

@@ -28,7 +28,8 @@ namespace {
 // time's error box has been shown by then.
 bool keep_text(const std::string& text) {
     try {
-        return vk::REPLACE("PRG", vk::Value::memo(text));
+        // Stored only once table, memo and indexes are on the disk.
+        return vk::REPLACE("PRG", vk::Value::memo(text)) && vk::COMMIT();
     } catch (const vk::BreakSignal&) {
         return false;
     }
@@ -100,6 +101,7 @@ void keep_on_the_way_out(const std::string& text) {
     keep_text(text);
     try {
         store_variables(int_var("VN"));
+        vk::COMMIT();
     } catch (const vk::BreakSignal&) {
     }
 }
@@ -170,6 +172,7 @@ void EDPRG() {
     vk::SET_CURSOR(false);
     try {
         store_variables(int_var("VN"));
+        if (!vk::COMMIT()) e.stored = false;
     } catch (const vk::BreakSignal&) {
         e.stored = false;
     }

@@ -25,6 +25,13 @@ WorkArea::WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias
     load(1);
 }
 
+template <class F>
+void WorkArea::each_file(F&& fn) {
+    fn(table_.path(), table_.descriptor());
+    if (memo_) fn(memo_->path(), memo_->descriptor());
+    for (OpenIndex& ix : indexes_) fn(ix.file.path(), ix.file.descriptor());
+}
+
 int WorkArea::field_index(const std::string& key) const {
     auto it = by_name_.find(key);
     return it == by_name_.end() ? -1 : it->second;
@@ -157,8 +164,29 @@ std::string WorkAreas::table_path(const std::string& name, const char* ext) {
     return dos::host_path(n, dos::default_dir(rt_.settings().default_dir));
 }
 
+void WorkAreas::close_area(std::size_t i) {
+    std::unique_ptr<WorkArea> a = std::move(areas_[i]);
+    if (!a) return;
+    guarded(rt_, "USE", [&] {
+        a->each_file([](const std::string& path, bin::Fd& fd) {
+            if (!fd.close()) throw write_failure(path, errno);
+        });
+    });
+}
+
+bool WorkAreas::commit() {
+    return guarded(rt_, "COMMIT", [&] {
+        for (auto& a : areas_)
+            if (a)
+                a->each_file([](const std::string& path, bin::Fd& fd) {
+                    if (!fd.sync()) throw write_failure(path, errno);
+                });
+        return true;
+    });
+}
+
 bool WorkAreas::use(const std::string& name, const std::string& alias) {
-    areas_[static_cast<std::size_t>(current_)].reset();
+    close_area(static_cast<std::size_t>(current_));
     if (trim(name).empty()) return false;
     std::string alias_key = memvar_key(alias.empty() ? dos::base_name(name) : alias);
     if (find(alias_key)) {
@@ -186,7 +214,7 @@ bool WorkAreas::use(const std::string& name, const std::string& alias) {
 }
 
 void WorkAreas::close_all() {
-    for (auto& a : areas_) a.reset();
+    for (std::size_t i = 0; i < areas_.size(); ++i) close_area(i);
     current_ = 0;
 }
 

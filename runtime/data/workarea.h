@@ -70,6 +70,9 @@ public:
 
 private:
     friend class WorkAreas;
+    // Calls fn(path, descriptor) for the table, its memo and its indexes.
+    template <class F>
+    void each_file(F&& fn);
     void load(uint32_t n);           // record n, or the empty record past the end
     void set_record(uint32_t n, std::string_view raw);
 
@@ -115,6 +118,9 @@ public:
     // area was left empty.
     bool use(const std::string& name, const std::string& alias = "");
     void close_all();
+    // COMMIT: every open table, memo and index file flushed to the disk.
+    // A failure is raised as a write error; false then.
+    bool commit();
     // Creates an empty table (and its memo file when it has memo fields).
     bool create(const std::string& name, std::vector<FieldDesc> fields);
 
@@ -169,6 +175,9 @@ public:
 
 private:
     class CurrentIs;
+    // Closes the area's files, a close that reports an error raised as a
+    // write error; the area is empty afterwards either way.
+    void close_area(std::size_t i);
     WorkArea* need_table(const char* command);
     bool visible(WorkArea& a);
     void first_visible(WorkArea& a, bool from_top);

@@ -91,6 +91,28 @@ TEST_F(WorkAreaTest, FieldsHideVariablesAndAliasFieldReachesAnotherArea) {
     EXPECT_EQ(evaluate_text(t.rt(), "DBF()").text(), "COMAND");
 }
 
+// A flush or a close that fails (here: the descriptor taken away behind the
+// table's back) is a write error naming the file, not silence.
+TEST_F(WorkAreaTest, AFailedFlushOrCloseIsAWriteError) {
+    record_errors("MISC_ERROR");
+    comand_table({{"A", ""}});
+    EXPECT_TRUE(COMMIT());
+    EXPECT_TRUE(errors.empty());
+    auto take_descriptor_away = [&] { ::close(t.rt().areas().current()->table().descriptor().get()); };
+
+    take_descriptor_away();
+    EXPECT_FALSE(COMMIT());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "write error (COMAND.DBF)");
+    EXPECT_EQ(DBF(), "COMAND");
+
+    errors.clear();
+    USE();  // the close of that descriptor fails too
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "write error (COMAND.DBF)");
+    EXPECT_EQ(DBF(), "");
+}
+
 TEST_F(WorkAreaTest, CommandsWithoutATableAreReportedNotCrashed) {
     record_errors("DB_ERROR");
     SELECT(3);
