@@ -10,6 +10,9 @@ const CommandTable& commands() {
         register_flow_statements(t);
         register_variable_statements(t);
         register_console_statements(t);
+        register_table_statements(t);
+        register_screen_statements(t);
+        register_print_statements(t);
         return t;
     }();
     return table;

@@ -32,5 +32,8 @@ void expect_end(Parse& p);
 void register_flow_statements(CommandTable& t);
 void register_variable_statements(CommandTable& t);
 void register_console_statements(CommandTable& t);
+void register_table_statements(CommandTable& t);
+void register_screen_statements(CommandTable& t);
+void register_print_statements(CommandTable& t);
 
 }  // namespace vk::lang

@@ -167,13 +167,17 @@ bool GetList::read(Runtime& rt) {
         }
         show(rt, g, field.display(), g.unselected);
         if (move == Move::Exit) break;
+        // Up on the first field and Down on the last stay there, unless
+        // READEXIT() lets them end the READ.
+        const bool read_exit = rt.settings().read_exit;
         if (move == Move::Previous) {
             std::size_t back = i == 0 ? gets.size() : enterable(i - 1, -1);
             if (back < gets.size()) i = back;
+            else if (read_exit) break;
             continue;
         }
         std::size_t next = enterable(i + 1, 1);
-        if (next == gets.size() && move == Move::Down) continue;  // Down stays on the last field
+        if (next == gets.size() && move == Move::Down && !read_exit) continue;
         i = next;
     }
     return updated_;

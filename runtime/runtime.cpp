@@ -5,6 +5,7 @@
 #include "runtime/achoice.h"
 #include "runtime/data/data_functions.h"
 #include "runtime/dbedit.h"
+#include "runtime/input_functions.h"
 #include "runtime/functions.h"
 #include "runtime/memoedit.h"
 #include "runtime/screen_functions.h"
@@ -21,6 +22,7 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
     register_data_functions(procs_);
     register_achoice_functions(procs_);
     register_dbedit_functions(procs_);
+    register_input_functions(procs_);
     register_memoedit_functions(procs_);
     vars_.set_field_access(&areas_);
     register_screen_functions(procs_);

@@ -45,6 +45,7 @@ public:
     Printer& printer() { return printer_; }
     GetList& gets() { return gets_; }          // the pending entry fields
     PromptList& prompts() { return prompts_; } // the pending menu items
+    std::string& saved_screen() { return saved_screen_; }  // SAVE SCREEN without TO
 
     // Shows the display buffer on the terminal (at key waits and frames).
     void present();
@@ -83,6 +84,7 @@ private:
     WorkAreas areas_;
     GetList gets_;
     PromptList prompts_;
+    std::string saved_screen_;
     int line_ = 0;
     EditSession* editing_ = nullptr;
     FramePtr frame_;

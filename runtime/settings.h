@@ -34,6 +34,7 @@ public:
     bool message_center = false;
     int decimals = 2;             // SET DECIMALS TO
     bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
+    bool read_exit = false;       // READEXIT(): Up on the first field and Down on the last end READ
 
 private:
     std::array<bool, static_cast<int>(Setting::Count)> flags_{};

@@ -1,0 +1,101 @@
+#include "lang/clauses.h"
+
+#include "formats/textfile.h"
+#include "runtime/errors.h"
+#include "runtime/output.h"
+#include "runtime/runtime.h"
+
+namespace vk::lang {
+
+bool ScopeClauses::take(Parse& p) {
+    if (p.word("ALL")) {
+        kind = Scope::Kind::All;
+    } else if (p.word("REST")) {
+        kind = Scope::Kind::Rest;
+    } else if (p.word("NEXT")) {
+        kind = Scope::Kind::Next;
+        count = p.expression();
+    } else if (p.word("RECORD")) {
+        kind = Scope::Kind::Record;
+        count = p.expression();
+    } else if (p.word("FOR")) {
+        for_cond = p.expression();
+    } else if (p.word("WHILE")) {
+        while_cond = p.expression();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Condition condition_of(Runtime& rt, const Expression& e) {
+    if (!e.ok()) return {};
+    return [&rt, &e] { return e.eval(rt).logical(); };
+}
+
+Scope ScopeClauses::scope(Runtime& rt) const {
+    Scope s;
+    s.kind = kind;
+    if (count.ok()) {
+        double n = count.eval(rt).num();
+        s.n = n > 0 ? static_cast<uint32_t>(n) : 0;
+    }
+    s.for_cond = condition_of(rt, for_cond);
+    s.while_cond = condition_of(rt, while_cond);
+    return s;
+}
+
+std::vector<std::string> field_names(Parse& p, bool arrows) {
+    std::vector<std::string> names;
+    do {
+        std::string n = p.name();
+        if (n.empty()) break;
+        if (arrows && p.symbol("->")) {
+            std::string f = p.name();
+            n += "->" + f;
+        }
+        names.push_back(n);
+    } while (p.symbol(","));
+    return names;
+}
+
+bool OnOff::take(Parse& p) {
+    if (p.word("ON")) fixed = 1;
+    else if (p.word("OFF")) fixed = 0;
+    else if (p.symbol("(")) {
+        value = p.expression();
+        if (!p.symbol(")")) p.error("expected ')'");
+    } else return false;
+    return true;
+}
+
+bool ListingTarget::take(Parse& p) {
+    if (p.word("PRINTER")) {
+        printer = true;
+        return true;
+    }
+    if (p.word("FILE")) {
+        file = p.name_expression();
+        return true;
+    }
+    p.error("expected PRINTER or FILE after TO");
+    return false;
+}
+
+ListingSink::ListingSink(Runtime& rt, const ListingTarget& to) : rt_(rt), printer_(to.printer) {
+    if (to.file.ok()) path_ = rt.areas().table_path(to.file.eval(rt).text(), "TXT");
+}
+
+void ListingSink::finish() {
+    if (path_.empty()) return;
+    if (!write_file_atomically(path_, text_))
+        raise_error(rt_, RunError{kMiscError, "write error: " + path_, "LIST", {Value(path_)}});
+}
+
+LineSink ListingSink::sink() {
+    if (!path_.empty()) return [this](std::string_view line) { text_.append(line).append("\r\n"); };
+    if (printer_) return [this](std::string_view line) { rt_.printer().write_text(std::string(line) + "\r\n"); };
+    return [this](std::string_view line) { qout(rt_, line); };
+}
+
+}  // namespace vk::lang

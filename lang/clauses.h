@@ -1,0 +1,66 @@
+// Clauses the table commands share: the scope (ALL, NEXT n, RECORD n,
+// REST, FOR, WHILE), lists of field names, and where a listing goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/parse.h"
+#include "runtime/table_ops/listing.h"
+#include "runtime/table_ops/scope.h"
+
+namespace vk::lang {
+
+struct ScopeClauses {
+    Scope::Kind kind = Scope::Kind::Default;
+    Expression count;  // of NEXT n and RECORD n
+    Expression for_cond, while_cond;
+
+    // Takes one scope clause at the cursor; false when none stands there.
+    bool take(Parse& p);
+    bool any() const { return kind != Scope::Kind::Default || for_cond.ok() || while_cond.ok(); }
+    // The scope as the run time walks it; the conditions refer to these
+    // clauses, so the scope lives no longer than the statement.
+    Scope scope(Runtime& rt) const;
+};
+
+// A FOR condition alone, as APPEND FROM and JOIN take it.
+Condition condition_of(Runtime& rt, const Expression& e);
+
+// name, name, ... (after FIELDS or ON); `arrows` lets alias->name through.
+std::vector<std::string> field_names(Parse& p, bool arrows = false);
+
+// ON | OFF | (expression), after a switch's name.
+struct OnOff {
+    int fixed = -1;
+    Expression value;
+    bool take(Parse& p);  // false when none of the three stands there
+    bool eval(Runtime& rt) const { return fixed >= 0 ? fixed == 1 : value.eval(rt).logical(); }
+};
+
+// TO PRINTER or TO FILE name, after the TO.
+struct ListingTarget {
+    bool printer = false;
+    Expression file;
+    bool take(Parse& p);  // at the word after TO
+};
+
+// Where a listing's lines go: the console (and the printer while SET
+// PRINTER is ON), the printer alone for TO PRINTER, a file for TO FILE.
+// The file is written by finish.
+class ListingSink {
+public:
+    ListingSink(Runtime& rt, const ListingTarget& to);
+    ListingSink(const ListingSink&) = delete;
+    ListingSink& operator=(const ListingSink&) = delete;
+    LineSink sink();
+    void finish();
+
+private:
+    Runtime& rt_;
+    bool printer_;
+    std::string path_;
+    std::string text_;
+};
+
+}  // namespace vk::lang

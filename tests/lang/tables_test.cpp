@@ -1,0 +1,220 @@
+// Programs over tables: they build, index, search, change and report a
+// table; their output is checked, and the files they leave are read back
+// by an independent dBASE reader (Perl's XBase module).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "lang/run.h"
+#include "runtime/data/data_fixture.h"
+
+namespace vk::test {
+namespace {
+
+class TablePrograms : public DataTest {
+protected:
+    // Runs the program from the test's directory; its console output.
+    std::string run(const std::string& source, int status = 0) {
+        write_file("MAIN.PRG", source);
+        std::string out;
+        t.rt().console().set_sink([&](std::string_view s) { out += s; });
+        lang::RunResult r = lang::run_program(t.rt(), dir.file("MAIN.PRG"), {});
+        for (const lang::Diagnostic& d : r.errors) ADD_FAILURE() << lang::format_diagnostic(d);
+        EXPECT_EQ(r.status, status) << r.message;
+        t.rt().areas().close_all();
+        return out;
+    }
+    static bool have_perl_xbase() { return std::system("perl -MXBase -e 1 >/dev/null 2>&1") == 0; }
+    // What the Perl script prints about the files the program left.
+    static std::string perl(const std::string& script) {
+        write_file("peer.pl", "use XBase;\n" + script);
+        std::string out;
+        std::FILE* p = popen("perl peer.pl 2>&1", "r");
+        if (!p) return "popen failed";
+        char buf[4096];
+        while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        pclose(p);
+        return out;
+    }
+};
+
+const char* const kBuild = R"(
+* A contacts table with a memo, filled from a text file and by hand.
+s := {{"NAME", "C", 12, 0}, {"CITY", "C", 8, 0}, {"AGE", "N", 3, 0}, {"JOINED", "D", 8, 0}, {"VIP", "L", 1, 0}, {"NOTE", "M", 10, 0}}
+DBCREATE("CONTACTS", s)
+USE CONTACTS
+APPEND FROM PEOPLE.TXT DELIMITED
+APPEND BLANK
+REPLACE NAME WITH "Eve", CITY WITH "Bergen", AGE WITH 52, VIP WITH .T., NOTE WITH "calls on Fridays"
+REPLACE JOINED WITH CTOD("03/15/2024")
+INDEX ON UPPER(NAME) TO BYNAME
+INDEX ON CITY + NAME TO BYCITY UNIQUE
+SET INDEX TO BYNAME, BYCITY
+? LASTREC(), INDEXORD(), INDEXKEY(2)
+)";
+
+TEST_F(TablePrograms, BuildIndexSearchChangeAndReport) {
+    write_file("PEOPLE.TXT", "\"ann\",\"Oslo\",34,20200101,F\r\n\"Bob\",\"Bergen\",25,20210202,F\r\n"
+                             "\"cid\",\"Oslo\",41,20190303,T\r\n\"Dee\",\"Molde\",19,20220404,F\r\n");
+    std::string out = run(std::string(kBuild) + R"(
+SEEK "CID"
+? FOUND(), TRIM(NAME), AGE
+LOCATE FOR CITY = "Bergen"
+? FOUND(), TRIM(NAME)
+CONTINUE
+? FOUND(), TRIM(NAME)
+CONTINUE
+? FOUND(), EOF()
+COUNT FOR AGE > 30 TO older
+SUM AGE, AGE * 2 TO total, twice FOR CITY = "Oslo"
+AVERAGE AGE TO mean
+? older, total, twice, mean
+REPLACE ALL NAME WITH PROPER(NAME) FOR .F.
+REPLACE ALL AGE WITH AGE + 1 FOR CITY = "Oslo"
+GO TOP
+LIST NAME, AGE OFF
+SET ORDER TO 2
+LIST NAME OFF
+SET ORDER TO 1
+SEEK "DEE"
+DELETE
+SET DELETED ON
+COUNT TO live
+SET DELETED OFF
+? live, DELETED()
+PACK
+? LASTREC(), RECCOUNT()
+DISPLAY ALL NAME, CITY FOR VIP
+)");
+    EXPECT_EQ(out,
+              "         5          1 CITY + NAME\n"
+              ".T. cid         41\n"
+              ".T. Bob\n"
+              ".T. Eve\n"
+              ".F. .T.\n"
+              "         3         75        150      34.20\n"
+              "ann                  35\n"
+              "Bob                  25\n"
+              "cid                  42\n"
+              "Dee                  19\n"
+              "Eve                  52\n"
+              "Bob\nEve\nDee\nann\ncid\n"
+              "         4 .F.\n"
+              "         4          4\n"
+              "      3  cid          Oslo\n"
+              "      4  Eve          Bergen\n");
+    if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+    EXPECT_EQ(perl(R"(
+my $t = XBase->new("CONTACTS.DBF") or die XBase->errstr;
+for my $i (0 .. $t->last_record) {
+    my ($del, $name, $city, $age, $joined, $vip, $note) = $t->get_record($i, "NAME", "CITY", "AGE", "JOINED", "VIP", "NOTE");
+    print join("|", $del, $name, $city, $age, $joined, $vip, $note // ""), "\n";
+}
+)"),
+              "0|ann|Oslo|35|20200101|0|\n"
+              "0|Bob|Bergen|25|20210202|0|\n"
+              "0|cid|Oslo|42|20190303|1|\n"
+              "0|Eve|Bergen|52|20240315|1|calls on Fridays\n");
+    // The index files, as another program's index reader would walk them:
+    // every key of the pages in order.
+    EXPECT_EQ(perl(R"(
+use XBase::Index;
+for my $f ("BYNAME.NTX", "BYCITY.NTX") {
+    my $ix = XBase::Index->new($f, type => "C") or die XBase::Index->errstr;
+    $ix->prepare_select;
+    my @keys;
+    while (my ($key, $rec) = $ix->fetch) { $key =~ s/ +$//; push @keys, "$key:$rec"; }
+    print "$f @keys\n";
+}
+)"),
+              "BYNAME.NTX ANN:1 BOB:2 CID:3 EVE:4\n"
+              "BYCITY.NTX Bergen  Bob:2 Bergen  Eve:4 Oslo    ann:1 Oslo    cid:3\n");
+}
+
+TEST_F(TablePrograms, CopySortTotalJoinAndUpdateMakeTablesOthersRead) {
+    write_file("PEOPLE.TXT", "\"ann\",\"Oslo\",34,20200101,F\r\n\"Bob\",\"Bergen\",25,20210202,F\r\n"
+                             "\"cid\",\"Oslo\",41,20190303,T\r\n\"Dee\",\"Molde\",19,20220404,F\r\n");
+    std::string out = run(std::string(kBuild) + R"(
+SET INDEX TO
+COPY TO OSLO FIELDS NAME, AGE FOR CITY = "Oslo"
+GO TOP
+COPY TO PEOPLE2.TXT SDF NEXT 2
+GO TOP
+SORT TO BYAGE ON AGE /D
+INDEX ON CITY TO CITY
+TOTAL ON CITY TO CITYSUM FIELDS AGE
+COPY STRUCTURE EXTENDED TO STRU
+SELECT 2
+USE CITYSUM
+LIST CITY, AGE OFF
+SELECT 3
+CREATE TOWNS FROM STRU
+? ALIAS(), FCOUNT()
+USE
+s := {{"CITY", "C", 8, 0}, {"POP", "N", 7, 0}}
+DBCREATE("TOWNS", s)
+USE TOWNS ALIAS T
+APPEND BLANK
+REPLACE CITY WITH "Oslo", POP WITH 700
+APPEND BLANK
+REPLACE CITY WITH "Bergen", POP WITH 285
+SELECT CONTACTS
+SET INDEX TO
+JOIN WITH T TO PAIRS FOR CITY = T->CITY FIELDS NAME, T->POP
+UPDATE ON CITY FROM T REPLACE AGE WITH T->POP RANDOM
+SELECT 4
+USE PAIRS
+LIST OFF
+)");
+    EXPECT_EQ(out,
+              "         5          1 CITY + NAME\n"
+              "Bergen           77\n"
+              "Molde            19\n"
+              "Oslo             75\n"
+              "TOWNS          6\n"
+              "NAME             POP\n"
+              "ann              700\n"
+              "Bob              285\n"
+              "cid              700\n"
+              "Eve              285\n");
+    EXPECT_EQ(read_file("PEOPLE2.TXT"), "ann         Oslo     3420200101F\r\nBob         Bergen   2520210202F\r\n\x1a");
+    if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+    EXPECT_EQ(perl(R"(
+for my $f ("OSLO", "BYAGE", "CITYSUM", "CONTACTS") {
+    my $t = XBase->new("$f.DBF") or die XBase->errstr;
+    my @rows;
+    for my $i (0 .. $t->last_record) {
+        my ($del, @v) = $t->get_record($i, $f eq "OSLO" ? ("NAME", "AGE") : ("NAME", "CITY", "AGE"));
+        push @rows, join(",", @v);
+    }
+    print "$f: ", join(" ", @rows), "\n";
+}
+)"),
+              "OSLO: ann,34 cid,41\n"
+              "BYAGE: Eve,Bergen,52 cid,Oslo,41 ann,Oslo,34 Bob,Bergen,25 Dee,Molde,19\n"
+              "CITYSUM: Bob,Bergen,77 Dee,Molde,19 ann,Oslo,75\n"
+              "CONTACTS: ann,Oslo,700 Bob,Bergen,285 cid,Oslo,700 Dee,Molde,19 Eve,Bergen,285\n");
+}
+
+TEST_F(TablePrograms, ATableWrittenByAnotherProgramOpensAndAnErrorNamesTheLine) {
+    if (have_perl_xbase()) {
+        perl(R"(
+my $t = XBase->create("name" => "theirs.dbf", "field_names" => ["ITEM", "QTY"], "field_types" => ["C", "N"],
+                      "field_lengths" => [6, 4], "field_decimals" => [0, 0]) or die XBase->errstr;
+$t->set_record(0, "bolt", 12);
+$t->set_record(1, "nut", 30);
+$t->close;
+)");
+        EXPECT_EQ(run("USE theirs\nSUM QTY TO n\nGO BOTTOM\n? n, TRIM(ITEM)\n"), "        42 nut\n");
+    }
+    write_file("MAIN.PRG", "USE nosuch\n");
+    std::string out;
+    t.rt().console().set_sink([&](std::string_view s) { out += s; });
+    lang::RunResult r = lang::run_program(t.rt(), dir.file("MAIN.PRG"), {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_NE(r.message.find("open error"), std::string::npos) << r.message;
+}
+
+}  // namespace
+}  // namespace vk::test
