@@ -5,6 +5,7 @@
 
 #include "app/interactive.h"
 #include "app/keytest.h"
+#include "app/editor_run.h"
 #include "app/run_command.h"
 #include "formats/dospath.h"
 #include "runtime/errors.h"
@@ -33,6 +34,8 @@ const char* kUsage =
     "                 run the program, ARGs as its parameters; without a\n"
     "                 terminal on standard output its console output goes there\n"
     "      --screen   with --run: print the screen page (25 lines) at the end\n"
+    "      --from-editor  with --run: the run of the editor's Alt-R (the text\n"
+    "                 comes on descriptor 4, the outcome goes to descriptor 3)\n"
     "      --check FILE...  report every error of the programs, one a line, as\n"
     "                 FILE:LINE:COL: error: message\n"
     "      --keytest  show the inkey code and the bytes of every key pressed\n"
@@ -64,11 +67,15 @@ int run_init(const std::string& dir, bool force) {
 
 int run_command_line(const std::vector<std::string>& args) {
     std::vector<std::string> names;
-    bool init = false, force = false, screen = false;
+    bool init = false, force = false, screen = false, from_editor = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--screen") {
             screen = true;
+            continue;
+        }
+        if (a == "--from-editor") {
+            from_editor = true;
             continue;
         }
         if (a == "--run") {
@@ -81,6 +88,7 @@ int run_command_line(const std::vector<std::string>& args) {
                 std::fprintf(stderr, "velkan: --run needs a program file\n%s", kUsage);
                 return 2;
             }
+            if (from_editor) return editor_run_command(args[f]);
             return run_command(args[f], std::vector<std::string>(args.begin() + static_cast<long>(f) + 1, args.end()),
                                screen);
         }
@@ -119,8 +127,8 @@ int run_command_line(const std::vector<std::string>& args) {
         std::fprintf(stderr, "velkan: one program name at a time, not %zu\n%s", names.size(), kUsage);
         return 2;
     }
-    if (screen) {
-        std::fprintf(stderr, "velkan: --screen goes with --run\n%s", kUsage);
+    if (screen || from_editor) {
+        std::fprintf(stderr, "velkan: %s goes with --run\n%s", screen ? "--screen" : "--from-editor", kUsage);
         return 2;
     }
     if (force && !init) {

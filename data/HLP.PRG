@@ -38,6 +38,23 @@
                  written out as NAME.PRG in the current directory; if that
                  file exists you choose Overwrite or Abort.
 
+ Checking and running the program
+ Alt-K           Checks the text for errors without running it, with the
+                 .PRG files and stored programs it calls.  "No errors"
+                 shows on the bottom line for two seconds; otherwise a
+                 list of the errors, "line: message", in text order:
+                 Enter goes to the error's line and column, Esc stays.
+ Alt-R           Keeps the text, as Alt-S does, and runs the program on
+                 the whole screen, as velkan --run would from the
+                 program's directory.  When it ends, "Press a key to
+                 return to the editor".  After a run-time error the error
+                 box shows, then the editor stands on the failing line
+                 with the error on the bottom line until the next key.
+ Alt-C           While a program runs: stops it and returns to the
+                 editor, on the line it had reached.
+                 Nothing the program does changes the workbench: it runs
+                 apart, with its own variables, tables and colours.
+
  Reference look-ups (they type a syntax template at the cursor)
  F2              Pick list of COMMANDS.
  F3              Pick list of FUNCTIONS.

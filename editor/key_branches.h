@@ -44,4 +44,8 @@ int show_outline();  // Alt-D
 int undo();  // Alt-U
 int redo();  // Alt-O
 
+// Checking and running the program.
+int check_program();    // Alt-K
+int run_program();      // Alt-R
+
 }  // namespace velkan::branch

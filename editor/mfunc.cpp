@@ -34,6 +34,7 @@ const std::map<int, int (*)()>& key_table() {
         {key::alt_letter('U'), branch::undo},   {key::alt_letter('O'), branch::redo},
         {key::alt_letter('T'), branch::find_text}, {key::alt_letter('N'), branch::find_next},
         {key::alt_letter('H'), branch::replace_text}, {key::alt_letter('D'), branch::show_outline},
+        {key::alt_letter('K'), branch::check_program}, {key::alt_letter('R'), branch::run_program},
     };
     return table;
 }
@@ -80,7 +81,11 @@ vk::Value MFUNC(vk::Args& args) {
     int code = result::Action;
     switch (mode) {
         case 3: code = start_up(); break;
-        case 0: draw_position(line, column); draw_memory(); break;
+        case 0:
+            draw_position(line, column);
+            draw_memory();
+            show_posted_notice();
+            break;
         case 1:
         case 2: code = on_key(mode, line, column); break;
         default: break;

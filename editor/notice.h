@@ -10,4 +10,9 @@ namespace velkan {
 void show_notice(std::string_view text);
 void clear_notice();
 
+// A notice for after the editor has started again (what a check or a run
+// found): shown at its first idle moment, gone at the next key.
+void post_notice(std::string_view text);
+void show_posted_notice();
+
 }  // namespace velkan

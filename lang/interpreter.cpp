@@ -113,6 +113,10 @@ std::shared_ptr<const Program> Interpreter::parse_cached(const std::string& path
     return prog;
 }
 
+void Interpreter::provide_text(const std::string& path, std::string_view text) {
+    cache_[path] = {change_time(path), parse_file_text(text, path)};
+}
+
 std::shared_ptr<const Program> Interpreter::load(const std::string& path) {
     std::shared_ptr<const Program> prog = parse_cached(path);
     if (!prog->ok()) throw LoadFailure{prog->errors, ""};

@@ -70,6 +70,9 @@ public:
     static std::shared_ptr<Program> parse_file_text(std::string_view text, const std::string& path);
     static std::optional<std::string> read_file(const std::string& path);
 
+    // Takes the text as the file's own (the editor's text, not yet written
+    // out) for as long as the file on disk does not change.
+    void provide_text(const std::string& path, std::string_view text);
     // Runs a file's main procedure with the arguments as character parameters.
     void run_main(const std::string& path, const std::vector<std::string>& args);
     Value call(const ProcDef& p, Args& args);

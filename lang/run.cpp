@@ -46,6 +46,7 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
     {
         Interpreter in(rt);
         if (options.programs) in.set_program_source(options.programs);
+        if (options.main_text) in.provide_text(path, *options.main_text);
         try {
             in.run_main(path, args);
             r.status = in.errorlevel();
@@ -63,12 +64,15 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
             r.file = e.file;
             r.line = e.line;
             r.message = e.file + ":" + std::to_string(e.line) + ": " + e.message;
+            r.error = e.message;
+            r.procedure = e.procedure;
             if (options.on_error) options.on_error(r);
         } catch (const Cancelled& c) {
             r.status = 1;
             r.file = c.file;
             r.line = c.line;
             r.message = "cancelled at " + c.file + ":" + std::to_string(c.line);
+            r.cancelled = true;
         }
     }
     rt.console().finish();
@@ -81,25 +85,19 @@ std::vector<Diagnostic> check_text(std::string_view text, const std::string& pat
     return Interpreter::parse_file_text(text, path)->errors;
 }
 
-std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,
-                                    const ProgramSource& programs) {
-    Interpreter in(rt);  // registers the program functions, so they count as defined
-    std::vector<Diagnostic> out;
-    std::vector<std::shared_ptr<Program>> parsed;
+namespace {
+
+// The errors of parsed files, and a warning for each call that none of
+// them, no file of its directory, no stored program and no function of the
+// run time defines.
+std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<Program>>& parsed,
+                                 std::vector<Diagnostic> out, const ProgramSource& programs) {
     std::set<std::string> defined;
-    for (const std::string& path : paths) {
-        std::optional<std::string> text = Interpreter::read_file(path);
-        if (!text) {
-            out.push_back({path, 0, 0, false, std::string("cannot read the file: ") + std::strerror(errno)});
-            continue;
-        }
-        parsed.push_back(Interpreter::parse_file_text(*text, path));
-        for (auto& d : parsed.back()->procs) defined.insert(d->name);
-    }
+    for (const auto& prog : parsed)
+        for (auto& d : prog->procs) defined.insert(d->name);
     for (const auto& prog : parsed) {
         out.insert(out.end(), prog->errors.begin(), prog->errors.end());
         std::set<std::string> files = program_files(dir_of(prog->path));
-        std::set<std::string> warned;
         for (const CallRef& c : prog->calls) {
             if (defined.count(c.name) || files.count(c.name) || rt.procs().defined(c.name)) continue;
             if (programs && programs(c.name)) continue;
@@ -109,6 +107,30 @@ std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>&
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> check_edited_text(Runtime& rt, std::string_view text, const std::string& path,
+                                         const ProgramSource& programs) {
+    Interpreter in(rt);  // registers the program functions, so they count as defined
+    return diagnose(rt, {Interpreter::parse_file_text(text, path)}, {}, programs);
+}
+
+std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,
+                                    const ProgramSource& programs) {
+    Interpreter in(rt);  // registers the program functions, so they count as defined
+    std::vector<Diagnostic> unreadable;
+    std::vector<std::shared_ptr<Program>> parsed;
+    for (const std::string& path : paths) {
+        std::optional<std::string> text = Interpreter::read_file(path);
+        if (!text) {
+            unreadable.push_back({path, 0, 0, false, std::string("cannot read the file: ") + std::strerror(errno)});
+            continue;
+        }
+        parsed.push_back(Interpreter::parse_file_text(*text, path));
+    }
+    return diagnose(rt, parsed, unreadable, programs);
 }
 
 }  // namespace vk::lang

@@ -23,11 +23,16 @@ struct RunResult {
     std::string file;     // where a run-time error or the cancel happened
     int line = 0;
     std::string message;  // "FILE:LINE: message" or "cancelled at FILE:LINE"; "" after a normal end
+    std::string error;    // a run-time error's own text, without its place
+    std::string procedure;  // the procedure it happened in
+    bool cancelled = false;
     std::vector<Diagnostic> errors;  // syntax errors: nothing ran
 };
 
 struct RunOptions {
     ProgramSource programs;
+    // The main file's text when it is not the file's (the editor's text).
+    std::optional<std::string> main_text;
     // Called with every run-time error that ends the program (err.rep).
     std::function<void(const RunResult&)> on_error;
 };
@@ -45,6 +50,11 @@ void request_cancel() noexcept;
 // The syntax errors of a text as if it were the file (nothing is run, no
 // other file is read but #include files of the file's directory).
 std::vector<Diagnostic> check_text(std::string_view text, const std::string& path);
+
+// The errors of a text as if it were the file, and warnings for its calls
+// that nothing defines, as check_files gives them (the editor's Alt-K).
+std::vector<Diagnostic> check_edited_text(Runtime& rt, std::string_view text, const std::string& path,
+                                         const ProgramSource& programs = nullptr);
 
 // Every error of the files, and warnings for calls that no file of their
 // directory, no program of `programs` and no function of the run time

@@ -49,9 +49,8 @@ std::string detail_text(const Value& v) {
     }
 }
 
-void ERRDISP__(const Value& name, const Value& line, const Value& info, const Value& /*model*/,
-               const Value& detail1, const Value& detail2, const Value& detail3) {
-    ProcFrame frame(rt(), "ERRDISP__");
+int show_and_report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+                          const Value& detail2, const Value& detail3) {
     ensure_report_exists();
     KEYBOARD("");
     rt().settings().device = Device::Screen;
@@ -74,7 +73,13 @@ void ERRDISP__(const Value& name, const Value& line, const Value& info, const Va
     RESTSCREEN(0, 0, 24, 79, screen);
     COLOR(colour);
     SET_CURSOR(true);
-    if (LASTKEY() == kEsc) throw QuitSignal{1, ""};
+    return LASTKEY();
+}
+
+void ERRDISP__(const Value& name, const Value& line, const Value& info, const Value& /*model*/,
+               const Value& detail1, const Value& detail2, const Value& detail3) {
+    ProcFrame frame(rt(), "ERRDISP__");
+    if (show_and_report_error(name, line, info, detail1, detail2, detail3) == kEsc) throw QuitSignal{1, ""};
     throw BreakSignal{};
 }
 

@@ -17,6 +17,12 @@ namespace vk {
                             const Value& detail1, const Value& detail2, const Value& detail3);
 [[noreturn]] Value ERRDISP__(const Args& a);
 
+// What ERRDISP__ does before it decides: shows the box, waits for a key,
+// appends the error to the report file and puts the screen back. Gives the
+// key that closed the box.
+int show_and_report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+                          const Value& detail2, const Value& detail3);
+
 // A detail as the box and the report show it: text as it is, a number
 // without leading blanks, a date as DTOC gives it, a logical as .T./.F.,
 // an array as {...}, nothing for an undefined value.

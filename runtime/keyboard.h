@@ -60,6 +60,9 @@ public:
     void type_text(std::string_view text);
     // Whether the last key was a character of such a text.
     bool last_was_literal() const { return last_.literal; }
+    // Puts the last key back in front of the queue, to be taken again by
+    // the next wait (a notice that a key ended gives the key on).
+    void put_back_last() { queue_.push_front(last_); }
     // SET TYPEAHEAD TO n: sizes the queue and empties it.
     void set_typeahead(int n);
     int typeahead() const { return capacity_; }

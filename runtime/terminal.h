@@ -40,6 +40,10 @@ public:
     virtual void set_report_unknown(bool) {}
     // Gives the terminal back to the shell (at exit, before printing errors).
     virtual void restore() {}
+    // Lends the terminal to another program (a child run on it) and takes
+    // it back, showing the whole buffer again at the next present.
+    virtual void suspend() {}
+    virtual void resume() {}
 };
 
 }  // namespace vk

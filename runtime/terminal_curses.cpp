@@ -366,6 +366,27 @@ void CursesTerminal::send_output() {
     }
 }
 
+void CursesTerminal::suspend() {
+    if (restored_) return;
+    set_term(static_cast<SCREEN*>(screen_));
+    def_prog_mode();
+    curs_set(1);
+    endwin();
+    emergency.armed = 0;  // the terminal is the other program's now
+}
+
+void CursesTerminal::resume() {
+    if (restored_) return;
+    set_term(static_cast<SCREEN*>(screen_));
+    reset_prog_mode();
+    emergency.armed = 1;
+    // The other program drew over everything: nothing shown is known.
+    clearok(curscr, TRUE);
+    shown_valid_ = false;
+    cursor_state_ = -1;
+    resized();
+}
+
 PageView CursesTerminal::current_view() const { return page_view(LINES, COLS, wanted_.data()); }
 
 short CursesTerminal::pair_for(int fg, int bg) {

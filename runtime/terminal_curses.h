@@ -56,6 +56,8 @@ public:
     void bell() override;
     void discard_typeahead() override;
     void restore() override;
+    void suspend() override;
+    void resume() override;
     std::string last_key_bytes() const override { return last_bytes_; }
     void set_report_unknown(bool on) override { decoder_.set_report_drops(on); }
 

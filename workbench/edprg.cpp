@@ -18,6 +18,7 @@
 #include "workbench/program_store.h"
 #include "workbench/write_report.h"
 #include "formats/dospath.h"
+#include "workbench/program_run.h"
 #include "editor/state.h"
 
 namespace velkan {
@@ -111,11 +112,19 @@ void keep_on_the_way_out(const std::string& text) {
 void edit_pass(Editing& e, vk::edit::History& history, const vk::edit::LinePainter* painter) {
     set_var("CUTFLAG", vk::Value(false));
     set_var("FILFLAG", vk::Value(false));
+    set_var("CHECKFLAG", vk::Value(false));
+    set_var("RUNFLAG", vk::Value(false));
     std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
     try {
         e.text = run_editor(e.text, history, painter);
         // Kept with its markers first, so a block work that fails loses nothing.
         if (flag("CUTFLAG") && keep_text(e.text)) cut_block(e.text);
+        if (flag("CHECKFLAG")) check_edited_program(e.text);
+        if (flag("RUNFLAG")) {
+            // Kept as Alt-S keeps it, variables too: the run may end any way.
+            if (keep_text(e.text)) store_variables(int_var("VN"));
+            run_edited_program(e.text);
+        }
     } catch (vk::BreakSignal& b) {
         if (b.edit_text) e.text = *b.edit_text;
         if (b.edit_position) {
@@ -162,6 +171,8 @@ void EDPRG() {
     frame.private_var("CUTFLAG", vk::Value(false));
     frame.private_var("FILFLAG", vk::Value(false));
     frame.private_var("ABANDONED", vk::Value(false));
+    frame.private_var("CHECKFLAG", vk::Value(false));
+    frame.private_var("RUNFLAG", vk::Value(false));
     public_var("DEJAVU", vk::Value(true));
     for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
     // The undo steps of this editing loop, kept across its editor runs.

@@ -27,7 +27,7 @@ tags=$(printf '%s\n' "$text" | sed -n '/^KEYS$/,/^ENVIRONMENT$/p' |
        sed -n 's/^       \([^ ].*\)/\1/p' | sed 's/   *.*//; s/[(),]/ /g; s/\bor\b/ /g' | tr ' ' '\n' | sed '/^$/d')
 has_tag() { printf '%s\n' "$tags" | grep -qx -- "$1"; }
 
-key_table=(Alt-F Alt-L Alt-M F8 Alt-F8 Alt-P F10 Alt-S F2 F3 Alt-F2 Alt-F3 F7 F4 F5 Ctrl-F5 Alt-F5
+key_table=(Alt-F Alt-L Alt-K Alt-R Alt-C Alt-M F8 Alt-F8 Alt-P F10 Alt-S F2 F3 Alt-F2 Alt-F3 F7 F4 F5 Ctrl-F5 Alt-F5
            F9 F6 Esc Alt-X Ins Ctrl-V Alt-I)
 editor_keys=(F1 Up Down Left Right Ctrl-Left Ctrl-Right Home End PgUp PgDn Ctrl-PgUp Ctrl-PgDn
              Ctrl-Home Enter Tab Backspace Del Ctrl-Y Ctrl-T Ctrl-B Ctrl-W Ctrl-End)

@@ -1,0 +1,137 @@
+#include "workbench/program_run.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "dialogs/message_boxes.h"
+#include "dialogs/pick_lists.h"
+#include "lang/run.h"
+#include "runtime/keyboard.h"
+#include "runtime/runtime.h"
+#include "runtime/terminal_headless.h"
+#include "editor/state.h"
+#include "editor/notice.h"
+#include "formats/textfns.h"
+#include "runtime/xbase.h"
+#include "runtime/xbase_data.h"
+#include "workbench/child_run.h"
+#include "workbench/program_store.h"
+#include "formats/dospath.h"
+
+namespace velkan {
+
+namespace {
+
+// The program's file: NAME.PRG in the program's directory.
+std::string program_path() { return vk::dos::host_path(program_file(text_var("PRGNAME"))); }
+std::string base_of(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// An error in the program itself, rather than in a file or stored
+// program it called.
+bool is_this_program(const std::string& file) {
+    std::string name = vk::upper(base_of(file));
+    std::string own = vk::upper(vk::trim(text_var("PRGNAME")));
+    return name == own + ".PRG" || name == own;
+}
+
+// The editor starts again at the line and column of the report.
+void restart_at(int line, int col) {
+    if (line <= 0) return;
+    set_var("LN", vk::Value(line));
+    int column = col > 0 ? col - 1 : 0;
+    set_var("CL", vk::Value(column));
+    set_var("WC", vk::Value(column));  // the window shows the line from its start where it can
+}
+
+void show_end(const RunEnd& end) {
+    switch (end.kind) {
+        case RunEnd::Kind::Normal:
+            return;
+        case RunEnd::Kind::Error:
+        case RunEnd::Kind::Cancelled:
+            if (is_this_program(end.file)) {
+                restart_at(end.line, end.col);
+                post_notice(end.message);
+            } else {
+                post_notice(end.file + ":" + std::to_string(end.line) + ": " + end.message);
+            }
+            return;
+        case RunEnd::Kind::Signal:
+        case RunEnd::Kind::NotStarted:
+            vk::MSG({vk::Value(end.message)});
+            return;
+    }
+}
+
+// The programs of the program table, for the check's look-up of calls;
+// read on the workbench's run time, which keeps its record where it was.
+vk::lang::ProgramSource stored_programs(vk::Runtime& workbench) {
+    return [&workbench](const std::string& name) -> std::optional<std::string> {
+        vk::RuntimeScope back(workbench);
+        vk::SELECT("PRG");
+        double at = vk::RECNO();
+        std::optional<std::string> text;
+        if (seek_program(program_key(name))) text = vk::FIELD_GET("PRG").text();
+        vk::GOTO(at);
+        return text;
+    };
+}
+
+// A check runs on a run time of its own: the functions it registers to
+// know what is defined must not replace the workbench's.
+std::vector<vk::lang::Diagnostic> check(const std::string& text) {
+    vk::Runtime& workbench = vk::rt();
+    std::string path = program_path();
+    vk::SystemClock* clock = new vk::SystemClock;
+    vk::Runtime scratch(std::make_unique<vk::HeadlessTerminal>(*clock), std::unique_ptr<vk::Clock>(clock));
+    vk::RuntimeScope scope(scratch);
+    return vk::lang::check_edited_text(scratch, text, path, stored_programs(workbench));
+}
+
+std::string entry_of(const vk::lang::Diagnostic& d) {
+    std::string where = is_this_program(d.file) ? std::to_string(d.line) : base_of(d.file) + ":" + std::to_string(d.line);
+    return where + ": " + (d.warning ? "warning: " : "") + d.message;
+}
+
+// "No errors" for about two seconds or until a key, which then acts.
+void show_no_errors() {
+    show_notice("No errors");
+    int k = vk::INKEY(2);
+    clear_notice();
+    if (k != 0) vk::rt().keyboard().put_back_last();
+}
+
+}  // namespace
+
+void check_edited_program(const std::string& text) {
+    std::vector<vk::lang::Diagnostic> found = check(text);
+    // In text order, the program's own first.
+    std::stable_sort(found.begin(), found.end(), [](const vk::lang::Diagnostic& a, const vk::lang::Diagnostic& b) {
+        bool a_here = is_this_program(a.file), b_here = is_this_program(b.file);
+        if (a_here != b_here) return a_here;
+        return std::tie(a.line, a.col) < std::tie(b.line, b.col);
+    });
+    if (found.empty()) {
+        show_no_errors();
+        return;
+    }
+    vk::ProcFrame frame(vk::rt(), "CHECKPRG");
+    vk::Value list = vk::Value::array(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) list.arr()[i] = vk::Value(vk::left(entry_of(found[i]), 74));
+    frame.private_var("ERRLIST", list);
+    vk::SETCOLOR(text_var("SC0"));
+    int bottom = std::min<int>(static_cast<int>(found.size()) + 5, 20);
+    int chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", 4, 2, bottom, 77, "ERRORS", false}).num());
+    vk::SETCOLOR(text_var("SC4"));
+    if (chosen == 0) return;
+    const vk::lang::Diagnostic& d = found[static_cast<std::size_t>(chosen - 1)];
+    if (is_this_program(d.file)) restart_at(d.line, d.col);
+}
+
+void run_edited_program(const std::string& text) {
+    std::string path = program_path();
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    show_end(run_child({"/proc/self/exe", "--from-editor", "--run", base_of(path)}, text, dir));
+}
+
+}  // namespace velkan
