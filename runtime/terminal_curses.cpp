@@ -354,16 +354,20 @@ void CursesTerminal::restore() {
 
 void CursesTerminal::send_output() {
     std::fflush(static_cast<FILE*>(out_));
-    off_t length = lseek(memfd_, 0, SEEK_CUR);
-    if (length <= 0) return;
-    std::string written(static_cast<std::size_t>(length), '\0');
-    ssize_t n = pread(memfd_, written.data(), written.size(), 0);
-    if (ftruncate(memfd_, 0) != 0) return;
-    lseek(memfd_, 0, SEEK_SET);
-    if (n > 0) {
-        written.resize(static_cast<std::size_t>(n));
-        write_all(options_.out_fd, filter_.filter(written));
+    off_t end = lseek(memfd_, 0, SEEK_CUR);
+    if (end <= output_read_) return;
+    std::string written(static_cast<std::size_t>(end - output_read_), '\0');
+    ssize_t n = pread(memfd_, written.data(), written.size(), output_read_);
+    if (n <= 0) return;
+    output_read_ += n;
+    // The memory file is emptied now and then rather than after every
+    // frame, which would cost a page of memory given back and taken again.
+    if (output_read_ >= kOutputFileLimit && ftruncate(memfd_, 0) == 0) {
+        lseek(memfd_, 0, SEEK_SET);
+        output_read_ = 0;
     }
+    written.resize(static_cast<std::size_t>(n));
+    write_all(options_.out_fd, filter_.filter(written));
 }
 
 void CursesTerminal::suspend() {

@@ -77,6 +77,8 @@ private:
     void* out_ = nullptr;      // its FILE streams
     void* in_ = nullptr;
     int memfd_ = -1;           // where ncurses writes
+    long output_read_ = 0;     // how much of it has gone on to the terminal
+    static constexpr long kOutputFileLimit = 1 << 20;
     SgrFilter filter_;
     Palette palette_ = Palette::Mono;
     bool restored_ = false;
