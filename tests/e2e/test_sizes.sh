@@ -148,8 +148,21 @@ keys Right Enter
 expect_exit 0
 [ "$(md5sum "$VELKAN_HOME"/PRG.* "$WORK"/NEW.PRG)" = "$before" ] || fail "leaving unchanged changed a file"
 
+# A locale that is not UTF-8: the frame and shades in ASCII look-alikes.
+PANE_COLS=80 PANE_ROWS=25 PANE_ENV="LC_ALL=C"
+start_velkan NEW
+wait_for "  VERSION 1.1"
+screen | grep -Eq '^#+\+-+\+#+$' || fail "the sign-on box's frame in + and -, the background in #"
+screen | grep -q '[^ -~]' && fail "a character beyond ASCII on the screen"
+keys Space
+wait_row 0 "\[NEW\]"
+keys F10
+wait_for "NEW.PRG exists"
+keys Right Enter
+expect_exit 0
+
 # A terminal that cannot show the page: one line naming TERM, status 1.
-PANE_COLS=80 PANE_ROWS=25 PANE_ENV="TERM=dumb"
+PANE_ENV="TERM=dumb"
 start_velkan NEW
 expect_exit 1
 screen | grep -q "^velkan: TERM=dumb cannot move the cursor" || fail "the message naming TERM"
