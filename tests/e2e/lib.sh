@@ -48,6 +48,8 @@ row() { screen | sed -n "$(($1 + 1))p"; }
 # into the program's environment (e.g. "TERM=screen NO_COLOR=1");
 # PANE_COLS and PANE_ROWS give the window's size (80 x 25).
 PANE_ENV=${PANE_ENV:-}
+# PANE_PRE, when set, is a shell command the pane runs first (e.g. "ulimit -f 4").
+PANE_PRE=${PANE_PRE:-}
 PANE_COLS=${PANE_COLS:-80}
 PANE_ROWS=${PANE_ROWS:-25}
 start_velkan() {
@@ -57,7 +59,7 @@ start_velkan() {
     SOCK="velkan-e2e-$$-$RUNS"
     local args="$*"
     tm -f /dev/null new-session -d -x "$PANE_COLS" -y "$PANE_ROWS" -c "$WORK" \
-        "cd '$WORK' && ${PANE_ENV:+env $PANE_ENV} VELKAN_HOME='$VELKAN_HOME' '$velkan' $args; echo EXIT=\$?; sleep 600"
+        "cd '$WORK' && ${PANE_PRE:+$PANE_PRE && }${PANE_ENV:+env $PANE_ENV} VELKAN_HOME='$VELKAN_HOME' '$velkan' $args; echo EXIT=\$?; sleep 600"
 }
 
 keys() { tm send-keys "$@"; }

@@ -23,21 +23,15 @@ if [ "$tmpfs" = 1 ]; then
     open_new_program foo
     cat /dev/zero > "$DISK/filler" 2>/dev/null || true
 else
-    # The pane's shell limits what velkan may write to the size the memo file has.
-    limit=$(( $(stat -c %s "$VELKAN_HOME/PRG.DBT") / 1024 + 1 ))  # bash counts 1024-byte blocks
-    start_velkan_limited() {
-        tm kill-server 2>/dev/null || true
-        RUNS=$((RUNS + 1))
-        SOCK="velkan-e2e-$$-$RUNS"
-        tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
-            "cd '$WORK' && ulimit -f $limit && VELKAN_HOME='$VELKAN_HOME' '$velkan' foo; echo EXIT=\$?; sleep 600"
-    }
     # A first run without the limit builds the index files and makes FOO.
     open_new_program foo
     keys F10
     expect_exit 0
     rm "$WORK/FOO.PRG"
-    start_velkan_limited
+    # The pane's shell limits what velkan may write to a little more than the
+    # memo file has (the terminal output passes through a file of its own too).
+    limit=$(( $(stat -c %s "$VELKAN_HOME/PRG.DBT") / 1024 + 2 ))  # bash counts 1024-byte blocks
+    PANE_PRE="ulimit -f $limit" start_velkan FOO
     wait_for "  VERSION 1.1"; keys Space; wait_for "<  Insert >"
 fi
 sleep 0.2
