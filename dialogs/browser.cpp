@@ -191,8 +191,9 @@ Value SMALLS(const Args& a) {
     std::string title = a.size() >= 2 ? say_text(a[1]) : "";
     Expression display = Expression::parse(trim(arg(a, 0).text()));
 
-    // Sized from the record current now; every record's text should be as long.
-    int width = static_cast<int>(EOF_() ? 0 : say_text(display.eval(rt())).size()) + 1;
+    // Sized from the record current now (at the end of the file the blank
+    // record, whose fields are as wide); every record's text should be as long.
+    int width = static_cast<int>(say_text(display.eval(rt())).size()) + 1;
     width = std::max(width, static_cast<int>(title.size()) + 2);
     int box_left = (79 - width) / 2;
     Browser browser(std::move(display), box_left, width);

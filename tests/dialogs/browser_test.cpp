@@ -99,6 +99,22 @@ TEST_F(BrowserTest, SizedFromTheDisplayTextAndTheTitle) {
     SMALLS({"SYNTAX   ", "FOURTEEN CHARS"});
 }
 
+// At the end of the file the record is the blank one, whose fields are as
+// wide as on any record: the box is as wide as on a record.
+TEST_F(BrowserTest, AtTheEndOfTheFileSizedFromTheBlankRecord) {
+    indexed();
+    GO_BOTTOM();
+    SKIP(1);
+    ASSERT_TRUE(EOF_());
+    t.term()
+        .then([&] {
+            EXPECT_EQ(text(6, 18, 6, 33), (Picture{"┌FOURTEEN CHARS─"}));
+            EXPECT_EQ(text(6, 63, 6, 63), (Picture{"┐"}));
+        })
+        .key(key::Esc);
+    SMALLS({"SYNTAX", "FOURTEEN CHARS"});
+}
+
 TEST_F(BrowserTest, ALongerTitleWidensTheBox) {
     indexed();
     GO_TOP();
