@@ -33,6 +33,14 @@ Rect saved_area(int top, int left, int bottom, int right, int shadow) {
     }
 }
 
+// What MAKEBOX's drawing covers: the exploding one moves corners off the
+// screen or the wrong way round to the screen's edges; the plain one draws
+// between its corners whichever way round they were given.
+Rect drawn_box(int top, int left, int bottom, int right, bool exploding) {
+    if (exploding) return xbxx_corners(top, left, bottom, right);
+    return Rect{std::min(top, bottom), std::min(left, right), std::max(top, bottom), std::max(left, right)};
+}
+
 std::string two_digits(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", n);
@@ -54,7 +62,8 @@ bool parse_handle(std::string_view text, Handle& h) {
     if (text.size() < kImageStart || !all_digits(text.substr(kColourWidth, 8))) return false;
     auto coord = [&](int i) { return std::stoi(std::string(text.substr(kColourWidth + 2 * i, 2))); };
     h.area = Rect{coord(0), coord(1), coord(2), coord(3)};
-    if (h.area.empty() || h.area.bottom >= kRows || h.area.right >= kCols) return false;
+    // An empty area is a box drawn wholly off the screen: nothing to put back.
+    if (!h.area.empty() && (h.area.bottom >= kRows || h.area.right >= kCols)) return false;
     h.image = text.substr(kImageStart);
     if (h.image.size() != static_cast<std::size_t>(2 * h.area.rows() * h.area.cols())) return false;
     h.colour = trim(text.substr(0, kColourWidth));
@@ -67,14 +76,18 @@ Value MAKEBOX(const Args& a) {
     INITCOL();
     int top = arg_int(a, 0), left = arg_int(a, 1), bottom = arg_int(a, 2), right = arg_int(a, 3);
     int shadow = a.size() == 6 ? arg_int(a, 5) : var_int("C_SHADPOS");
-    Rect area = saved_area(top, left, bottom, right, shadow);
+    const bool exploding = var_true("C_XPLODE");
+    // The handle keeps what the drawing covers, so UNBOX puts back all of it.
+    const Rect box = drawn_box(top, left, bottom, right, exploding);
+    Rect area = saved_area(box.top, box.left, box.bottom, box.right, shadow);
+    if (area.empty()) area = Rect{1, 1, 0, 0};
     std::string saved = two_digits(area.top) + two_digits(area.left) + two_digits(area.bottom) +
                         two_digits(area.right) + SAVESCREEN(area.top, area.left, area.bottom, area.right);
     std::string colour = a.size() < 5 ? SETCOLOR() : arg(a, 4).text();
     std::string handle = ADDSPACE(SETCOLOR(colour), static_cast<int>(kColourWidth)) + saved;
     int shadow_attr = var_int("C_SHADATT");
     std::string frame = var_text("C_FRAME");
-    if (var_true("C_XPLODE"))
+    if (exploding)
         XBXX(top, left, bottom, right, STANDARD(), shadow, shadow_attr, frame, kGrowthSpeed);
     else
         BXX(top, left, bottom, right, STANDARD(), shadow, shadow_attr, frame);
@@ -107,7 +120,7 @@ Value UNBOX(const Args& a) {
             raise_error(rt(), RunError{kMiscError, "not a box handle", "UNBOX", {arg(a, 0)}});
             return Value("");
         }
-        IMBOX(h.area.top, h.area.left, h.area.bottom, h.area.right, h.image, kWipeSpeed);
+        if (!h.area.empty()) IMBOX(h.area.top, h.area.left, h.area.bottom, h.area.right, h.image, kWipeSpeed);
         SETCOLOR(h.colour);
     }
     return Value("");

@@ -167,14 +167,19 @@ std::vector<GrowthStep> xbxx_growth(int top, int left, int bottom, int right, in
     return steps;
 }
 
-void XBXX(int top, int left, int bottom, int right, int attr, int shadow, int shadow_attr, std::string_view frame,
-          int speed) {
-    Screen& s = video_buffer();
-    // Out-of-range corners fall back to the screen's edges.
+Rect xbxx_corners(int top, int left, int bottom, int right) {
     if (top < 0 || top >= kRows) top = 0;
     if (left < 0 || left >= kCols) left = 0;
     if (bottom < 0 || bottom >= kRows || bottom < top) bottom = kRows - 1;
     if (right < 0 || right >= kCols || right < left) right = kCols - 1;
+    return Rect{top, left, bottom, right};
+}
+
+void XBXX(int top, int left, int bottom, int right, int attr, int shadow, int shadow_attr, std::string_view frame,
+          int speed) {
+    Screen& s = video_buffer();
+    const Rect box = xbxx_corners(top, left, bottom, right);
+    top = box.top, left = box.left, bottom = box.bottom, right = box.right;
     std::string_view f = frame_or_default(frame);
     uint8_t a = low_byte(attr);
 

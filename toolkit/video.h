@@ -34,6 +34,9 @@ void ATT(int top, int left, int bottom, int right, int attr, std::string_view ch
 Value BXX(const Args& a);
 void BXX(int top, int left, int bottom, int right, int attr, int shadow, int shadow_attr, std::string_view frame);
 
+// The box XBXX draws for these corners: a corner off the screen, or one
+// the wrong way round, falls back to the screen's edge.
+Rect xbxx_corners(int top, int left, int bottom, int right);
 // XBXX(... as BXX ..., speed): grows the box from its centre.
 Value XBXX(const Args& a);
 void XBXX(int top, int left, int bottom, int right, int attr, int shadow, int shadow_attr,

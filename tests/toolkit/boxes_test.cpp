@@ -221,6 +221,42 @@ TEST(BoxAnimation, MessageBoxTakesAboutFiftyMillisecondsEachWayAndFullScreenStay
 // back on otherwise.
 class PlainBoxes : public test::DataTest {};
 
+// Boxes whose corners MAKEBOX had to correct (reversed, off the screen):
+// UNBOX puts back everything the drawing covered, exploding or plain.
+void expect_unbox_restores_corrected_boxes(const char* drawing) {
+    std::vector<std::string> raised;
+    rt().procs().define(kMiscError, [&](Args& a) -> Value {
+        raised.push_back(arg(a, 2).text());
+        throw BreakSignal{};
+    });
+    struct Case { int top, left, bottom, right; } cases[] = {
+        {10, 50, 5, 20},    // both pairs reversed
+        {5, 50, 10, 20},    // columns reversed
+        {-3, -5, 30, 90},   // every corner off the screen
+        {20, 70, 30, 90},   // partly off
+        {30, 0, 35, 10},    // wholly below the screen
+    };
+    for (const Case& c : cases) {
+        raised.clear();
+        dotted_screen();
+        const std::string before = rt().screen().save(0, 0, 24, 79);
+        std::string h = MAKEBOX(c.top, c.left, c.bottom, c.right, "W+/R");
+        EXPECT_TRUE(begin_sequence([&] { UNBOX(h); })) << drawing << " " << c.top << "," << c.left;
+        EXPECT_TRUE(raised.empty()) << drawing << " " << c.top << "," << c.left;
+        EXPECT_EQ(rt().screen().save(0, 0, 24, 79), before) << drawing << " " << c.top << "," << c.left;
+    }
+}
+
+TEST(Unbox, RestoresExplodingBoxesDrawnWithCorrectedCorners) {
+    test::TestRuntime t;
+    expect_unbox_restores_corrected_boxes("exploding");
+}
+
+TEST_F(PlainBoxes, UnboxRestoresBoxesDrawnWithCorrectedCorners) {
+    test::write_file(home + "/COLORS.MEM", format_mem({{"C_XPLODE", Value(false)}}));
+    expect_unbox_restores_corrected_boxes("plain");
+}
+
 TEST_F(PlainBoxes, DrawWithoutWaiting) {
     test::write_file(home + "/COLORS.MEM", format_mem({{"C_XPLODE", Value(false)}}));
     std::string h = MAKEBOX(8, 30, 11, 48, "N/BG");
