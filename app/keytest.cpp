@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/key_names.h"
 #include "app/terminal_notes.h"
 
 namespace velkan {
@@ -32,6 +33,8 @@ std::string key_line(int code, bool cursor_key, const std::string& bytes) {
     std::string line = head;
     line += code == 0 ? "  no key     " : cursor_key ? "  cursor key " : "             ";
     line += bytes.empty() ? std::string("(from the queue)") : readable_bytes(bytes) + "   [" + hex_bytes(bytes) + "]";
+    std::string name = key_name(code, cursor_key);
+    if (!name.empty()) line += "   " + name;
     return line;
 }
 

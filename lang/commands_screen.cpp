@@ -284,7 +284,7 @@ StatementPtr parse_set_color(Parse& p) {
         else {
             // SET COLOR TO W+/B, N/W: the colours as written.
             colour = Expression::parse("\"" + t + "\"");
-            p.set_cursor(p.cursor() + rest.size());
+            p.skip_rest();
         }
     }
     expect_end(p);

@@ -421,7 +421,7 @@ StatementPtr parse_find(Parse& p) {
     if (!literal.empty() && (literal[0] == '"' || literal[0] == '\'' || literal[0] == '&'))
         key = p.name_expression();
     else
-        p.set_cursor(p.cursor() + rest.size());
+        p.skip_rest();
     expect_end(p);
     return simple([key = std::move(key), literal](Exec& ex) {
         areas(ex).seek(key.ok() ? key.eval(ex.rt()) : Value(literal));

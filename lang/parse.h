@@ -32,6 +32,8 @@ public:
     bool at_end() const { return rest().empty(); }
     std::size_t cursor() const { return pos_; }
     void set_cursor(std::size_t pos) { pos_ = pos; }
+    // Takes the rest of the line as read (a clause written as it stands).
+    void skip_rest();
 
     // Takes the keyword when it comes next (any case; four letters or more
     // of it do, as the language lets keywords be cut).

@@ -165,6 +165,8 @@ struct Parse::Impl {
     }
 };
 
+void Parse::skip_rest() { pos_ = line_->text.size(); }
+
 std::string_view Parse::rest() const {
     std::string_view t = line_->text;
     std::size_t i = std::min(pos_, t.size());

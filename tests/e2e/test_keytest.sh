@@ -49,6 +49,10 @@ check F2 -1
 check M-F8 -37
 check C-F5 -24
 check M-f 289
+# The keys of checking and running, with their names.
+check M-k '293 .*Alt-K$'
+check M-r '275 .*Alt-R$'
+check M-c '302 .*Alt-C$'
 check F1 28
 check IC 22
 check Escape 27

@@ -78,6 +78,21 @@ keys Enter
 expect_exit 0
 grep -q 'hello from the run' "$WORK/HELLO.PRG" || fail "HELLO.PRG written"
 
+# A form: the program asks a name with @ ... GET and shows it.
+open_file_program FORM 'CLEAR' 'name := SPACE(10)' '@ 5, 10 SAY "Your name:" GET name' 'READ' \
+    '@ 7, 10 SAY "Hello, " + TRIM(name) + "!"'
+keys M-r
+wait_for "Your name:"
+keys "Ann" Enter
+wait_for "Hello, Ann!"
+wait_row 24 "Press a key to return to the editor"
+keys Space
+wait_for "<Line: 1   Col: 0  >"
+keys Escape
+wait_for "FORM.PRG exists"
+keys Right Enter
+expect_exit 0
+
 # A run-time error on line 7: the error box, then the editor on line 7 with
 # the error on the status row until the next key.
 open_file_program BAD '* line 1' 'a := 1' 'b := 2' 'c := 3' 'd := 4' '? "before"' '? a + undefinedvar' 'RETURN'
@@ -108,12 +123,16 @@ expect_exit 0
 
 # Nothing the program does reaches the workbench: variables named like the
 # workbench's, QUIT; F10 then keeps and exports the text as usual.
-open_file_program ISO 'PUBLIC VN := "X"' 'PUBLIC PRGNAME := "ZZZ"' 'DEJAVU := .F.' '? "quitting"' 'QUIT'
+open_file_program ISO 'PUBLIC VN := "X"' 'PUBLIC PRGNAME := "ZZZ"' 'DEJAVU := .F.' 'CLOSE ALL' \
+    'SET COLOR TO W/R' 'CLEAR' '? "quitting"' 'QUIT'
+before=$(tm capture-pane -e -p | sed -n 3p)
 keys M-r
 wait_row 24 "Press a key to return to the editor"
+tm capture-pane -e -p | grep -q $'\e\[41m' || fail "the program's own colours (W/R) in its run"
 keys Space
 wait_for "<Line: 1   Col: 0  >"
 row 0 | grep -q "\[ISO\]" || fail "the title line: $(row 0)"
+[ "$(tm capture-pane -e -p | sed -n 3p)" = "$before" ] || fail "the editor's colours after the run"
 keys End " && kept"
 keys F10
 wait_for "ISO.PRG exists"
