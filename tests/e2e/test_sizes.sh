@@ -98,6 +98,15 @@ boxes_whole "error box"
 keys Escape
 expect_exit 1
 
+# A program run full screen that writes on row 24: that row shows, the view
+# a row lower.
+printf 'CLEAR\r\n@ 0, 0 SAY "TOP ROW"\r\n@ 12, 30 SAY "MIDDLE"\r\n@ 24, 0 SAY "BOTTOM ROW"\r\nINKEY(0)\r\n' > "$WORK/ROW24.PRG"
+start_velkan --run ROW24.PRG
+wait_row 23 "^BOTTOM ROW"
+wait_row 11 "^ {30}MIDDLE"
+keys x
+expect_exit 0
+
 # --- 120 x 40: the page in the middle, the rest blank; a resize re-centres.
 PANE_COLS=120 PANE_ROWS=40
 fresh_data
