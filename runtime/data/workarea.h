@@ -74,6 +74,11 @@ private:
     template <class F>
     void each_file(F&& fn);
     void load(uint32_t n);           // record n, or the empty record past the end
+    // A record written: the copy read ahead of it changes with it.
+    void note_written(uint32_t n, std::string_view rec) {
+        if (n >= ahead_first_ && n < ahead_first_ + ahead_count_)
+            ahead_.replace((n - ahead_first_) * rec.size(), rec.size(), rec);
+    }
     void set_record(uint32_t n, std::string_view raw);
 
     std::string alias_;
@@ -90,6 +95,10 @@ private:
     std::vector<char> decoded_;
     LocateConditions locate_;
     std::vector<Relation> relations_;
+    // Records read at once when the area moves on in the file's order:
+    // ahead_count_ records from ahead_first_.
+    std::string ahead_;
+    uint32_t ahead_first_ = 0, ahead_count_ = 0;
 };
 
 class WorkAreas : public FieldAccess {

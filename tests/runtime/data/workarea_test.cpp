@@ -239,3 +239,31 @@ TEST_F(RelationTest, AnUnknownAliasIsAnError) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+using ReadAheadTest = test::DataTest;
+
+TEST_F(ReadAheadTest, RecordsReadAheadOfAWalkShowWhatWasWrittenSince) {
+    comand_table({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}});
+    GOTO(1);
+    SKIP();  // record 2, with 3 and 4 read along
+    GOTO(3);
+    REPLACE("CODE", Value("x"));
+    GOTO(2);
+    SKIP();
+    EXPECT_EQ(FIELD_GET("CODE").text(), "x  ");
+    APPEND_BLANK();
+    REPLACE("COMAND", Value("E"));
+    GOTO(4);
+    SKIP();
+    EXPECT_EQ(FIELD_GET("COMAND").text().substr(0, 1), "E") << "a record added after the read";
+    // The same through the file: another reader sees what the walk sees.
+    std::string got;
+    for (GO_TOP(); !EOF_(); SKIP()) got += FIELD_GET("CODE").text().substr(0, 1);
+    EXPECT_EQ(got, "12x4 ");
+}
+
+}  // namespace
+}  // namespace vk
