@@ -22,6 +22,7 @@ std::string dos_error_text(int dos_error) {
         case 4: return "too many open files";
         case 5: return "access denied";
         case 29: return "write fault (the disk may be full)";
+        case 31: return "general failure (a file-size limit, or another fault)";
         case 32: return "in use by another program";
         default: return "DOS error " + std::to_string(dos_error);
     }
