@@ -71,25 +71,31 @@ std::string target_of(const std::string& path) {
 // links and its inode stay. False, with errno set, when it cannot be
 // opened for writing (the reason the temporary file failed, when it does
 // not exist) or a write fails.
+// Closes fd after work on it: true when the work (ok) and the close both
+// succeeded, else false with errno telling the first failure.
+bool closed_after(int fd, bool ok) {
+    int e = errno;
+    if (close(fd) != 0 && ok) return false;
+    errno = e;
+    return ok;
+}
+
 bool rewrite_in_place(const std::string& target, std::string_view bytes, int why_not_beside) {
     int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) errno = why_not_beside;
         return false;
     }
-    bool ok = bin::write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
-    int e = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    errno = e;
-    return ok;
+    return closed_after(fd, bin::write_all(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0);
 }
 
-}  // namespace
-
-namespace {
+bool sync_directory_of(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    return closed_after(fd, fsync(fd) == 0);
+}
 
 constexpr std::string_view kTempMark = ".vk";
 constexpr std::size_t kTempLetters = 6;  // mkstemp's XXXXXX
@@ -118,25 +124,6 @@ int remove_interrupted_writes(const std::string& dir) {
     return removed;
 }
 
-namespace {
-
-bool sync_directory_of(const std::string& file) {
-    std::size_t slash = file.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
-    int e = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    errno = e;
-    return ok;
-}
-
-}  // namespace
-
 bool write_file_atomically(const std::string& path, std::string_view bytes) {
     std::string target = target_of(path);
     std::string temp = target + std::string(kTempMark) + std::string(kTempLetters, 'X');
@@ -155,23 +142,16 @@ bool write_file_atomically(const std::string& path, std::string_view bytes) {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0 && bin::write_all(fd, bytes) && fsync(fd) == 0;
-    int e = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        e = errno;
-    }
-    // The rename is on the disk only once the directory is.
-    if (ok && !sync_directory_of(target)) return false;
+    bool ok = closed_after(fd, fchmod(fd, mode) == 0 && bin::write_all(fd, bytes) && fsync(fd) == 0) &&
+              rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        int e = errno;
         unlink(temp.c_str());
         errno = e;
+        return false;
     }
-    return ok;
+    // The rename is on the disk only once the directory is.
+    return sync_directory_of(target);
 }
 
 namespace {
