@@ -21,6 +21,9 @@ public:
     // Whatever is held back, sent now: the terminal then has exactly the
     // attributes it was last told (at the end, before it is given back).
     std::string release();
+    // The terminal's attributes are not known any more (another program
+    // used it): the next ones are told in full.
+    void forget() { actual_known_ = false; }
 
 private:
     struct Attrs {

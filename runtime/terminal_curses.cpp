@@ -376,6 +376,10 @@ void CursesTerminal::suspend() {
     def_prog_mode();
     curs_set(1);
     endwin();
+    // What endwin wrote goes out now, before the other program starts.
+    send_output();
+    write_all(options_.out_fd, filter_.release());
+    send_bytes(options_.out_fd, kPasteOff);
     emergency.armed = 0;  // the terminal is the other program's now
 }
 
@@ -383,8 +387,11 @@ void CursesTerminal::resume() {
     if (restored_) return;
     set_term(static_cast<SCREEN*>(screen_));
     reset_prog_mode();
+    send_bytes(options_.out_fd, kPasteOn);
     emergency.armed = 1;
-    // The other program drew over everything: nothing shown is known.
+    // The other program drew over everything and left its own attributes:
+    // nothing shown is known.
+    filter_.forget();
     clearok(curscr, TRUE);
     shown_valid_ = false;
     cursor_state_ = -1;

@@ -70,6 +70,12 @@ screen | grep -Eq "sum +10" || fail "the program's output"
 keys q
 wait_for "<Line: 1   Col: 0  >"
 row 2 | grep -q '? "hello from the run"' || fail "the editor's text back after the run"
+[ "$(tm display -p '#{alternate_on}')" = 1 ] || fail "the editor off the alternate screen after the run"
+# Bracketed paste is on again: a pasted Esc is typed, not carried out.
+tm set-buffer -b p "$(printf 'x\033y')"
+tm paste-buffer -p -b p
+wait_row 2 '^.x.y\? "hello from the run"'
+keys BSpace BSpace BSpace
 screen | grep -q "Press a key to return" && fail "the run's prompt left on the editor's screen"
 # The text Alt-R ran is the text kept, exported by F10 as usual.
 keys F10
