@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/commands.h"
 #include "lang/parse.h"
 #include "runtime/table_ops/listing.h"
 #include "runtime/table_ops/scope.h"
@@ -37,6 +38,18 @@ struct OnOff {
     bool take(Parse& p);  // false when none of the three stands there
     bool eval(Runtime& rt) const { return fixed >= 0 ? fixed == 1 : value.eval(rt).logical(); }
 };
+
+// SET <switch> ON | OFF | (expression): one of the run time's switches.
+template <Setting S>
+StatementPtr parse_switch(Parse& p) {
+    OnOff v;
+    if (!v.take(p)) p.error("expected ON or OFF");
+    expect_end(p);
+    return simple([v = std::move(v)](Exec& ex) {
+        ex.rt().settings().set(S, v.eval(ex.rt()));
+        return Flow::Next;
+    });
+}
 
 // TO PRINTER or TO FILE name, after the TO.
 struct ListingTarget {

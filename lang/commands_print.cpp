@@ -47,16 +47,6 @@ StatementPtr parse_set_printer(Parse& p) {
     });
 }
 
-StatementPtr parse_console(Parse& p) {
-    OnOff v;
-    if (!v.take(p)) p.error("expected ON or OFF");
-    expect_end(p);
-    return simple([v = std::move(v)](Exec& ex) {
-        ex.rt().settings().set(Setting::Console, v.eval(ex.rt()));
-        return Flow::Next;
-    });
-}
-
 StatementPtr parse_eject(Parse& p) {
     expect_end(p);
     return simple([](Exec& ex) {
@@ -80,7 +70,7 @@ void register_print_statements(CommandTable& t) {
     t.add("SET DEVICE", parse_set_device);
     t.add("SET PRINTER", parse_set_printer);
     t.add("SET PRINT", parse_set_printer);
-    t.add("SET CONSOLE", parse_console);
+    t.add("SET CONSOLE", parse_switch<Setting::Console>);
     t.add("EJECT", parse_eject);
     t.add("REPORT FORM", not_available("REPORT FORM"));
     t.add("LABEL FORM", not_available("LABEL FORM"));

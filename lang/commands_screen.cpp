@@ -263,17 +263,6 @@ StatementPtr parse_keyboard(Parse& p) {
     });
 }
 
-template <Setting S>
-StatementPtr parse_switch(Parse& p) {
-    OnOff v;
-    if (!v.take(p)) p.error("expected ON or OFF");
-    expect_end(p);
-    return simple([v = std::move(v)](Exec& ex) {
-        ex.rt().settings().set(S, v.eval(ex.rt()));
-        return Flow::Next;
-    });
-}
-
 StatementPtr parse_set_color(Parse& p) {
     Expression colour;
     if (p.word("TO") && !p.at_end()) {

@@ -385,25 +385,6 @@ StatementPtr parse_set_relation(Parse& p) {
     });
 }
 
-// SET DELETED | UNIQUE | SOFTSEEK | EXACT ON | OFF | (expression)
-template <Setting S>
-StatementPtr parse_switch(Parse& p) {
-    Expression value;
-    int fixed = -1;
-    if (p.word("ON")) fixed = 1;
-    else if (p.word("OFF")) fixed = 0;
-    else if (p.symbol("(")) {
-        value = p.expression();
-        if (!p.symbol(")")) p.error("expected ')'");
-    } else p.error("expected ON or OFF");
-    expect_end(p);
-    return simple([fixed, value = std::move(value)](Exec& ex) {
-        bool on = fixed >= 0 ? fixed == 1 : value.eval(ex.rt()).logical();
-        ex.rt().settings().set(S, on);
-        return Flow::Next;
-    });
-}
-
 // SEEK expr; FIND text (a literal, without quotes)
 StatementPtr parse_seek(Parse& p) {
     Expression key = p.expression();

@@ -5,13 +5,6 @@
 velkan=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 cp "$(dirname "$0")/../../examples/addrbook/ADDRBOOK.PRG" "$WORK/"
-wait_gone() {
-    for _ in $(seq 1 200); do
-        screen | grep -Eq -- "$1" || return 0
-        sleep 0.05
-    done
-    fail "still showing '$1'"
-}
 
 start_velkan --run ADDRBOOK
 wait_for "ADDRESS BOOK"

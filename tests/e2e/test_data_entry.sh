@@ -46,19 +46,11 @@ ENDDO
 CLOSE ALL
 PRG
 
-wait_row_matches() {
-    for _ in $(seq 1 200); do
-        if row "$1" | grep -Eq -- "$2"; then return 0; fi
-        sleep 0.05
-    done
-    fail "row $1 does not match '$2'"
-}
-
 start_velkan --run CONTACT.PRG
 wait_for "CONTACTS \(0\)"
-wait_row_matches 23 "Add a contact"
+wait_row 23 "Add a contact"
 keys Right
-wait_row_matches 23 "Leave the program"
+wait_row 23 "Leave the program"
 keys Left Enter
 wait_for "Name:"
 # An empty name is refused by the VALID: Enter stays in the field.
@@ -66,11 +58,11 @@ keys Enter
 sleep 0.3
 screen | grep -q "Age:" || fail "the form shows its three fields"
 keys a n n
-wait_row_matches 6 "Name: ANN"
+wait_row 6 "Name: ANN"
 keys Enter
 # 200 is outside the RANGE: the field keeps the cursor and says why.
 keys 2 0 0
-wait_row_matches 0 "Range: +1 - +120"
+wait_row 0 "Range: +1 - +120"
 keys Home C-y 3 4 Enter
 keys y
 wait_for "City:"
