@@ -15,6 +15,7 @@
 #include "runtime/edit/document.h"
 #include "runtime/memoedit.h"
 #include "runtime/runtime.h"
+#include "runtime/source_file.h"
 #include "runtime/terminal_headless.h"
 
 // Heap accounting for the peak figure: live bytes and their high mark.
@@ -75,15 +76,6 @@ std::string soft_wrapped_text(std::size_t paragraph_size, std::size_t size) {
     return text;
 }
 
-std::string without_soft_breaks(const std::string& t) {
-    std::string out;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\x8d' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-        else out += t[i];
-    }
-    return out;
-}
-
 void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     const std::string text =
         soft_wrapped_text(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
@@ -102,7 +94,11 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     o.tab_size = 3;
     o.start_line = static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2);
     o.start_col = 10;
-    const std::string typed = "words typed in the middle ";
+    // Words, short lines each ended by Enter, or Enter alone.
+    static const char* const kinds[] = {"words typed in the middle ", "a line\r", "\r"};
+    const std::string typed = kinds[state.range(2)];
+    std::size_t growth = 0;  // an Enter adds CR LF
+    for (int i = 0; i < kKeys; ++i) growth += typed[i % typed.size()] == '\r' ? 2 : 1;
 
     long long peak = 0;
     for (auto _ : state) {
@@ -116,7 +112,7 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
         benchmark::DoNotOptimize(result.data());
         state.PauseTiming();
         peak = std::max(peak, peak_bytes.load() - before);
-        if (without_soft_breaks(result).size() != without_soft_breaks(text).size() + kKeys) {
+        if (vk::without_soft_breaks(result).size() != vk::without_soft_breaks(text).size() + growth) {
             state.SkipWithError("the typed keys did not all arrive");
             break;
         }
@@ -129,13 +125,17 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 // Paragraphs of 600 characters, and the whole text as one paragraph, in a
-// text of 65,500 bytes and in one of 1 MiB, the most the editor holds.
+// text of 65,500 bytes and in one of 1 MiB, the most the editor holds;
+// words, and in the 1 MiB text also lines ended by Enter, and Enter alone.
 BENCHMARK(BM_TypeIntoSoftWrappedText)
-    ->ArgNames({"paragraph", "text"})
-    ->Args({600, 65500})
-    ->Args({65500, 65500})
-    ->Args({600, 1 << 20})
-    ->Args({1 << 20, 1 << 20})
+    ->ArgNames({"paragraph", "text", "lines"})
+    ->Args({600, 65500, 0})
+    ->Args({65500, 65500, 0})
+    ->Args({600, 1 << 20, 0})
+    ->Args({1 << 20, 1 << 20, 0})
+    ->Args({600, 1 << 20, 1})
+    ->Args({1 << 20, 1 << 20, 1})
+    ->Args({600, 1 << 20, 2})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
