@@ -508,7 +508,11 @@ StatementPtr parse_list(Parse& p) {
     return simple([scope = std::move(scope), exprs = std::move(exprs), to = std::move(to), off](Exec& ex) {
         Runtime& rt = ex.rt();
         std::vector<ListColumn> cols;
-        for (const auto& [heading, e] : exprs) cols.push_back({heading, [&rt, &e] { return e.eval(rt); }});
+        // Named, not a structured binding: clang 14 cannot capture those in a lambda.
+        for (const auto& column : exprs) {
+            const auto& e = column.second;
+            cols.push_back({column.first, [&rt, &e] { return e.eval(rt); }});
+        }
         const bool all_fields = cols.empty();
         if (all_fields) cols = field_columns(rt);
         ListingSink out(rt, to);
@@ -591,7 +595,10 @@ StatementPtr parse_update(Parse& p) {
     return simple([key = std::move(key), from = std::move(from), pairs = std::move(pairs)](Exec& ex) {
         Runtime& rt = ex.rt();
         std::vector<std::pair<std::string, ValueOf>> reps;
-        for (const auto& [field, value] : pairs) reps.emplace_back(field, [&rt, &value] { return value.eval(rt); });
+        for (const auto& pair : pairs) {  // named: see LIST above
+            const auto& value = pair.second;
+            reps.emplace_back(pair.first, [&rt, &value] { return value.eval(rt); });
+        }
         update_from(rt, [&rt, &key] { return key.eval(rt); }, text_of(ex, from), reps);
         return Flow::Next;
     });

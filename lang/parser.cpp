@@ -356,8 +356,8 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
     bool expression_statement = false;
     if (!w.empty()) {
         std::size_t i = skip_blanks(line.text, after);
-        std::string_view next = std::string_view(line.text).substr(i);
-        auto starts = [&](std::string_view s) { return next.substr(0, s.size()) == s; };
+        std::string_view rest = std::string_view(line.text).substr(i);
+        auto starts = [&](std::string_view s) { return rest.substr(0, s.size()) == s; };
         bool assigning = (starts("=") && !starts("==")) || starts(":=") || starts("+=") || starts("-=") ||
                          starts("*=") || starts("/=") || starts("%=") || starts("^=") || starts("++") ||
                          starts("--") || starts("->") || starts("[");
