@@ -1,19 +1,23 @@
 #include "app/interactive.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "runtime/errors.h"
+#include "runtime/settings.h"
 #include "runtime/terminal_curses.h"
 #include "runtime/termination.h"
 
 namespace velkan {
 
 std::unique_ptr<vk::Runtime> make_terminal_runtime() {
-    return std::make_unique<vk::Runtime>(
+    auto rt = std::make_unique<vk::Runtime>(
         std::make_unique<vk::CursesTerminal>(vk::curses_options_from_environment()),
         std::make_unique<vk::SystemClock>());
+    rt->settings().animate = vk::animate_from_environment(std::getenv("VELKAN_ANIMATE"));
+    return rt;
 }
 
 int run_interactive(const std::function<void(vk::Runtime&)>& body) {

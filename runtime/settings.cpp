@@ -1,5 +1,7 @@
 #include "runtime/settings.h"
 
+#include <strings.h>
+
 namespace vk {
 
 Settings::Settings() {
@@ -16,6 +18,13 @@ bool Settings::s_stat(int n) const {
     if (n < 1 || n > 19) return false;
     if (n <= 13) return on(static_cast<Setting>(n - 1));
     return on(static_cast<Setting>(n - 2));  // 14 is INTENSITY again
+}
+
+bool animate_from_environment(const char* value) {
+    if (!value) return true;
+    for (const char* off : {"0", "no", "off", "false"})
+        if (strcasecmp(value, off) == 0) return false;
+    return true;
 }
 
 }  // namespace vk

@@ -35,9 +35,15 @@ public:
     int decimals = 2;             // SET DECIMALS TO
     bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
     bool read_exit = false;       // READEXIT(): Up on the first field and Down on the last end READ
+    bool animate = true;          // boxes grow and wipe, windows zoom (VELKAN_ANIMATE)
 
 private:
     std::array<bool, static_cast<int>(Setting::Count)> flags_{};
 };
+
+// The animate setting a VELKAN_ANIMATE value asks for: "0", "no", "off" and
+// "false" (in any case) turn the animations off; unset, empty or anything
+// else leaves them on.
+bool animate_from_environment(const char* value);
 
 }  // namespace vk

@@ -4,13 +4,13 @@
 
 namespace vk {
 
-Pacer::Pacer(double unit, long total_units) : unit_(unit) {
+Pacer::Pacer(double unit, long total_units) : shown_(rt().settings().animate), unit_(unit) {
     if (total_units > 0 && unit * static_cast<double>(total_units) > kAnimationBudget)
         unit_ = kAnimationBudget / static_cast<double>(total_units);
 }
 
 void Pacer::pause(long units) {
-    if (units <= 0) return;
+    if (units <= 0 || !shown_) return;
     due_ += unit_ * static_cast<double>(units);
     if (due_ >= kFrameSeconds) finish();
 }

@@ -26,5 +26,17 @@ TEST(Settings, SStatNumbersTheSwitchesAlphabetically) {
     EXPECT_FALSE(s.s_stat(-3));
 }
 
+TEST(Settings, VelkanAnimateTurnsTheAnimationsOffOnlyWhenItSaysNo) {
+    struct Case {
+        const char* value;
+        bool animate;
+    };
+    const Case cases[] = {{nullptr, true}, {"", true},     {"1", true},   {"yes", true}, {"0", false},
+                          {"no", false},   {"NO", false},  {"off", false}, {"Off", false}, {"false", false},
+                          {"00", true},    {"offf", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(animate_from_environment(c.value), c.animate) << (c.value ? c.value : "(unset)");
+}
+
 }  // namespace
 }  // namespace vk

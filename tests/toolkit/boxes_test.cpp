@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "formats/memfile.h"
 #include "runtime/errors.h"
 #include "runtime/xbase.h"
 #include "runtime/data/data_fixture.h"
 #include "support/test_support.h"
 #include "toolkit/colours.h"
+#include "toolkit/explode.h"
 #include "toolkit/film.h"
 #include "toolkit/pause.h"
+#include "toolkit/windows.h"
 
 namespace vk {
 namespace {
@@ -191,13 +195,16 @@ TEST(Unbox, TextThatIsNoHandleRaisesAnErrorAndWritesNothing) {
 }
 
 // How long the animations wait on a real clock, measured on the test clock.
-TEST(BoxAnimation, MessageBoxTakesAboutFiftyMillisecondsEachWayAndFullScreenStaysInBudget) {
+TEST(BoxAnimation, MessageBoxAndFullScreenEachWayTakeTheirBudget) {
+    // Both ask for more than the budget (a message box 50 ms to grow and 55
+    // ms to wipe, the whole screen far more), so both take just that.
+    const double budget = kAnimationBudget;
     struct Case {
         int top, left, bottom, right;
         double grow_min, grow_max, wipe_min, wipe_max;
     } cases[] = {
-        {8, 30, 11, 48, 0.040, 0.080, 0.040, 0.080},  // a one-line message box
-        {0, 0, 24, 79, 0.0, 0.150, 0.0, 0.150},       // the whole screen
+        {8, 30, 11, 48, budget - 1e-9, budget + 1e-9, budget - 1e-9, budget + 1e-9},  // a one-line message box
+        {0, 0, 24, 79, budget - 1e-9, budget + 1e-9, budget - 1e-9, budget + 1e-9},   // the whole screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bottom - c.top + 1) + " rows");
@@ -215,6 +222,37 @@ TEST(BoxAnimation, MessageBoxTakesAboutFiftyMillisecondsEachWayAndFullScreenStay
         // One picture for every wait, never more.
         EXPECT_EQ(f.term().presents() - grow_presents, static_cast<int>(f.shots().size()));
     }
+}
+
+// With the animate setting off every animation draws its last picture at
+// once: nothing is shown or waited, and the screen ends as it would have.
+TEST(BoxAnimation, WithAnimationsOffNothingIsShownOrWaitedAndTheScreensAgree) {
+    auto run = [](bool animate) {
+        test::FilmRuntime f;
+        f.rt().settings().animate = animate;
+        f.rt().vars().assign("XPLODE", Value(true));
+        std::vector<std::string> screens;
+        std::string h = MAKEBOX(8, 30, 11, 48, "N/BG");
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        UNBOX(h);
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        MAKEWIND("W", 3, 3, 20, 70);
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        KILLWIND("W", 3, 3, 20, 70);
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        std::string image = EXPLODE(3, 1, 9, 78, "GR+/R", "W+/RB", false);
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        IMPLODE(3, 1, 9, 78, "GR+/R", "W+/RB", false, image);
+        screens.push_back(f.screen().save(0, 0, 24, 79));
+        return std::tuple{screens, f.term().presents(), f.waited()};
+    };
+    auto [animated, animated_presents, animated_wait] = run(true);
+    auto [still, still_presents, still_wait] = run(false);
+    EXPECT_GT(animated_presents, 6);
+    EXPECT_GT(animated_wait, 0.1);
+    EXPECT_EQ(still_presents, 0);
+    EXPECT_EQ(still_wait, 0.0);
+    EXPECT_TRUE(still == animated);
 }
 
 // Only a COLORS.MEM can turn the exploding drawing off: INITCOL puts it

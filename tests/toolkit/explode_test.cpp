@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 #include "toolkit/colours.h"
 #include "toolkit/film.h"
+#include "toolkit/pause.h"
 
 namespace vk {
 namespace {
@@ -44,23 +45,26 @@ TEST(Explode, GrowsFramesFromTheCentreWithRisingTones) {
     std::string image = EXPLODE(Args{3, 1, 9, 78, Value("GR+/R"), Value("W+/RB"), Value(true)}).text();
     EXPECT_EQ(image, before);
 
-    // Shots: the tone of 1000, ten frames, the tone of 4000.
+    // Shots: the tone of 1000, the frames, the tone of 4000. Ten frames of
+    // 10 ms would take 100 ms: held to the budget, some are shown together.
     const auto& shots = f.shots();
-    ASSERT_EQ(shots.size(), 12u);
+    ASSERT_GE(shots.size(), 5u);
     EXPECT_EQ(f.term().bells(), 2);
     EXPECT_NEAR(shots.front().wait, 1 / 18.2, 1e-9);
     EXPECT_NEAR(shots.back().wait, 1 / 18.2, 1e-9);
     std::vector<std::string> seen;
-    for (std::size_t i = 2; i + 1 < shots.size(); ++i) seen.push_back(outermost_frame(shots[i].screen, 0x4E));
-    EXPECT_EQ(seen, (std::vector<std::string>{"5,35-7,43", "4,31-8,47", "3,27-9,51", "3,23-9,55", "3,19-9,59",
-                                              "3,15-9,63", "3,11-9,67", "3,7-9,71", "3,3-9,75"}));
-    // The first frame is the one cell (6,39) in the frame colour.
-    EXPECT_EQ(shots[1].screen.attr(6, 39), 0x4E);
-    EXPECT_EQ(shots[1].screen.attr(6, 38), 0x1E);
-    EXPECT_EQ(shots[1].screen.attr(6, 40), 0x1E);
-    // Each frame's inside is blanked in the interior colour.
-    EXPECT_EQ(shots[3].screen.ch(6, 40), ' ');
-    EXPECT_EQ(shots[3].screen.attr(6, 40), 0x5F);
+    double frames_waited = 0;
+    for (std::size_t i = 1; i + 1 < shots.size(); ++i) {
+        seen.push_back(outermost_frame(shots[i].screen, 0x4E));
+        frames_waited += shots[i].wait;
+    }
+    EXPECT_TRUE(test::steps_in_order(seen, {"6,39-6,39", "5,35-7,43", "4,31-8,47", "3,27-9,51", "3,23-9,55",
+                                            "3,19-9,59", "3,15-9,63", "3,11-9,67", "3,7-9,71", "3,3-9,75"}))
+        << ::testing::PrintToString(seen);
+    EXPECT_NEAR(frames_waited, kAnimationBudget, 1e-9);
+    // Each frame's inside is blanked in the interior colour, around the centre.
+    EXPECT_EQ(shots[2].screen.ch(6, 40), ' ');
+    EXPECT_EQ(shots[2].screen.attr(6, 40), 0x5F);
 
     EXPECT_EQ(outermost_frame(f.screen(), 0x4E), "3,1-9,78");
     auto inside = test::solid_rect(f.screen(), 0x5F);
@@ -103,18 +107,21 @@ TEST(Implode, ShrinksOverTheImageWithFallingTonesAndPutsItBack) {
     bool done = IMPLODE(Args{3, 1, 9, 78, Value("GR+/R"), Value("W+/RB"), Value(true), Value(image)}).logical();
     EXPECT_TRUE(done);
 
-    // Shots: the tone of 4000, the ten passes, the tone of 1000.
+    // Shots: the tone of 4000, the passes (some shown together, as for
+    // EXPLODE), the tone of 1000.
     const auto& shots = f.shots();
-    ASSERT_EQ(shots.size(), 12u);
+    ASSERT_GE(shots.size(), 5u);
     std::vector<std::string> seen;
     for (std::size_t i = 1; i + 1 < shots.size(); ++i) seen.push_back(outermost_frame(shots[i].screen, 0x4E));
-    EXPECT_EQ(seen, (std::vector<std::string>{"4,5-8,74", "5,9-7,70", "5,13-7,66", "5,17-7,62", "5,21-7,58",
-                                              "5,25-7,54", "5,29-7,50", "5,33-7,46", "5,37-7,42", "none"}));
+    EXPECT_TRUE(test::steps_in_order(seen, {"4,5-8,74", "5,9-7,70", "5,13-7,66", "5,17-7,62", "5,21-7,58",
+                                            "5,25-7,54", "5,29-7,50", "5,33-7,46", "5,37-7,42", "none"}))
+        << ::testing::PrintToString(seen);
     // Outside the shrinking frame the background is back at once.
     EXPECT_EQ(shots[1].screen.ch(3, 1), '.');
     EXPECT_EQ(shots[1].screen.attr(6, 3), 0x1E);
-    // The tenth pass has crossed columns (41, 38): it draws no frame at all.
-    for (int c = 36; c <= 43; ++c) EXPECT_NE(shots[10].screen.ch(5, c), 0xDA) << c;
+    // The last pass has crossed columns (41, 38): it draws no frame at all.
+    EXPECT_EQ(seen.back(), "none");
+    for (int c = 36; c <= 43; ++c) EXPECT_NE(shots[shots.size() - 2].screen.ch(5, c), 0xDA) << c;
 
     EXPECT_EQ(f.screen().save(0, 0, 24, 79), original);
     EXPECT_EQ(f.term().bells(), 2);

@@ -31,6 +31,16 @@ double FilmRuntime::waited() const {
     return sum;
 }
 
+bool steps_in_order(const std::vector<std::string>& seen, const std::vector<std::string>& order) {
+    std::size_t at = 0;
+    for (const std::string& step : seen) {
+        while (at < order.size() && order[at] != step) ++at;
+        if (at == order.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
 std::optional<Rect> solid_rect(const Screen& s, uint8_t attr) {
     Rect box{kRows, kCols, -1, -1};
     int count = 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -34,6 +35,11 @@ private:
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<RuntimeScope> scope_;
 };
+
+// True when every picture seen is a step of the animation's order, in that
+// order: an animation held to its budget shows some of its steps, never
+// others or out of turn.
+bool steps_in_order(const std::vector<std::string>& seen, const std::vector<std::string>& order);
 
 // The cells of a screen with the attribute attr, when they form one solid
 // rectangle; nothing when there are none or they do not.

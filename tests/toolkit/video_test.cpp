@@ -255,15 +255,18 @@ TEST(Xbxx, GrowsRingByRingWithAPauseBetween) {
     XBXX(Args{5, 10, 15, 50, 0x4F, 0, 0, Value(""), 50});
     std::vector<std::string> frames;
     for (const auto& shot : f.shots()) frames.push_back(solid_text(shot.screen, 0x4F));
-    EXPECT_EQ(frames, (std::vector<std::string>{"10,15-10,45", "9,14-11,46", "8,13-12,47", "7,12-13,48",
-                                                "6,11-14,49"}));
+    EXPECT_TRUE(test::steps_in_order(frames, {"10,15-10,45", "9,14-11,46", "8,13-12,47", "7,12-13,48",
+                                              "6,11-14,49", "5,10-15,50"}))
+        << ::testing::PrintToString(frames);
     EXPECT_EQ(solid_text(f.screen(), 0x4F), "5,10-15,50");
     EXPECT_EQ(f.screen().ch(5, 10), 0xDA);
     EXPECT_EQ(f.screen().ch(15, 50), 0xD9);
     EXPECT_EQ(f.screen().ch(10, 30), ' ');
-    // Five pauses of ten units, each shown once; at 125 ms together they
-    // would exceed an animation's budget, which holds them to it.
-    EXPECT_EQ(f.term().presents(), 5);
+    // Five pauses of ten units: at 125 ms together they would exceed an
+    // animation's budget, which holds them to it; pauses shorter than a
+    // frame are shown together.
+    EXPECT_GE(f.term().presents(), 3);
+    EXPECT_LE(f.term().presents(), 5);
     EXPECT_NEAR(f.waited(), kAnimationBudget, 1e-9);
 }
 
@@ -346,17 +349,20 @@ TEST(Imbox, IsSeenClosingInFromTheEdges) {
     test::FilmRuntime f;
     dotted_screen();
     IMBOX(Args{5, 20, 8, 49, Value(image_of(120, 'o', 0x4E)), 20});
-    ASSERT_GE(f.shots().size(), 2u);
-    // The first frame shows the start of the top row only.
+    ASSERT_GE(f.shots().size(), 3u);
+    // The first picture, a quarter of the way in, shows the top row whole
+    // and the bottom row begun; the rows between are still to come.
     const Screen& first = f.shots().front().screen;
     EXPECT_EQ(first.attr(5, 20), 0x4E);
-    EXPECT_EQ(first.attr(5, 49), 0x30);
-    EXPECT_EQ(first.attr(8, 20), 0x30);
+    EXPECT_EQ(first.attr(5, 49), 0x4E);
+    EXPECT_EQ(first.attr(8, 20), 0x4E);
+    EXPECT_EQ(first.attr(8, 49), 0x30);
+    EXPECT_EQ(first.attr(6, 20), 0x30);
     EXPECT_EQ(solid_text(f.screen(), 0x4E), "5,20-8,49");
-    // At most one picture per frame's worth of waiting; the wipe of this
-    // message-sized box takes about 64 ms.
+    // At most one picture per frame's worth of waiting; the 64 ms this
+    // message-sized box's units ask for are held to the budget.
     EXPECT_EQ(f.term().presents(), static_cast<int>(f.shots().size()));
-    EXPECT_NEAR(f.waited(), (120 * 20 + 2 * 2 * 4 * 10) * 0.000025, 1e-9);
+    EXPECT_NEAR(f.waited(), kAnimationBudget, 1e-9);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "runtime/xbase.h"
 #include "support/test_support.h"
 #include "toolkit/film.h"
+#include "toolkit/pause.h"
 
 namespace vk {
 namespace {
@@ -117,16 +118,15 @@ TEST(Makewind, XplodeAnimatesOpeningAndClosingToTheSameEnd) {
 
     f.rt().vars().assign("XPLODE", Value(true));
     MAKEWIND("ANIM", 5, 10, 15, 60);
-    // Frames grow from the centre by one row and two columns a step.
+    // Frames grow from the centre by one row and two columns a step; the
+    // pictures show every other step or so, the budget holding them.
     ASSERT_GE(f.shots().size(), 3u);
     const Screen& first = f.shots()[0].screen;
-    EXPECT_EQ(first.ch(10, 35), 0xD9);  // a one-cell frame at the centre
-    EXPECT_EQ(first.attr(10, 34), 0x1E);
-    const Screen& second = f.shots()[1].screen;
-    EXPECT_EQ(second.ch(9, 33), 0xDA);
-    EXPECT_EQ(second.ch(11, 37), 0xD9);
+    EXPECT_NE(first.ch(5, 10), 0xDA);  // not yet the whole window
+    EXPECT_EQ(first.attr(5, 10), 0x1E);
+    EXPECT_EQ(first.attr(10, 35), 0x30);  // but its middle is
     EXPECT_EQ(f.screen().save(0, 0, 24, 79), plain);
-    EXPECT_LE(f.waited(), 0.150);
+    EXPECT_NEAR(f.waited(), kAnimationBudget, 1e-9);
 
     f.clear_shots();
     KILLWIND("ANIM", 5, 10, 15, 60);
