@@ -101,6 +101,12 @@ void open_table(int area, const std::string& table, const std::string& index, co
     // Another VELKAN holds the table (the open-error handler lets that pass
     // silently), or the error box was left: nothing can be edited.
     if (!opened) throw vk::QuitSignal{1, open_failure(table)};
+    if (uint32_t extra = vk::rt().areas().current()->table().uncounted(); extra > 0) {
+        // Records a crash left behind the header's count are kept, and said so.
+        notices.push_back(table + ".DBF held " + std::to_string(extra) + " record(s) its header did not count");
+        notices.push_back("(they are kept and counted now; none was written over)");
+        build = true;  // the index lacks their keys
+    }
     if (build) vk::INDEX_ON(key, index);
     vk::SET_INDEX(index);
     vk::GO_TOP();

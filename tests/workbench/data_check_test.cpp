@@ -94,3 +94,29 @@ TEST_F(DamagedTable, ADamagedMemoEndsTheRunBeforeAnythingIsStored) {
 
 }  // namespace
 }  // namespace velkan
+
+namespace velkan {
+namespace {
+
+// A crash after a record was written but before the header counted it: the
+// record is kept, counted and said so.
+using UncountedRecords = test::Session;
+TEST_F(UncountedRecords, AreKeptWithANotice) {
+    store_program("FOO", "* foo\r\n");
+    store_program("BAR", "* bar\r\n");
+    std::string dbf = vk::test::read_file(data.file("PRG.DBF"));
+    dbf[4] = 1;  // the count says one record; two are there
+    vk::test::write_file(data.file("PRG.DBF"), dbf);
+    keys()
+        .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "PRG.DBF held 1 record(s) its header did not count")); })
+        .key(' ')
+        .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "VERSION 1.1")); })  // BAR, the uncounted one, found
+        .key(' ').key(vk::key::F10);
+    Ending end = run(std::string("bar"));
+    EXPECT_EQ(end.status, 0) << end.message;
+    EXPECT_TRUE(keys().script_done());
+    EXPECT_EQ(static_cast<unsigned char>(vk::test::read_file(data.file("PRG.DBF"))[4]), 2u);
+}
+
+}  // namespace
+}  // namespace velkan
