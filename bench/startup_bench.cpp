@@ -192,6 +192,62 @@ void BM_ProcessStartToEditableText(benchmark::State& state) {
 BENCHMARK(BM_ProcessStartToEditableText)->ArgName("animate")->Arg(1)->Arg(0)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// vim -u NONE on a 64 KB program in the same kind of pseudo-terminal, until
+// the file's first line shows: the editor VELKAN is compared with.
+void BM_VimStartToText(benchmark::State& state) {
+    if (std::system("command -v vim >/dev/null 2>&1") != 0) {
+        state.SkipWithError("vim is not installed");
+        return;
+    }
+    DataDir& d = data_dir();
+    const std::string file = d.root + "/BIG.PRG";
+    {
+        std::string text;
+        for (int n = 1; text.size() < 64 * 1024; ++n)
+            text += "PROCEDURE P" + std::to_string(n) + "\r\n   ? 'line " + std::to_string(n) + "'\r\nRETURN\r\n\r\n";
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) std::abort();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        int master = -1;
+        Clock::time_point start = Clock::now();
+        pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+        if (pid < 0) std::abort();
+        if (pid == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            execlp("vim", "vim", "-u", "NONE", "-n", file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string seen;
+        char buf[65536];
+        double shown = -1;
+        while (shown < 0 && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            seen.append(buf, static_cast<std::size_t>(n));
+            if (seen.find("PROCEDURE P1") != std::string::npos)
+                shown = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(master);
+        if (shown < 0) {
+            state.SkipWithError("vim did not show the file");
+            return;
+        }
+        state.SetIterationTime(shown);
+    }
+}
+BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 struct SignOnReached {};
 
 // VELKAN up to its first wait for a key, the sign-on box, with the clock's
