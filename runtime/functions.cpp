@@ -134,19 +134,7 @@ void array_functions(Procedures& p) {
         ains(arg(a, 0).arr(), arg_int(a, 1));
         return arg(a, 0);
     });
-    p.define("ASORT", kUnsafe, [](Args& a) {
-        asort(arg(a, 0).arr());
-        return arg(a, 0);
-    });
     p.define("ARRAY", kSafe, [](Args& a) { return Value::array(static_cast<std::size_t>(std::max(0, arg_int(a, 0)))); });
-    p.define("ASCAN", kSafe, [](Args& a) {
-        Array& arr = arg(a, 0).arr();
-        for (std::size_t i = 0; i < arr.size(); ++i)
-            if (!arr[i].is_undefined() && (arr[i].is_text() == arg(a, 1).is_text()) &&
-                arr[i].type() == arg(a, 1).type() && values_equal(arr[i], arg(a, 1), false))
-                return Value(i + 1);
-        return Value(0);
-    });
 }
 
 void block_functions(Procedures& p) {

@@ -6,7 +6,9 @@
 #include "runtime/data/data_functions.h"
 #include "runtime/dbedit.h"
 #include "runtime/input_functions.h"
+#include "runtime/file_functions.h"
 #include "runtime/functions.h"
+#include "runtime/language_functions.h"
 #include "runtime/memoedit.h"
 #include "runtime/screen_functions.h"
 
@@ -19,6 +21,8 @@ Runtime* current = nullptr;
 Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock)
     : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), printer_(*this), areas_(*this) {
     register_value_functions(procs_);
+    register_language_functions(procs_);
+    register_file_functions(procs_);
     register_data_functions(procs_);
     register_achoice_functions(procs_);
     register_dbedit_functions(procs_);

@@ -21,7 +21,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& c) { return c.param.
 
 TEST_P(Programs, GiveTheirOutputAndStatus) {
     const Case& c = GetParam();
-    ProgramRun run = run_source(c.source);
+    ProgramRun run = run_files({{"MAIN.PRG", c.source}, {"CONST.CH", "#define LIMIT 100\n"}});
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.result.status, c.status);
     EXPECT_EQ(run.result.message, c.message);
@@ -152,6 +152,120 @@ RETURN PCOUNT())", "         1          0\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Procedures, Programs, ::testing::ValuesIn(kProcedures),
                          case_name);
+
+
+const Case kExpressions[] = {
+    {"arrays_literals_subscripts_and_dimensions", R"(a := {1, "two", {3, 4}}
+? LEN(a), a[2], a[3][2], a[3, 1]
+a[3, 2] := 40
+? a[3][2]
+DECLARE m[2, 3]
+m[2, 3] := "x"
+? LEN(m), LEN(m[1]), m[2, 3], VALTYPE(m[1, 1]))", "         3 two          4          3\n        40\n         2          3 x U\n"},
+    {"code_blocks_see_the_locals_they_were_made_with", R"(LOCAL n := 10
+b := {|x, y| x + y + n}
+? EVAL(b, 1, 2)
+n := 20
+? EVAL(b, 1, 2), VALTYPE(b)
+? EVAL(counter(), 0)
+FUNCTION counter
+LOCAL c := 100
+RETURN {|d| c := c + 1 + d})", "        13\n        23 B\n       101\n"},
+    {"aeval_ascan_asort_with_blocks", R"(a := {3, 1, 2}
+s := 0
+AEVAL(a, {|v, i| s := s + v * i})
+? s
+? ASCAN(a, 2), ASCAN(a, {|v| v > 2}), ASCAN(a, 9)
+ASORT(a)
+? a[1], a[2], a[3]
+ASORT(a, , , {|x, y| x > y})
+? a[1], a[2], a[3])", "        11\n         3          1          0\n         1          2          3\n         3          2          1\n"},
+    {"macros_in_expressions_and_assignments", R"(name := "total"
+total := 5
+? &name, &name. + 1
+x := "to"
+? &x.tal
+&name := 7
+? total
+e := "total * 2"
+? &(e))", "         5          6\n         5\n         7\n        14\n"},
+    {"iif_evaluates_only_its_branch", R"(x := 0
+? IIF(x == 0, "zero", 1 / x), IF(.F., 1 / x, "no"))", "zero no\n"},
+    {"alias_m_and_compound_assign_in_expressions", R"(PRIVATE v := 1
+? M->v, (v += 2), v++, v)", "         1          3          3          4\n"},
+    {"statics_keep_their_value_between_calls", R"(STATIC s_total := 100
+? bump(), bump(), s_total
+FUNCTION bump
+STATIC calls := 0
+calls++
+s_total++
+RETURN calls)", "         1          2        102\n"},
+    {"define_and_include", R"(#define GREETING "hi"
+#define TWICE 2 *
+#include "CONST.CH"
+? GREETING, TWICE 21, LIMIT
+#ifdef GREETING
+? "defined"
+#else
+? "not"
+#endif)", "hi         42        100\ndefined\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Expressions, Programs, ::testing::ValuesIn(kExpressions), case_name);
+
+const Case kFunctions[] = {
+    {"text", R"(? PADC("ab", 6, "*"), STRZERO(42, 5), STUFF("abcdef", 2, 3, "XY"), SOUNDEX("Robert")
+? UPPER("x") + LOWER("Y"), SUBSTR("hello", 2, 3), AT("l", "hello"), RAT("l", "hello")
+? TRANSFORM(1234.5, "9,999.99"), TRANSFORM("abc", "@!"), LEN(SPACE(3)), ALLTRIM("  a  ") + "|")",
+     "**ab** 00042 aXYef R163\nXy ell          3          4\n1,234.50 ABC          3 a|\n"},
+    {"numbers_and_dates", R"(? SQRT(16), INT(7.9), ROUND(2.345, 2), MOD(7, 3), MAX(3, 9), ABS(-2)
+d := CTOD("12/25/1990")
+? DOW(d), CDOW(d), CMONTH(d), YEAR(d), DTOS(d + 7))",
+     "         4          7       2.35          1          9          2\n         3 Tuesday December       1990 19910101\n"},
+    {"arrays", R"(a := {}
+AADD(a, "x")
+AADD(a, "y")
+ASIZE(a, 3)
+? LEN(a), ATAIL(a), a[2]
+b := ACLONE({1, {2}})
+AFILL(a, 0)
+? a[1] + a[3], b[2][1], VALTYPE(ARRAY(2)))", "         3 NIL y\n         0          2 A\n"},
+    {"types", R"(x := 1
+? VALTYPE("a"), VALTYPE(1), VALTYPE(.T.), VALTYPE(DATE()), VALTYPE({}), VALTYPE({|| 1}), VALTYPE(NIL)
+? TYPE("x"), TYPE("nothere"), TYPE("1 +"), EMPTY(""), EMPTY(0), EMPTY({}))", "C N L D A B U\nN U UE .T. .T. .T.\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Functions, Programs, ::testing::ValuesIn(kFunctions), case_name);
+
+const Case kSequences[] = {
+    {"break_leaves_to_recover_with_its_value", R"(BEGIN SEQUENCE
+  ? "in"
+  deep()
+  ? "never"
+RECOVER USING v
+  ? "recovered", v
+END
+? "after"
+FUNCTION deep
+BREAK "why"
+RETURN NIL)", "in\nrecovered why\nafter\n"},
+    {"errorblock_turns_an_error_into_a_break", R"(ERRORBLOCK({|e| BREAK(e)})
+BEGIN SEQUENCE
+  x := 1 / 0
+RECOVER USING err
+  ? err[1], err[3], err[4]
+END)", "zero divide MAIN          3\n"},
+    {"an_error_procedure_of_the_program_answers", R"(? 1 + nothere
+PROCEDURE UNDEF_ERRO
+PARAMETERS name, line, info, model, _1
+PUBLIC nothere
+nothere := 41
+RETURN .T.)", "        42\n"},
+    {"procname_and_procline", R"(? PROCNAME(), PROCLINE()
+where()
+FUNCTION where
+? PROCNAME(), PROCLINE(), PROCNAME(1), PROCLINE(1)
+RETURN NIL)", "MAIN          1\nWHERE          4 MAIN          2\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Sequences, Programs, ::testing::ValuesIn(kSequences), case_name);
 
 const Case kErrors[] = {
     {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
