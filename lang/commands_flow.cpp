@@ -84,21 +84,38 @@ struct For : Statement {
         var.assign(rt, start.eval(rt));
         for (;;) {
             rt.set_line(line);
-            Value v = var.eval(rt), to = limit.eval(rt);
+            Value to = limit.eval(rt);
             Value by_value = step.ok() ? step.eval(rt) : Value(1);
-            double by = by_value.num();
-            while (!v.is_number() || !to.is_number()) {
-                v = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {v, to}});
-                if (v.is_number() && to.is_number()) break;
-                to = limit.eval(rt);
+            Value* v = var.place(rt);
+            Value copy;
+            if (!v) {
+                copy = var.eval(rt);
+                v = &copy;
             }
-            if (by >= 0 ? v.num() > to.num() : v.num() < to.num()) return Flow::Next;
+            while (!v->is_number() || !to.is_number() || !by_value.is_number()) {
+                Value again = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {*v, to}});
+                if (again.is_number()) var.assign(rt, again);
+                v = var.place(rt);
+                if (!v) {
+                    copy = var.eval(rt);
+                    v = &copy;
+                }
+                to = limit.eval(rt);
+                if (!by_value.is_number()) by_value = Value(1);
+            }
+            double by = by_value.num();
+            if (by >= 0 ? v->num() > to.num() : v->num() < to.num()) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
             rt.set_line(line);
-            Value now = var.eval(rt);
-            var.assign(rt, Value::number(now.num() + by, std::max(now.decimals(), by_value.decimals())));
+            // The variable moves on in place when it can be reached so.
+            if (Value* now = var.place(rt); now && now->is_number()) {
+                *now = Value::number(now->num() + by, std::max(now->decimals(), by_value.decimals()));
+            } else {
+                Value cur = var.eval(rt);
+                var.assign(rt, Value::number(cur.num() + by, std::max(cur.decimals(), by_value.decimals())));
+            }
         }
     }
 };

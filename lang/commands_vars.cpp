@@ -239,7 +239,7 @@ StatementPtr make_expression_statement(Parse& p) {
     p.set_cursor(start + e.used());
     expect_end(p);
     return simple([e = std::move(e)](Exec& ex) {
-        e.eval(ex.rt());
+        e.run(ex.rt());
         return Flow::Next;
     });
 }

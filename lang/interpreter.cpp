@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -130,6 +131,11 @@ void Interpreter::register_program(const std::shared_ptr<const Program>& p) {
     loaded_.push_back(p);
     for (auto& def : p->procs) {
         const ProcDef* d = def.get();
+        // FIB.PRG's own FUNCTION FIB is what FIB() calls, not the file's main statements.
+        bool shadowed = d->implicit && std::any_of(p->procs.begin(), p->procs.end(), [&](const auto& o) {
+            return !o->implicit && o->name == d->name;
+        });
+        if (shadowed) continue;
         rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); });
     }
     for (const StaticInit& s : p->statics) *s.cell = s.init.ok() ? s.init.eval(rt_) : Value();

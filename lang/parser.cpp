@@ -151,7 +151,7 @@ struct Parse::Impl {
         }
         if (!p.at_end() && !p.failed()) p.error("unexpected text after the procedure's name");
         for (auto& existing : prog.procs)
-            if (existing->name == def->name)
+            if (existing->name == def->name && !existing->implicit)
                 error(line, 0, "procedure " + def->name + " is defined twice in this file");
         proc = def.get();
         prog.procs.push_back(std::move(def));
@@ -399,6 +399,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     main->name = upper(stem);
     main->file = std::make_shared<const std::string>(path);
     main->line = 1;
+    main->implicit = true;
     impl.proc = main.get();
     impl.proc_scope = std::make_unique<ProcScope>(&impl.file_scope);
     prog->procs.push_back(std::move(main));

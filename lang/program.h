@@ -15,6 +15,7 @@ namespace vk::lang {
 struct ProcDef {
     std::string name;  // upper case
     bool function = false;
+    bool implicit = false;  // the statements before the first PROCEDURE, named after the file
     std::shared_ptr<const std::string> file;
     int line = 0;
     int declared_params = 0;  // FUNCTION f(a, b): the first LOCAL slots

@@ -65,6 +65,21 @@ void Expression::assign(Runtime& rt, Value v) const {
 
 bool Expression::is_safe(const Procedures& procs) const { return root_ && root_->safe(procs); }
 
+Value* Expression::place(Runtime& rt) const {
+    if (!root_ || root_->parenthesized) return nullptr;
+    expr::Ctx cx{rt, false};
+    return root_->place(cx);
+}
+
+void Expression::run(Runtime& rt) const {
+    if (!root_) {
+        eval(rt);
+        return;
+    }
+    expr::Ctx cx{rt, false};
+    root_->run(cx);
+}
+
 Value evaluate_text(Runtime& rt, std::string_view text) { return Expression::parse(text).eval(rt); }
 
 std::string type_of_text(Runtime& rt, std::string_view text) {

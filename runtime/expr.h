@@ -94,6 +94,11 @@ public:
     // The name of a plain memory variable (for PRIVATE x := ..., PARAMETERS); "" otherwise.
     std::string variable_name() const;
     void assign(Runtime& rt, Value v) const;
+    // The variable the expression names, in place, when it is a LOCAL,
+    // STATIC or memory variable; null otherwise (use eval and assign).
+    Value* place(Runtime& rt) const;
+    // Evaluates for the effect alone, as a statement does.
+    void run(Runtime& rt) const;
 
 private:
     friend std::string type_of_text(Runtime& rt, std::string_view text);

@@ -56,6 +56,13 @@ struct Variable : Node {
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx& cx, Value v) const override { cx.rt.vars().assign_key(key, std::move(v)); }
+    Value* place(Ctx& cx) const override {
+        if (FieldAccess* f = cx.rt.vars().field_access()) {
+            Value scratch;
+            if (f->peek_field(key) || f->get_field(key, scratch)) return nullptr;  // a field: stored through its table
+        }
+        return cx.rt.vars().find_var(key);
+    }
     bool is_name() const override { return true; }
     std::string memvar_name() const override { return name; }
 };
@@ -76,6 +83,7 @@ struct LocalVar : Node {
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx& cx, Value v) const override { *slot(cx) = std::move(v); }
+    Value* place(Ctx& cx) const override { return slot(cx); }
     bool is_name() const override { return true; }
 };
 
@@ -88,6 +96,7 @@ struct StaticVar : Node {
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx&, Value v) const override { *cell = std::move(v); }
+    Value* place(Ctx&) const override { return cell.get(); }
     bool is_name() const override { return true; }
 };
 
@@ -158,6 +167,8 @@ struct Call : Node {
     std::string name, key;
     std::vector<NodePtr> args;
     std::vector<bool> by_ref;
+    mutable const Procedure* cached = nullptr;  // what the name found, while the registry is unchanged
+    mutable uint64_t cached_generation = 0;
     bool safe(const Procedures& p) const override {
         return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
     }
@@ -166,7 +177,12 @@ struct Call : Node {
         values.reserve(args.size());
         for (auto& a : args) values.push_back(a->eval(cx));
         for (;;) {
-            if (const Procedure* p = cx.rt.procs().find_key(key)) {
+            const Procedures& procs = cx.rt.procs();
+            if (cached_generation != procs.generation() || !cached) {
+                cached = procs.find_key(key);
+                cached_generation = procs.generation();
+            }
+            if (const Procedure* p = cached) {
                 Value out = (*p)(values);
                 for (std::size_t i = 0; i < by_ref.size() && i < values.size(); ++i)
                     if (by_ref[i]) args[i]->assign(cx, std::move(values[i]));
@@ -337,6 +353,30 @@ struct Binary : Node {
         }
         unsigned raises = cx.raises;
         const Value& a = *pa;
+        if (a.is_number()) {
+            // Numbers on both sides: the common case of loops, without the general dispatch.
+            const Value& b = r->value(cx, sb);
+            if (b.is_number() && !(lent && cx.raises != raises)) {
+                double x = a.num(), y = b.num();
+                switch (op) {
+                    case Op::Add: return Value::number(x + y, std::max(a.decimals(), b.decimals()));
+                    case Op::Sub: return Value::number(x - y, std::max(a.decimals(), b.decimals()));
+                    case Op::Mul: return Value(x * y);
+                    case Op::Lt: return Value(x < y);
+                    case Op::Gt: return Value(x > y);
+                    case Op::Le: return Value(x <= y);
+                    case Op::Ge: return Value(x >= y);
+                    case Op::Eq: case Op::ExactEq: return Value(x == y);
+                    case Op::Ne: return Value(x != y);
+                    default: break;
+                }
+            }
+            if (lent && cx.raises != raises) {
+                sa = l->eval(cx);
+                return apply(cx, op, sa, b);
+            }
+            return apply(cx, op, a, b);
+        }
         if (op == Op::And || op == Op::Or) {
             // Short-circuit, as xBase does.
             if (a.is_logical()) {
@@ -398,6 +438,7 @@ struct Assign : Node {
         target->assign(cx, v);
         return v;
     }
+    void run(Ctx& cx) const override { target->assign(cx, value_of->eval(cx)); }
 };
 
 struct Compound : Node {

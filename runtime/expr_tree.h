@@ -41,6 +41,11 @@ struct Node {
     // Places a value can be stored in: variables, fields, elements, macros.
     virtual bool assignable() const { return false; }
     virtual void assign(Ctx&, Value) const {}
+    // The variable itself where it can be reached without a copy (a LOCAL,
+    // a STATIC, a memory variable); null otherwise.
+    virtual Value* place(Ctx&) const { return nullptr; }
+    // Evaluated for its effect alone (a statement): no result is kept.
+    virtual void run(Ctx& cx) const { eval(cx); }
     // A plain name (passed by reference by DO ... WITH and @name).
     virtual bool is_name() const { return false; }
     virtual std::string memvar_name() const { return ""; }

@@ -6,6 +6,7 @@
 namespace vk {
 
 void Procedures::define(std::string_view name, Safety safety, Procedure p) {
+    ++generation_;
     table_[upper(name)] = Entry{std::move(p), safety};
 }
 
@@ -16,7 +17,10 @@ void Procedures::define_all(std::initializer_list<NamedOperation> operations) {
     }
 }
 
-void Procedures::remove(std::string_view name) { table_.erase(upper(name)); }
+void Procedures::remove(std::string_view name) {
+    ++generation_;
+    table_.erase(upper(name));
+}
 
 const Procedure* Procedures::find(std::string_view name) const { return find_key(upper(name)); }
 
@@ -47,7 +51,8 @@ int Procedures::procline(int level, int current_line) const {
 }
 
 ProcFrame::ProcFrame(Runtime& rt, std::string name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
-    rt_.procs().push(upper(name), caller_line_);
+    bool is_upper = std::none_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    rt_.procs().push(is_upper ? std::move(name) : upper(name), caller_line_);
 }
 
 ProcFrame::~ProcFrame() {

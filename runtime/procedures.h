@@ -3,6 +3,7 @@
 // expressions. Also the stack of active procedure names for PROCNAME().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -55,6 +56,9 @@ public:
     // Asked for a name the table lacks: it may define it (a program's
     // procedure found in a file) and answer true.
     using Finder = std::function<bool(const std::string& upper_name)>;
+    // Bumped by every define and remove: a caller may keep what find gave
+    // while it stays the same.
+    uint64_t generation() const { return generation_; }
     void set_finder(Finder f) { finder_ = std::move(f); }
 
     // The stack of active procedures, innermost last, each with the line
@@ -80,6 +84,7 @@ private:
     std::unordered_map<std::string, Entry> table_;
     std::vector<Active> stack_;
     Finder finder_;
+    uint64_t generation_ = 0;
 };
 
 class Runtime;

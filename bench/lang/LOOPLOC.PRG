@@ -1,0 +1,6 @@
+* A million turns of a loop over LOCAL variables.
+LOCAL i, n := 0
+FOR i := 1 TO 1000000
+   n := n + i * 2
+NEXT
+? STR(n, 20)
