@@ -25,3 +25,18 @@ ProgramRun run_files(const std::vector<std::pair<std::string, std::string>>& fil
 }
 
 }  // namespace vk::test
+
+namespace vk::test {
+
+ProgramRun run_path(const std::string& path, const std::vector<std::string>& args, const std::string& keys) {
+    TestRuntime t;
+    t.term().keys(keys);
+    for (int i = 0; i < 8; ++i) t.term().key(27);
+    ProgramRun run;
+    t.rt().console().set_sink([&](std::string_view s) { run.out += s; });
+    run.result = lang::run_program(t.rt(), path, args);
+    run.screen_row0 = row_text(t.screen(), 0);
+    return run;
+}
+
+}  // namespace vk::test

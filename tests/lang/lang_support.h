@@ -22,6 +22,9 @@ struct ProgramRun {
 ProgramRun run_files(const std::vector<std::pair<std::string, std::string>>& files,
                      const std::vector<std::string>& args = {}, const std::string& keys = "");
 
+// Runs a program file where it lies.
+ProgramRun run_path(const std::string& path, const std::vector<std::string>& args = {}, const std::string& keys = "");
+
 inline ProgramRun run_source(const std::string& source, const std::string& keys = "") {
     return run_files({{"MAIN.PRG", source}}, {}, keys);
 }
