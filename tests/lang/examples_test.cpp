@@ -24,14 +24,14 @@ TEST(Examples, NamesIsASortedCountedReport) {
 }
 
 TEST(Examples, HanoiMovesRecursively) {
-    ProgramRun run = run_path(example("HANOI.PRG"), {"3"});
+    ProgramRun run = run_path(example("TOWERS.PRG"), {"3"});
     EXPECT_EQ(run.result.status, 0) << run.result.message;
     EXPECT_EQ(run.out.substr(0, 14), "disk 1 A -> C\n");
     EXPECT_NE(run.out.find("Moves: 7\n"), std::string::npos) << run.out;
 }
 
 TEST(Examples, BlocksFilterSortAndSum) {
-    ProgramRun run = run_path(example("BLOCKS.PRG"));
+    ProgramRun run = run_path(example("STOCK.PRG"));
     EXPECT_EQ(run.out,
               "Stock value:   228.00\nLow stock:   2 items\nBy value:\n 1 chains   180.00\n 2 gears     36.00\n"
               " 3 bolts      6.00\n 4 nuts       6.00\n");

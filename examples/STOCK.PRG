@@ -1,4 +1,4 @@
-* BLOCKS.PRG: arrays with code blocks: a table of records kept as arrays,
+* STOCK.PRG: arrays with code blocks: a table of records kept as arrays,
 * filtered, sorted and summed by blocks.
 LOCAL aStock := { {"bolts", 120, 0.05}, {"nuts", 300, 0.02}, {"gears", 8, 4.50}, {"chains", 15, 12.00} }
 LOCAL bValue := {|r| r[2] * r[3]}

@@ -1,4 +1,4 @@
-* HANOI.PRG: the towers of Hanoi, a recursive procedure.
+* TOWERS.PRG: the towers of Hanoi, a recursive procedure.
 PARAMETERS cDisks
 LOCAL nDisks := IIF(EMPTY(cDisks), 3, VAL(cDisks))
 PRIVATE nMoves := 0
