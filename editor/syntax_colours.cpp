@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool word_start(char c) { return c == '_' || std::isalpha(static_cast<unsigned char>(c)); }
-bool word_char(char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)); }
+// ASCII letters only, as xBase names are; no locale lookup per character.
+bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool word_start(char c) { return c == '_' || letter(c); }
+bool word_char(char c) { return c == '_' || letter(c) || (c >= '0' && c <= '9'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -136,7 +138,7 @@ SyntaxWords words_from_tables() {
     return words;
 }
 
-template <class Mark>
+template <bool kPainting, class Mark>
 bool SyntaxPainter::scan(std::string_view s, bool inside, Mark mark) const {
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -205,9 +207,11 @@ bool SyntaxPainter::scan(std::string_view s, bool inside, Mark mark) const {
             std::string_view w = s.substr(i, e - i);
             std::size_t after = skip_blanks(s, e);
             after_value = true;
-            if (after < n && s[after] == '(' && words_.function(w)) {
+            // Only carrying the state: a keyword matters only before a '['.
+            bool may_matter = kPainting || (after < n && s[after] == '[');
+            if (kPainting && after < n && s[after] == '(' && words_.function(w)) {
                 mark(Kind::Function, i, e);
-            } else if (statement && words_.keyword(w)) {
+            } else if (may_matter && statement && words_.keyword(w)) {
                 mark(Kind::Command, i, e);
                 after_value = false;
             }
@@ -221,7 +225,7 @@ bool SyntaxPainter::scan(std::string_view s, bool inside, Mark mark) const {
 }
 
 bool SyntaxPainter::paint(std::string_view line, bool inside, uint8_t* attrs) const {
-    return scan(line, inside, [&](Kind k, std::size_t from, std::size_t to) {
+    return scan<true>(line, inside, [&](Kind k, std::size_t from, std::size_t to) {
         uint8_t a = k == Kind::Comment  ? scheme_.comment
                     : k == Kind::String ? scheme_.string
                     : k == Kind::Number ? scheme_.number
@@ -232,7 +236,10 @@ bool SyntaxPainter::paint(std::string_view line, bool inside, uint8_t* attrs) co
 }
 
 bool SyntaxPainter::carry(std::string_view line, bool inside) const {
-    return scan(line, inside, [](Kind, std::size_t, std::size_t) {});
+    // Most lines hold no '/': they neither open a comment over lines nor
+    // close one, whatever else they hold.
+    if (line.find('/') == kNone) return inside;
+    return scan<false>(line, inside, [](Kind, std::size_t, std::size_t) {});
 }
 
 std::unique_ptr<vk::edit::LinePainter> syntax_painter() {

@@ -59,7 +59,9 @@ public:
 
 private:
     enum class Kind { Comment, String, Number, Command, Function };
-    template <class Mark>
+    // Marks the kinds of a line's parts (kPainting false: only the state
+    // it ends in matters, so words that cannot change it are not looked up).
+    template <bool kPainting, class Mark>
     bool scan(std::string_view line, bool inside, Mark mark) const;
     SyntaxWords words_;
     SyntaxScheme scheme_;

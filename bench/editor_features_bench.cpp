@@ -1,0 +1,145 @@
+// The editor's own keys on large texts: a key typed with syntax colours on
+// (and the undo history kept), find, and undo of a big paste.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "data/reference_source.h"
+#include "data/shipped_data.h"
+#include "editor/find_text.h"
+#include "editor/syntax_colours.h"
+#include "runtime/edit/document.h"
+#include "runtime/edit/history.h"
+#include "runtime/memoedit.h"
+#include "runtime/runtime.h"
+#include "runtime/terminal_headless.h"
+
+namespace {
+
+constexpr std::size_t kMiB = 1 << 20;
+constexpr int kKeys = 1000;
+
+// 1 MiB of program lines of every kind the colours know.
+std::string program_text() {
+    static const char* lines[] = {
+        "* Totals of the day, by customer",
+        "PROCEDURE Totals",
+        "   LOCAL nSum := 0, cName := \"customer\"  && running total",
+        "   USE orders INDEX ordcust ALIAS o",
+        "   DO WHILE .NOT. EOF()",
+        "      nSum := nSum + o->amount * 1.25 // with the tax",
+        "      @ 10, 2 SAY SUBSTR(cName, 1, 10) + STR(nSum, 12, 2) PICTURE \"@!\"",
+        "      /* a comment of its own */ SKIP",
+        "   ENDDO",
+        "RETURN",
+    };
+    std::string text;
+    for (std::size_t i = 0; text.size() < kMiB; ++i) text += std::string(lines[i % std::size(lines)]) + "\r\n";
+    text.resize(kMiB);
+    return text;
+}
+
+velkan::SyntaxWords shipped_words() {
+    velkan::SyntaxWords words;
+    for (const velkan::RefEntry& e : velkan::parse_ref(std::string(velkan::shipped::commands())).entries)
+        if (e.code != "PRC") words.add_command(e.name, e.syntax);
+    for (const velkan::RefEntry& e : velkan::parse_ref(std::string(velkan::shipped::functions())).entries)
+        if (e.code != "UDF") words.add_function(e.name);
+    return words;
+}
+
+// A thousand characters typed in the middle of the text, through the whole
+// key loop, colours drawn and every step kept for undo.
+void BM_KeyWithColoursIn1MiB(benchmark::State& state) {
+    const std::string text = program_text();
+    velkan::SyntaxPainter painter(shipped_words(), velkan::syntax_scheme(vk::Value(velkan::kSyntaxColours)));
+    vk::TestClock* clock = new vk::TestClock;
+    auto term_owner = std::make_unique<vk::HeadlessTerminal>(*clock, true);
+    vk::HeadlessTerminal& term = *term_owner;
+    vk::Runtime rt(std::move(term_owner), std::unique_ptr<vk::Clock>(clock));
+    vk::RuntimeScope scope(rt);
+    rt.settings().insert_mode = true;
+    rt.colour().set("N/BG,GR+/B");
+
+    vk::MemoeditOptions o;
+    o.text = text;
+    o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
+    o.line_length = 120;
+    o.tab_size = 3;
+    o.start_line = static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2);
+    o.start_col = 10;
+    o.painter = &painter;
+    const std::string typed = "x = \"typed\" + 12 ";
+    for (auto _ : state) {
+        state.PauseTiming();
+        vk::edit::History history;
+        o.history = &history;
+        for (int i = 0; i < kKeys; ++i) term.key(static_cast<unsigned char>(typed[i % typed.size()]));
+        term.key(23);  // Ctrl-W
+        state.ResumeTiming();
+        std::string result = vk::memoedit(o);
+        benchmark::DoNotOptimize(result.data());
+        state.PauseTiming();
+        // The typed line wraps: its soft breaks are the editor's, not typed.
+        std::size_t soft = 0;
+        for (std::size_t at = 0; (at = result.find("\x8d\n", at)) != std::string::npos; at += 2) ++soft;
+        if (result.size() - 2 * soft != text.size() + kKeys) {
+            state.SkipWithError("the typed keys did not all arrive");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["per_key"] = benchmark::Counter(
+        static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeyWithColoursIn1MiB)->Unit(benchmark::kMillisecond);
+
+// Find of a text that stands only at the very end: the whole text is read.
+void BM_FindIn1MiB(benchmark::State& state) {
+    std::string text = program_text();
+    const char* wanted = state.range(0) ? "needle" : "NeedLe";  // either case / this case
+    text.replace(text.size() - 10, 6, "NeedLe");
+    vk::edit::TextLines lines = vk::edit::TextLines::parse(text);
+    velkan::TextFinder finder(wanted);
+    for (auto _ : state) {
+        auto found = finder.next_wrapping(lines, vk::edit::Pos{1, 0});
+        if (!found) state.SkipWithError("not found");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindIn1MiB)->ArgName("ignore_case")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Undo of a paste of 10,000 characters (lines of 60 and their breaks) typed
+// as one step, as the editor records it; redo between the undos is not timed.
+void BM_UndoOfA10000CharacterPaste(benchmark::State& state) {
+    vk::edit::Document doc(program_text(), 120, 3);
+    doc.set_cursor(vk::edit::Pos{doc.line_count() / 2, 5});
+    vk::edit::History history;
+    history.begin_group();
+    for (int i = 0; i < 10000; ++i) {
+        auto [first, last] = doc.reach();
+        vk::edit::Capture capture(doc.lines(), first, last, doc.cursor());
+        if (i % 61 == 60) doc.enter(true);
+        else doc.type(static_cast<unsigned char>('a' + i % 26), true);
+        vk::edit::Change change;
+        if (capture.finish(doc.lines(), change))
+            history.record(std::move(change), capture.cursor_before(), doc.cursor(), false);
+    }
+    history.end_group();
+    for (auto _ : state) {
+        if (!history.undo(doc)) {
+            state.SkipWithError("nothing to undo");
+            break;
+        }
+        state.PauseTiming();
+        history.redo(doc);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoOfA10000CharacterPaste)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
