@@ -86,6 +86,29 @@
                  whole text of the file picked is typed at the cursor.
                  Esc types nothing.
 
+ Finding, replacing, undoing
+ Alt-T           Asks "Find: " (the text found last is offered again:
+                 Enter takes it, typing starts a new one) and goes to the
+                 next match from the cursor on, shown highlighted.  A text
+                 without a capital letter matches either case; one with a
+                 capital matches only that case.  At the end of the text
+                 the search goes on from the start: "Search wrapped".
+                 Nothing found: "Not found: TEXT", the cursor stays.
+ Alt-N           Finds the same text again, from after the cursor.
+ Alt-H           Replace: asks "Find: " and "Replace with: ", then at each
+                 match, from the cursor to the end and on from the start,
+                 "Replace? (Y/N/A/Esc)":  Y replace it,  N leave it,
+                 A replace it and all the rest,  Esc stop.  The count
+                 replaced is shown at the end; one Alt-U takes it back.
+ Alt-U           Undo: takes back the last step - a typed word, a run of
+                 deletions, a paste, a file typed by F6, a look-up's
+                 syntax, a whole replace.  The steps last until editing
+                 ends (Alt-S and the other saves keep them).
+ Alt-O           Redo: does the last undone step again.
+ Alt-D           Outline: a list of the PROCEDURE and FUNCTION lines with
+                 their line numbers; Enter goes to the one picked, Esc
+                 stays where you are.
+
  Insert and overwrite
  Ins or Alt-I    Switches between insert and overwrite.  The bottom line
                  shows "<  Insert >" or "<Overwrite>".  Ctrl-V is the same
