@@ -107,8 +107,9 @@ Value eval_block(Runtime& rt, const Block& b, const Args& args) {
 
 Value eval_block(Runtime& rt, const Value& block, const Args& args) {
     Value b = block;
-    while (!b.is_block()) b = raise_error(rt, RunError{kExprError, "type mismatch", "EVAL(_1)", {b}});
-    return eval_block(rt, *b.block(), args);
+    // A block from the handler is evaluated; any other answer is the result.
+    if (!b.is_block()) b = raise_error(rt, RunError{kExprError, "type mismatch", "EVAL(_1)", {b}});
+    return b.is_block() ? eval_block(rt, *b.block(), args) : b;
 }
 
 }  // namespace vk

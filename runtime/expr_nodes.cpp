@@ -403,13 +403,13 @@ struct Unary : Node {
     bool safe(const Procedures& p) const override { return operand->safe(p); }
     Value eval(Ctx& cx) const override {
         Value v = operand->eval(cx);
-        for (;;) {
-            if (op == UOp::Not && v.is_logical()) return Value(!v.logical());
-            if (op == UOp::Neg && v.is_number()) return Value::number(-v.num(), v.decimals());
-            if (op == UOp::Plus && v.is_number()) return v;
-            // A single operand that does not fit is replaced and tried again.
-            v = raise(cx, RunError{kExprError, "type mismatch", op == UOp::Not ? ".NOT. _1" : "-_1", {v}});
-        }
+        if (op == UOp::Not && v.is_logical()) return Value(!v.logical());
+        if (op == UOp::Neg && v.is_number()) return Value::number(-v.num(), v.decimals());
+        if (op == UOp::Plus && v.is_number()) return v;
+        // The handler's answer stands for the result, as with two operands
+        // (asking again until it fits would never end for a handler that
+        // keeps answering the same).
+        return raise(cx, RunError{kExprError, "type mismatch", op == UOp::Not ? ".NOT. _1" : "-_1", {v}});
     }
 };
 
@@ -473,7 +473,9 @@ struct Macro : Node {
 
     const Expression& compiled(Ctx& cx) const {
         Value t = source->eval(cx);
-        while (!t.is_text()) t = raise(cx, RunError{kExprError, "type mismatch", "&_1", {t}});
+        // One answer from the handler; one that is still no text names nothing.
+        if (!t.is_text()) t = raise(cx, RunError{kExprError, "type mismatch", "&_1", {t}});
+        if (!t.is_text()) t = Value(std::string());
         std::string text = t.text() + suffix;
         if (!last || text != last_text) {
             last = std::make_shared<Expression>(Expression::parse(text));
@@ -508,8 +510,10 @@ struct Conditional : Node {
     bool safe(const Procedures& p) const override { return c->safe(p) && a->safe(p) && b->safe(p); }
     Value eval(Ctx& cx) const override {
         Value v = c->eval(cx);
-        while (!v.is_logical()) v = raise(cx, RunError{kExprError, "type mismatch", "IIF(_1)", {v}});
-        return v.logical() ? a->eval(cx) : b->eval(cx);
+        if (v.is_logical()) return v.logical() ? a->eval(cx) : b->eval(cx);
+        // A logical answer from the handler chooses; any other is the result.
+        v = raise(cx, RunError{kExprError, "type mismatch", "IIF(_1)", {v}});
+        return v.is_logical() ? (v.logical() ? a->eval(cx) : b->eval(cx)) : v;
     }
 };
 

@@ -154,3 +154,31 @@ TEST_F(ExprTest, SyntaxErrorIsReportedNotCrashed) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// A handler that answers every type mismatch with the same wrong-typed
+// value: the answer stands for the failed operation's result, asked once.
+TEST(ExprMismatchAnswer, IsTheResultAskedOncePerFailingOperation) {
+    test::TestRuntime t;
+    int asked = 0;
+    t.rt().procs().define("EXPR_ERROR", [&asked](Args&) -> Value {
+        ++asked;
+        return Value(std::string("answer"));
+    });
+    struct Case {
+        const char* text;
+        int asks;  // one for each operation that fails
+    };
+    for (Case c : {Case{"-.T.", 1}, Case{"+ + 'x'", 2}, Case{".NOT. 1", 1}, Case{"IIF(1, 'a', 'b')", 1},
+                   Case{"EVAL(1)", 1}}) {
+        asked = 0;
+        Value v = evaluate_text(t.rt(), c.text);
+        EXPECT_EQ(v.text(), "answer") << c.text;
+        EXPECT_EQ(asked, c.asks) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace vk
