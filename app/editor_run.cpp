@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/interactive.h"
+#include "formats/binio.h"
 #include "lang/run.h"
 #include "report/errdisp.h"
 #include "runtime/keyboard.h"
@@ -19,27 +20,13 @@ namespace velkan {
 namespace {
 
 std::string read_source() {
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(kSourceFd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
+    std::string text = vk::bin::read_all(kSourceFd);
     close(kSourceFd);
     return text;
 }
 
 void send_report(const RunEnd& end) {
-    std::string record = encode_run_end(end);
-    std::size_t done = 0;
-    while (done < record.size()) {
-        ssize_t n = write(kReportFd, record.data() + done, record.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    (void)vk::bin::write_all(kReportFd, encode_run_end(end));  // the editor says so when nothing came
     close(kReportFd);
 }
 

@@ -60,6 +60,9 @@ bool write_at(int fd, const void* buf, std::size_t n, uint64_t offset);
 // writes a signal interrupted; false with errno set when a write fails.
 // Every writer of whole texts (files, err.rep, the printer) goes through it.
 bool write_all(int fd, std::string_view bytes);
+// Everything up to the end of input (a pipe's writer closing it), retrying
+// reads a signal interrupted; what was read before an error.
+std::string read_all(int fd);
 uint64_t file_size(int fd);
 
 // Opens a file for reading and writing (reading only when it may not be

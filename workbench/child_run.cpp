@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "formats/binio.h"
 #include "runtime/runtime.h"
 
 namespace velkan {
@@ -35,29 +36,6 @@ RunEnd::Kind kind_named(const std::string& name) {
     return RunEnd::Kind::NotStarted;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string read_all(int fd) {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-}
-
 // A descriptor at 10 or above, so that moving it to 3 or 4 in the child
 // cannot overwrite the other one.
 int high_fd(int fd) {
@@ -70,7 +48,7 @@ int high_fd(int fd) {
 int source_fd(const std::string& source) {
     int fd = memfd_create("velkan-source", MFD_CLOEXEC);
     if (fd < 0) return -1;
-    if (!write_all(fd, source) || lseek(fd, 0, SEEK_SET) != 0) {
+    if (!vk::bin::write_all(fd, source) || lseek(fd, 0, SEEK_SET) != 0) {
         close(fd);
         return -1;
     }
@@ -182,7 +160,7 @@ RunEnd run_child(const std::vector<std::string>& argv, const std::string& source
         if (spawn_error == 0) {
             // The report is small; reading until the child closes its end
             // also waits for a child that forked helpers of its own.
-            record = read_all(report_read);
+            record = vk::bin::read_all(report_read);
             while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
             }
         }
