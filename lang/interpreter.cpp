@@ -12,6 +12,7 @@
 #include "lang/functions.h"
 #include "runtime/errors.h"
 #include "runtime/keyboard.h"
+#include "formats/textfns.h"
 
 namespace vk::lang {
 
@@ -20,17 +21,6 @@ std::atomic<bool> cancel_requested{false};
 namespace {
 
 Interpreter* current = nullptr;
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string dir_of(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
 
 long long change_time(const std::string& path) {
     struct stat st{};
@@ -92,6 +82,11 @@ std::optional<std::string> Interpreter::read_file(const std::string& path) {
     s << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return s.str();
+}
+
+std::string dir_of(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
 std::shared_ptr<Program> Interpreter::parse_file_text(std::string_view text, const std::string& path) {

@@ -135,6 +135,9 @@ private:
     Interpreter* previous_ = nullptr;
 };
 
+// The directory a file path lies in ("." for a bare name).
+std::string dir_of(const std::string& path);
+
 // The interpreter of the run being made (one per process run).
 Interpreter& interp();
 

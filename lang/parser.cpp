@@ -4,19 +4,11 @@
 
 #include "lang/commands.h"
 #include "lang/scope.h"
+#include "formats/textfns.h"
 
 namespace vk::lang {
 
 namespace {
-
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The word at the start of a text (after blanks), upper case; "" when none.
 std::string word_at(std::string_view s, std::size_t from, std::size_t* end = nullptr) {

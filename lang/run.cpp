@@ -9,21 +9,11 @@
 
 #include "lang/interpreter.h"
 #include "runtime/errors.h"
+#include "formats/textfns.h"
 
 namespace vk::lang {
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string dir_of(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
 
 // The upper-case stems of the .PRG files of a directory.
 std::set<std::string> program_files(const std::string& dir) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include "formats/textfns.h"
 
 namespace vk::lang {
 
@@ -19,15 +20,6 @@ std::pair<int, int> LogicalLine::place(std::size_t offset) const {
 }
 
 namespace {
-
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string first_word(std::string_view s) {
     std::size_t i = 0;

@@ -3,6 +3,7 @@
 // end joining the next, #include and #define done.
 #pragma once
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace vk::lang {
+
+// The characters a name starts with and goes on with.
+inline bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+inline bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // A message about a place in the source: errors stop a program before it
 // starts, warnings do not.
