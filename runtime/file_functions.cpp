@@ -62,8 +62,8 @@ int open_flags(int mode) {
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-Value directory(const std::string& spec) {
-    std::string pattern = spec.empty() ? "*.*" : spec;
+Value directory(const std::string& wanted) {
+    std::string pattern = wanted.empty() ? "*.*" : wanted;
     std::string dir = ".";
     std::size_t slash = pattern.find_last_of("/\\");
     if (slash != std::string::npos) {

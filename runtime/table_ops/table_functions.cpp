@@ -39,10 +39,10 @@ Value structure_array() {
 
 // The fields DBCREATE's array describes; an entry that is not a field
 // description is an error.
-std::optional<std::vector<FieldDesc>> fields_of(const Value& spec) {
+std::optional<std::vector<FieldDesc>> fields_of(const Value& structure) {
     std::vector<FieldDesc> fields;
-    if (!spec.is_array()) return std::nullopt;
-    for (const Value& row : spec.arr()) {
+    if (!structure.is_array()) return std::nullopt;
+    for (const Value& row : structure.arr()) {
         if (!row.is_array() || row.arr().size() < 3) return std::nullopt;
         const Array& r = row.arr();
         FieldDesc f;
