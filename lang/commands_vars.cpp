@@ -1,5 +1,6 @@
 // Variables: assignments, LOCAL, STATIC, PRIVATE, PUBLIC, PARAMETERS,
 // DECLARE, MEMVAR, FIELD, STORE, RELEASE, CLEAR MEMORY, SAVE and RESTORE.
+#include "lang/clauses.h"
 #include "lang/commands.h"
 #include "formats/dospath.h"
 #include "runtime/errors.h"
@@ -114,12 +115,7 @@ StatementPtr parse_memvar_declaration(Parse& p) {
 }
 
 StatementPtr parse_parameters(Parse& p) {
-    std::vector<std::string> names;
-    do {
-        std::string n = p.name();
-        if (n.empty()) break;
-        names.push_back(n);
-    } while (p.symbol(","));
+    std::vector<std::string> names = field_names(p);
     expect_end(p);
     return simple([names = std::move(names)](Exec& ex) {
         Runtime& rt = ex.rt();
@@ -177,12 +173,7 @@ StatementPtr parse_release(Parse& p) {
             return Flow::Next;
         });
     }
-    std::vector<std::string> names;
-    do {
-        std::string n = p.name();
-        if (n.empty()) break;
-        names.push_back(n);
-    } while (p.symbol(","));
+    std::vector<std::string> names = field_names(p);
     expect_end(p);
     return simple([names = std::move(names)](Exec& ex) {
         for (const std::string& n : names) ex.rt().vars().release(n);
