@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
@@ -101,6 +102,16 @@ void show_no_errors() {
     if (k != 0) vk::rt().keyboard().put_back_last();
 }
 
+// The rows of the error list: near the window's top, unless it would hide
+// the cursor's line (usually the faulty one); then near its foot.
+std::pair<int, int> error_box_rows(int errors, int cursor_row) {
+    const int top = 4, bottom = 20;
+    int height = std::min(errors + 2, bottom - top + 1);
+    bool hides_cursor = cursor_row >= top && cursor_row < top + height;
+    if (!hides_cursor) return {top, top + height - 1};
+    return {bottom - height + 1, bottom};
+}
+
 }  // namespace
 
 void check_edited_program(const std::string& text) {
@@ -120,8 +131,8 @@ void check_edited_program(const std::string& text) {
     for (std::size_t i = 0; i < found.size(); ++i) list.arr()[i] = vk::Value(vk::left(entry_of(found[i]), 74));
     frame.private_var("ERRLIST", list);
     vk::SETCOLOR(text_var("SC0"));
-    int bottom = std::min<int>(static_cast<int>(found.size()) + 5, 20);
-    int chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", 4, 2, bottom, 77, "ERRORS", false}).num());
+    auto [top, bottom] = error_box_rows(static_cast<int>(found.size()), vk::ROW());
+    int chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", top, 2, bottom, 77, "ERRORS", false}).num());
     vk::SETCOLOR(text_var("SC4"));
     if (chosen == 0) return;
     const vk::lang::Diagnostic& d = found[static_cast<std::size_t>(chosen - 1)];

@@ -51,5 +51,23 @@ TEST_F(CheckKey, ErrorsArePickedAndTheCursorGoesToTheOneChosen) {
     EXPECT_TRUE(keys().script_done());
 }
 
+TEST_F(CheckKey, TheErrorListLeavesTheCursorsLineInSight) {
+    create_foo_with(keys(), {"x := 1", "? (x"});
+    int cursor_row = 0;
+    keys().key(key::CtrlPgUp).key(key::Down).key(key::Down).key(key::Down)
+        .then([&] {
+            cursor_row = t.screen().row();
+            ASSERT_EQ(vk::test::row_text(t.screen(), cursor_row, 1, 4), "? (x");
+        })
+        .key(kAltK)
+        .then([&] {
+            EXPECT_TRUE(test::screen_has(t.screen(), "ERRORS"));
+            EXPECT_EQ(vk::test::row_text(t.screen(), cursor_row, 1, 4), "? (x") << "the list stands elsewhere";
+        })
+        .key(key::Esc).key(key::F10);
+    run(std::string("foo"));
+    EXPECT_TRUE(keys().script_done());
+}
+
 }  // namespace
 }  // namespace velkan
