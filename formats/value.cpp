@@ -26,15 +26,77 @@ Value Value::memo(std::string s) {
     return v;
 }
 
-Value Value::number(double n, int decimals) {
-    Value v(n);
-    v.decimals_ = static_cast<int8_t>(std::clamp(decimals, -1, 18));
-    return v;
-}
-
 Value Value::array(std::size_t n) { return Value(std::make_shared<Array>(n)); }
 
+void Value::copy_owned(const Value& o) {
+    switch (o.type_) {
+        case Type::Array: new (&array_) ArrayRef(o.array_); break;
+        case Type::Block: new (&block_) BlockRef(o.block_); break;
+        default: new (&text_) std::string(o.text_); break;
+    }
+}
+
+// The moved-from value keeps its type with nothing in it.
+void Value::move_owned(Value&& o) noexcept {
+    switch (o.type_) {
+        case Type::Array: new (&array_) ArrayRef(std::move(o.array_)); break;
+        case Type::Block: new (&block_) BlockRef(std::move(o.block_)); break;
+        default: new (&text_) std::string(std::move(o.text_)); break;
+    }
+}
+
+void Value::destroy_owned() noexcept {
+    switch (type_) {
+        case Type::Array: array_.~ArrayRef(); break;
+        case Type::Block: block_.~BlockRef(); break;
+        default: text_.~basic_string(); break;
+    }
+}
+
+void Value::assign_owned(const Value& o) {
+    // A text given a text keeps its buffer (a field read record after record).
+    if (is_text() && o.is_text()) {
+        text_ = o.text_;
+        type_ = o.type_;
+        decimals_ = o.decimals_;
+        return;
+    }
+    Value copy(o);  // o may live inside what this value owns (an array's element)
+    *this = std::move(copy);
+}
+
+void Value::assign_owned(Value&& o) noexcept {
+    if (is_text() && o.is_text()) {
+        text_ = std::move(o.text_);
+        type_ = o.type_;
+        decimals_ = o.decimals_;
+        return;
+    }
+    // o may live inside what this value owns: take it out before letting go.
+    Value taken(std::move(o));
+    if (owns()) destroy_owned();
+    type_ = taken.type_;
+    decimals_ = taken.decimals_;
+    if (taken.owns()) move_owned(std::move(taken));
+    else s_ = taken.s_;
+}
+
 const std::string& Value::text() const { return is_text() ? text_ : kEmptyText; }
+
+std::string& Value::text_ref() {
+    if (!is_text()) *this = Value(std::string());
+    return text_;
+}
+
+const ArrayRef& Value::array_ref() const {
+    static const ArrayRef none;
+    return type_ == Type::Array ? array_ : none;
+}
+
+const BlockRef& Value::block() const {
+    static const BlockRef none;
+    return type_ == Type::Block ? block_ : none;
+}
 
 Array& Value::arr() const {
     if (type_ == Type::Array && array_) return *array_;

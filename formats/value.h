@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,27 +38,66 @@ enum class Type : char {
     Undefined = 'U',
 };
 
+// Numbers, dates, logicals and the undefined value are held in place and
+// copied as plain bytes; only texts, arrays and blocks own anything, so the
+// values of arithmetic and loops never touch the heap.
 class Value {
 public:
-    Value() = default;
-    Value(const char* s) : type_(Type::Text), text_(s) {}
-    Value(std::string s) : type_(Type::Text), text_(std::move(s)) {}
-    Value(std::string_view s) : type_(Type::Text), text_(s) {}
-    Value(double n) : type_(Type::Number), num_(n) {}
-    Value(int n) : type_(Type::Number), num_(n) {}
-    Value(long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
-    Value(long long n) : type_(Type::Number), num_(static_cast<double>(n)) {}
-    Value(unsigned n) : type_(Type::Number), num_(n) {}
-    Value(std::size_t n) : type_(Type::Number), num_(static_cast<double>(n)) {}
-    Value(bool b) : type_(Type::Logical), bool_(b) {}
-    Value(Date d) : type_(Type::Date), date_(d) {}
-    Value(ArrayRef a) : type_(Type::Array), array_(std::move(a)) {}
-    Value(BlockRef b) : type_(Type::Block), block_(std::move(b)) {}
+    Value() : type_(Type::Undefined) { s_.num = 0.0; }
+    Value(const char* s) : type_(Type::Text) { new (&text_) std::string(s); }
+    Value(std::string s) : type_(Type::Text) { new (&text_) std::string(std::move(s)); }
+    Value(std::string_view s) : type_(Type::Text) { new (&text_) std::string(s); }
+    Value(double n) : type_(Type::Number) { s_.num = n; }
+    Value(int n) : Value(static_cast<double>(n)) {}
+    Value(long n) : Value(static_cast<double>(n)) {}
+    Value(long long n) : Value(static_cast<double>(n)) {}
+    Value(unsigned n) : Value(static_cast<double>(n)) {}
+    Value(std::size_t n) : Value(static_cast<double>(n)) {}
+    Value(bool b) : type_(Type::Logical) { s_.logical = b; }
+    Value(Date d) : type_(Type::Date) { s_.date = d; }
+    Value(ArrayRef a) : type_(Type::Array) { new (&array_) ArrayRef(std::move(a)); }
+    Value(BlockRef b) : type_(Type::Block) { new (&block_) BlockRef(std::move(b)); }
+
+    Value(const Value& o) : type_(o.type_), decimals_(o.decimals_) {
+        if (o.owns()) copy_owned(o);
+        else s_ = o.s_;
+    }
+    Value(Value&& o) noexcept : type_(o.type_), decimals_(o.decimals_) {
+        if (o.owns()) move_owned(std::move(o));
+        else s_ = o.s_;
+    }
+    Value& operator=(const Value& o) {
+        if (!owns() && !o.owns()) {
+            type_ = o.type_;
+            decimals_ = o.decimals_;
+            s_ = o.s_;
+        } else if (this != &o) {
+            assign_owned(o);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        if (!owns() && !o.owns()) {
+            type_ = o.type_;
+            decimals_ = o.decimals_;
+            s_ = o.s_;
+        } else if (this != &o) {
+            assign_owned(std::move(o));
+        }
+        return *this;
+    }
+    ~Value() {
+        if (owns()) destroy_owned();
+    }
 
     static Value memo(std::string s);
     // A number that remembers how many decimals its text form shows
     // (a numeric field's, a literal's).
-    static Value number(double n, int decimals);
+    static Value number(double n, int decimals) {
+        Value v(n);
+        v.decimals_ = static_cast<int8_t>(decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals));
+        return v;
+    }
     // A new array of n unset entries.
     static Value array(std::size_t n);
 
@@ -75,24 +115,41 @@ public:
     // Accessors: each returns its type's empty value for a value of another
     // type, so callers that checked the type need not check again.
     const std::string& text() const;
-    std::string& text_ref() { return text_; }
-    double num() const { return type_ == Type::Number ? num_ : 0.0; }
+    // The text to change in place; a value that is no text becomes an empty one.
+    std::string& text_ref();
+    double num() const { return type_ == Type::Number ? s_.num : 0.0; }
     int decimals() const { return decimals_; }
-    Date date() const { return type_ == Type::Date ? date_ : Date{}; }
-    bool logical() const { return type_ == Type::Logical && bool_; }
+    Date date() const { return type_ == Type::Date ? s_.date : Date{}; }
+    bool logical() const { return type_ == Type::Logical && s_.logical; }
     Array& arr() const;
-    const ArrayRef& array_ref() const { return array_; }
-    const BlockRef& block() const { return block_; }
+    const ArrayRef& array_ref() const;
+    const BlockRef& block() const;
 
 private:
-    Type type_ = Type::Undefined;
+    // Texts, memos, arrays and blocks hold an object in the union below.
+    bool owns() const {
+        constexpr uint32_t kOwning = (1u << ('C' - '@')) | (1u << ('M' - '@')) | (1u << ('A' - '@')) | (1u << ('B' - '@'));
+        return (kOwning >> ((static_cast<unsigned>(type_) - '@') & 31u)) & 1u;
+    }
+    void copy_owned(const Value& o);
+    void move_owned(Value&& o) noexcept;
+    void assign_owned(const Value& o);
+    void assign_owned(Value&& o) noexcept;
+    void destroy_owned() noexcept;
+
+    union Scalar {
+        double num;
+        bool logical;
+        Date date;
+    };
+    Type type_;
     int8_t decimals_ = -1;  // -1: not known, the text form decides
-    bool bool_ = false;
-    double num_ = 0.0;
-    Date date_{};
-    std::string text_;
-    ArrayRef array_;
-    BlockRef block_;
+    union {
+        Scalar s_;
+        std::string text_;
+        ArrayRef array_;
+        BlockRef block_;
+    };
 };
 
 using Args = std::vector<Value>;

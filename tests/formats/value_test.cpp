@@ -71,5 +71,38 @@ TEST(Value, AnyNumberGivesADefinedWholeNumber) {
     }
 }
 
+// Every kind of value stored over every other, by copy and by move: the
+// target ends as the source was, and the source of a copy is untouched.
+TEST(Value, AssignmentBetweenKindsKeepsTheWholeValue) {
+    auto inner = std::make_shared<Array>(2);
+    const Value kinds[] = {Value(), Value::number(2.5, 2), Value(true), Value(Date{2451545}),
+                           Value(std::string(40, 'x')), Value::memo("memo"), Value(inner)};
+    for (const Value& from : kinds) {
+        for (const Value& to : kinds) {
+            Value copied = to;
+            copied = from;
+            EXPECT_EQ(copied.letter(), from.letter());
+            EXPECT_EQ(copied.decimals(), from.decimals());
+            EXPECT_TRUE(values_identical(copied, from) || from.is_undefined()) << from.letter() << " over " << to.letter();
+            Value source = from, moved = to;
+            moved = std::move(source);
+            EXPECT_EQ(moved.letter(), from.letter());
+            EXPECT_TRUE(values_identical(moved, from) || from.is_undefined()) << from.letter() << " over " << to.letter();
+        }
+    }
+    EXPECT_EQ(inner.use_count(), 2);  // the kinds' own reference and this one: none leaked
+}
+
+TEST(Value, AValueTakesAnEntryOfItsOwnArray) {
+    Value a = Value::array(1);
+    a.arr()[0] = Value(std::string(30, 'e'));
+    a = a.arr()[0];  // the array goes away while its entry is copied
+    EXPECT_EQ(a.text(), std::string(30, 'e'));
+    Value b = Value::array(1);
+    b.arr()[0] = Value::array(2);
+    b = std::move(b.arr()[0]);
+    EXPECT_EQ(b.arr().size(), 2u);
+}
+
 }  // namespace
 }  // namespace vk
