@@ -50,42 +50,60 @@ velkan::SyntaxWords shipped_words() {
     return words;
 }
 
+// The workbench's program editor over the 1 MiB text on a headless
+// terminal, colours on, its cursor in the middle of the text.
+struct ProgramEditor {
+    velkan::SyntaxPainter painter{shipped_words(), velkan::syntax_scheme(vk::Value(velkan::kSyntaxColours))};
+    vk::TestClock* clock = new vk::TestClock;
+    vk::HeadlessTerminal* term;
+    vk::Runtime rt;
+    vk::RuntimeScope scope{rt};
+    vk::MemoeditOptions o;
+
+    explicit ProgramEditor(const std::string& text)
+        : rt(make_terminal(*clock, term), std::unique_ptr<vk::Clock>(clock)) {
+        rt.settings().insert_mode = true;
+        rt.colour().set("N/BG,GR+/B");
+        o.text = text;
+        o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
+        o.line_length = 120;
+        o.tab_size = 3;
+        o.start_line = static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2);
+        o.start_col = 10;
+        o.painter = &painter;
+    }
+    static std::unique_ptr<vk::HeadlessTerminal> make_terminal(vk::TestClock& clock, vk::HeadlessTerminal*& term) {
+        auto t = std::make_unique<vk::HeadlessTerminal>(clock, true);
+        term = t.get();
+        return t;
+    }
+};
+
+// The typed text's characters in a result, less the soft breaks the
+// editor made where a typed line grew past the line length.
+std::size_t without_soft_breaks_size(const std::string& result) {
+    std::size_t soft = 0;
+    for (std::size_t at = 0; (at = result.find("\x8d\n", at)) != std::string::npos; at += 2) ++soft;
+    return result.size() - 2 * soft;
+}
+
 // A thousand characters typed in the middle of the text, through the whole
 // key loop, colours drawn and every step kept for undo.
 void BM_KeyWithColoursIn1MiB(benchmark::State& state) {
     const std::string text = program_text();
-    velkan::SyntaxPainter painter(shipped_words(), velkan::syntax_scheme(vk::Value(velkan::kSyntaxColours)));
-    vk::TestClock* clock = new vk::TestClock;
-    auto term_owner = std::make_unique<vk::HeadlessTerminal>(*clock, true);
-    vk::HeadlessTerminal& term = *term_owner;
-    vk::Runtime rt(std::move(term_owner), std::unique_ptr<vk::Clock>(clock));
-    vk::RuntimeScope scope(rt);
-    rt.settings().insert_mode = true;
-    rt.colour().set("N/BG,GR+/B");
-
-    vk::MemoeditOptions o;
-    o.text = text;
-    o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
-    o.line_length = 120;
-    o.tab_size = 3;
-    o.start_line = static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2);
-    o.start_col = 10;
-    o.painter = &painter;
+    ProgramEditor ed(text);
     const std::string typed = "x = \"typed\" + 12 ";
     for (auto _ : state) {
         state.PauseTiming();
         vk::edit::History history;
-        o.history = &history;
-        for (int i = 0; i < kKeys; ++i) term.key(static_cast<unsigned char>(typed[i % typed.size()]));
-        term.key(23);  // Ctrl-W
+        ed.o.history = &history;
+        for (int i = 0; i < kKeys; ++i) ed.term->key(static_cast<unsigned char>(typed[i % typed.size()]));
+        ed.term->key(23);  // Ctrl-W
         state.ResumeTiming();
-        std::string result = vk::memoedit(o);
+        std::string result = vk::memoedit(ed.o);
         benchmark::DoNotOptimize(result.data());
         state.PauseTiming();
-        // The typed line wraps: its soft breaks are the editor's, not typed.
-        std::size_t soft = 0;
-        for (std::size_t at = 0; (at = result.find("\x8d\n", at)) != std::string::npos; at += 2) ++soft;
-        if (result.size() - 2 * soft != text.size() + kKeys) {
+        if (without_soft_breaks_size(result) != text.size() + kKeys) {
             state.SkipWithError("the typed keys did not all arrive");
             break;
         }
@@ -95,6 +113,36 @@ void BM_KeyWithColoursIn1MiB(benchmark::State& state) {
         static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_KeyWithColoursIn1MiB)->Unit(benchmark::kMillisecond);
+
+// A paste of 10,000 characters (lines of 60, each ended by a line break)
+// in the middle of the text, typed as the workbench types a clipboard: the
+// whole editor call, colours drawn and the paste kept for undo.
+void BM_PasteIn1MiB(benchmark::State& state) {
+    const std::string text = program_text();
+    ProgramEditor ed(text);
+    std::string pasted;
+    for (int i = 0; pasted.size() < 10000; ++i) pasted += i % 61 == 60 ? '\r' : static_cast<char>('a' + i % 26);
+    const std::size_t typed_bytes = pasted.size() + static_cast<std::size_t>(std::count(pasted.begin(), pasted.end(), '\r'));
+    for (auto _ : state) {
+        state.PauseTiming();
+        vk::edit::History history;
+        ed.o.history = &history;
+        ed.rt.keyboard().type_text(pasted);
+        ed.term->key(23);  // Ctrl-W
+        state.ResumeTiming();
+        std::string result = vk::memoedit(ed.o);
+        benchmark::DoNotOptimize(result.data());
+        state.PauseTiming();
+        if (without_soft_breaks_size(result) != text.size() + typed_bytes) {
+            state.SkipWithError("the pasted text did not all arrive");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["per_key"] = benchmark::Counter(
+        static_cast<double>(pasted.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PasteIn1MiB)->Unit(benchmark::kMillisecond);
 
 // Find of a text that stands only at the very end: the whole text is read.
 void BM_FindIn1MiB(benchmark::State& state) {

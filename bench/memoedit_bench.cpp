@@ -94,8 +94,9 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
     o.tab_size = 3;
     o.start_line = static_cast<int>(std::count(text.begin(), text.end(), '\n') / 2);
     o.start_col = 10;
-    // Words, short lines each ended by Enter, or Enter alone.
-    static const char* const kinds[] = {"words typed in the middle ", "a line\r", "\r"};
+    // Words, short lines each ended by Enter, Enter alone, or Ctrl-Y alone.
+    static const char* const kinds[] = {"words typed in the middle ", "a line\r", "\r", "\x19"};
+    const bool deleting = state.range(2) == 3;
     const std::string typed = kinds[state.range(2)];
     std::size_t growth = 0;  // an Enter adds CR LF
     for (int i = 0; i < kKeys; ++i) growth += typed[i % typed.size()] == '\r' ? 2 : 1;
@@ -112,7 +113,9 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
         benchmark::DoNotOptimize(result.data());
         state.PauseTiming();
         peak = std::max(peak, peak_bytes.load() - before);
-        if (vk::without_soft_breaks(result).size() != vk::without_soft_breaks(text).size() + growth) {
+        std::size_t was = vk::without_soft_breaks(text).size(), now = vk::without_soft_breaks(result).size();
+        // Each Ctrl-Y takes a line of at least one character away.
+        if (deleting ? now + kKeys > was : now != was + growth) {
             state.SkipWithError("the typed keys did not all arrive");
             break;
         }
@@ -126,7 +129,8 @@ void BM_TypeIntoSoftWrappedText(benchmark::State& state) {
 }
 // Paragraphs of 600 characters, and the whole text as one paragraph, in a
 // text of 65,500 bytes and in one of 1 MiB, the most the editor holds;
-// words, and in the 1 MiB text also lines ended by Enter, and Enter alone.
+// words, and in the 1 MiB text also lines ended by Enter, Enter alone and
+// Ctrl-Y alone (a line deleted).
 BENCHMARK(BM_TypeIntoSoftWrappedText)
     ->ArgNames({"paragraph", "text", "lines"})
     ->Args({600, 65500, 0})
@@ -136,6 +140,7 @@ BENCHMARK(BM_TypeIntoSoftWrappedText)
     ->Args({600, 1 << 20, 1})
     ->Args({1 << 20, 1 << 20, 1})
     ->Args({600, 1 << 20, 2})
+    ->Args({600, 1 << 20, 3})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

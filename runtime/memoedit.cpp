@@ -341,7 +341,7 @@ Flow MemoEditor::view_key(int k) {
 
 std::size_t MemoEditor::longest_line() const {
     std::size_t most = 0;
-    for (const edit::Line& l : doc_.lines().lines()) most = std::max(most, l.text.size());
+    for (const edit::Line& l : doc_.lines()) most = std::max(most, l.text.size());
     return most;
 }
 

@@ -66,12 +66,12 @@ void Document::type(unsigned char ch, bool insert) {
 }
 
 void Document::enter(bool insert) {
-    std::vector<Line>& ls = lines_.lines();
+    TextLines& ls = lines_;
     std::size_t line = cursor_.line;
-    changed_ = changed_ || insert || line + 1 == ls.size();
+    changed_ = changed_ || insert || line + 1 == ls.count();
     if (!insert) {
         // Overwrite: to the start of the next line, adding one at the end.
-        if (line + 1 == ls.size()) {
+        if (line + 1 == ls.count()) {
             ls[line].end = Break::Hard;
             ls.push_back(Line{});
             damage_.from(line);
@@ -83,7 +83,7 @@ void Document::enter(bool insert) {
     Line rest{ls[line].text.substr(c), ls[line].end};
     ls[line].text.resize(c);
     ls[line].end = Break::Hard;
-    ls.insert(ls.begin() + at(line + 1), std::move(rest));
+    ls.insert(line + 1, std::move(rest));
     cursor_ = Pos{line + 1, 0};
     damage_.from(line);
     // Both halves may now lay out differently: the first can take a word
@@ -106,12 +106,12 @@ void Document::tab(bool insert) {
 }
 
 void Document::join_next() {
-    std::vector<Line>& ls = lines_.lines();
+    TextLines& ls = lines_;
     std::size_t line = cursor_.line;
     fill_to_cursor();
     ls[line].text += ls[line + 1].text;
     ls[line].end = ls[line + 1].end;
-    ls.erase(ls.begin() + at(line + 1));
+    ls.erase(line + 1, line + 2);
     damage_.from(line);
     rewrap(line);
 }
@@ -161,21 +161,21 @@ void Document::del() {
 }
 
 void Document::delete_line() {
-    std::vector<Line>& ls = lines_.lines();
+    TextLines& ls = lines_;
     std::size_t line = cursor_.line;
     damage_.from(line);
-    if (ls.size() == 1) {
+    if (ls.count() == 1) {
         changed_ = changed_ || !ls[0].text.empty();
         ls[0] = Line{};
         return;
     }
     changed_ = true;
     Break gone = ls[line].end;
-    ls.erase(ls.begin() + at(line));
+    ls.erase(line, line + 1);
     // The line above takes over the break it led into, so that paragraphs
     // stay apart and the last line of the text ends with nothing.
-    if (line > 0 && (ls[line - 1].end == Break::Soft || line == ls.size())) ls[line - 1].end = gone;
-    if (line == ls.size()) {
+    if (line > 0 && (ls[line - 1].end == Break::Soft || line == ls.count())) ls[line - 1].end = gone;
+    if (line == ls.count()) {
         ls[line - 1].end = Break::None;
         cursor_.line = line - 1;
     }
@@ -213,14 +213,15 @@ std::pair<std::size_t, std::size_t> Document::reach() const {
 }
 
 void Document::splice(std::size_t first, std::size_t count, const std::vector<Line>& lines) {
-    std::vector<Line>& ls = lines_.lines();
+    // Lines that only change stay in their slots, so an undo of changes
+    // spread over the text does not carry the store's gap to each of them.
     std::size_t common = std::min(count, lines.size());
-    std::copy(lines.begin(), lines.begin() + at(common), ls.begin() + at(first));
+    for (std::size_t k = 0; k < common; ++k) lines_[first + k] = lines[k];
     if (lines.size() > count)
-        ls.insert(ls.begin() + at(first + count), lines.begin() + at(count), lines.end());
+        lines_.insert(first + count, lines.begin() + at(count), lines.end());
     else
-        ls.erase(ls.begin() + at(first + common), ls.begin() + at(first + count));
-    if (ls.empty()) ls.push_back(Line{});
+        lines_.erase(first + common, first + count);
+    if (lines_.count() == 0) lines_.push_back(Line{});
     changed_ = true;
     if (lines.size() == count)
         damage_.range(first, first + count - (count > 0 ? 1 : 0));

@@ -67,14 +67,12 @@ void apply(Document& doc, std::size_t first, std::size_t count, const std::vecto
 
 Capture::Capture(const TextLines& text, std::size_t first, std::size_t last, Pos cursor)
     : first_(first), count_before_(text.count()), cursor_(cursor) {
-    const std::vector<Line>& ls = text.lines();
-    lines_.assign(ls.begin() + at(first), ls.begin() + at(last + 1));
+    lines_.assign(text.begin() + at(first), text.begin() + at(last + 1));
 }
 
 bool Capture::finish(const TextLines& text, Change& out) {
-    const std::vector<Line>& ls = text.lines();
     std::size_t count = lines_.size() + text.count() - count_before_;
-    auto from = ls.begin() + at(first_);
+    auto from = text.begin() + at(first_);
     out = between(first_, lines_.begin(), lines_.end(), from, from + at(count));
     return !out.before.empty() || !out.after.empty();
 }
@@ -145,9 +143,7 @@ void History::resume(const TextLines& text) {
     end_group();
     if (!has_left_) return;
     has_left_ = false;
-    const std::vector<Line>& was = left_.lines();
-    const std::vector<Line>& now = text.lines();
-    Change c = between(0, was.begin(), was.end(), now.begin(), now.end());
+    Change c = between(0, left_.begin(), left_.end(), text.begin(), text.end());
     left_ = TextLines{};
     if (c.before.empty() && c.after.empty()) return;
     Pos at{c.first, 0};

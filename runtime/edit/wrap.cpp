@@ -23,7 +23,7 @@ std::size_t break_point(const std::string& chars, std::size_t pos, std::size_t w
 // start; otherwise it runs to the paragraph's end.
 Reflow rewrap(TextLines& text, std::size_t first, std::size_t edited, std::size_t width, Pos& cursor,
               bool may_stop) {
-    std::vector<Line>& lines = text.lines();
+    TextLines& lines = text;
     width = std::max<std::size_t>(width, 1);
 
     // The paragraph's characters, pulled in line by line as far as needed.
@@ -43,7 +43,7 @@ Reflow rewrap(TextLines& text, std::size_t first, std::size_t edited, std::size_
         }
         chars += l.text;
         last_break = l.end;
-        more = l.end == Break::Soft && next + 1 < lines.size();
+        more = l.end == Break::Soft && next + 1 < lines.count();
         ++next;
     };
     pull();
@@ -83,9 +83,9 @@ Reflow rewrap(TextLines& text, std::size_t first, std::size_t edited, std::size_
         changed = lines[first + k].text != out[k] || lines[first + k].end != end;
     }
     if (new_count > old_count)
-        lines.insert(lines.begin() + ptrdiff(first + old_count), new_count - old_count, Line{});
+        lines.insert_blank(first + old_count, new_count - old_count);
     else if (new_count < old_count)
-        lines.erase(lines.begin() + ptrdiff(first + new_count), lines.begin() + ptrdiff(first + old_count));
+        lines.erase(first + new_count, first + old_count);
     for (std::size_t k = 0; k < new_count; ++k) {
         lines[first + k].text = std::move(out[k]);
         lines[first + k].end = Break::Soft;

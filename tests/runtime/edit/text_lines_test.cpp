@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace vk::edit {
 namespace {
 
@@ -31,6 +35,61 @@ TEST(TextLines, KeepsEveryKindOfBreakByteForByte) {
     }
 }
 
+// Lines put in and taken away at random places, in runs and one by one,
+// against a plain vector doing the same: the order, the texts, the breaks
+// and the iteration agree after every step, also when the gap has to
+// grow or is used up exactly.
+TEST(TextLines, InsertsAndErasesAnywhereAsAPlainListWould) {
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % (n + 1)); };
+    TextLines t = TextLines::parse("a\r\nb\nc");
+    std::vector<Line> want = {{"a", Break::Hard}, {"b", Break::Lf}, {"c", Break::None}};
+    int made = 0;
+    auto fresh = [&] {
+        ++made;
+        return Line{"line " + std::to_string(made) + std::string(made % 40, 'x'), Break(made % 4)};
+    };
+    for (int step = 0; step < 4000; ++step) {
+        std::size_t at = pick(want.size());
+        switch (rng() % 5) {
+            case 0:
+            case 1: {
+                Line l = fresh();
+                t.insert(at, l);
+                want.insert(want.begin() + static_cast<std::ptrdiff_t>(at), l);
+                break;
+            }
+            case 2: {
+                std::vector<Line> run;
+                for (std::size_t n = pick(30); n > 0; --n) run.push_back(fresh());
+                t.insert(at, run.begin(), run.end());
+                want.insert(want.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+                break;
+            }
+            case 3: {
+                std::size_t n = pick(12);
+                t.insert_blank(at, n);
+                want.insert(want.begin() + static_cast<std::ptrdiff_t>(at), n, Line{});
+                break;
+            }
+            default: {
+                std::size_t last = std::min(want.size(), at + pick(20));
+                t.erase(at, last);
+                want.erase(want.begin() + static_cast<std::ptrdiff_t>(at),
+                           want.begin() + static_cast<std::ptrdiff_t>(last));
+                break;
+            }
+        }
+        ASSERT_EQ(t.count(), want.size()) << "step " << step;
+        std::size_t i = 0;
+        for (const Line& l : t) {
+            ASSERT_EQ(l.text, want[i].text) << "step " << step << " line " << i;
+            ASSERT_EQ(l.end, want[i].end) << "step " << step << " line " << i;
+            ++i;
+        }
+        if (want.empty()) t.push_back(Line{}), want.push_back(Line{});
+    }
+}
 
 }  // namespace
 }  // namespace vk::edit

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> texts(const TextLines& t) {
     std::vector<std::string> out;
-    for (const Line& l : t.lines()) out.push_back(l.text);
+    for (const Line& l : t) out.push_back(l.text);
     return out;
 }
 
