@@ -70,6 +70,8 @@ public:
     // Declarations, resolved now so that the names become slots.
     int declare_local(const std::string& name);
     std::shared_ptr<Value> declare_static(const std::string& name, Expression init);
+    // The names seen so far; lives as long as the program, so a statement
+    // may keep it to parse a macro when it runs.
     const NameScope* scope() const;
 
     // Names called, for the check of undefined procedures.

@@ -95,12 +95,12 @@ struct Parse::Impl {
     const std::vector<LogicalLine>& lines;
     std::size_t next = 0;
     Program& prog;
-    ProcScope file_scope;
-    std::unique_ptr<ProcScope> proc_scope;
+    ProcScope& file_scope;
+    ProcScope* proc_scope = nullptr;
     ProcDef* proc = nullptr;
     bool in_main = true;
 
-    Impl(const std::vector<LogicalLine>& l, Program& p) : lines(l), prog(p) {}
+    Impl(const std::vector<LogicalLine>& l, Program& p) : lines(l), prog(p), file_scope(p.new_scope(nullptr)) {}
 
     void error(const LogicalLine& line, std::size_t offset, std::string message) {
         auto [l, c] = line.place(offset);
@@ -129,7 +129,7 @@ struct Parse::Impl {
         def->function = function;
         def->file = line.file;
         def->line = line.line;
-        proc_scope = std::make_unique<ProcScope>(&file_scope);
+        proc_scope = &prog.new_scope(&file_scope);
         if (p.symbol("(")) {
             if (!p.symbol(")")) {
                 do {
@@ -277,7 +277,7 @@ void Parse::error_at(std::size_t offset, std::string message) {
     impl_.error(*line_, offset, std::move(message));
 }
 
-const NameScope* Parse::scope() const { return impl_.proc_scope.get(); }
+const NameScope* Parse::scope() const { return impl_.proc_scope; }
 
 int Parse::declare_local(const std::string& name) { return impl_.proc_scope->add_local(name); }
 
@@ -393,7 +393,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     main->line = 1;
     main->implicit = true;
     impl.proc = main.get();
-    impl.proc_scope = std::make_unique<ProcScope>(&impl.file_scope);
+    impl.proc_scope = &prog->new_scope(&impl.file_scope);
     prog->procs.push_back(std::move(main));
 
     while (impl.next < impl.lines.size()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/scope.h"
 #include "lang/source.h"
 #include "lang/statement.h"
 #include "runtime/expr.h"
@@ -43,6 +44,11 @@ struct Program {
     std::vector<std::string> externals;  // EXTERNAL names
     std::vector<Diagnostic> errors;
     bool ok() const { return errors.empty(); }
+
+    // The names of the file and of each procedure, kept as long as the
+    // program: statements that parse a macro when run look names up there.
+    ProcScope& new_scope(const ProcScope* file) { return *scopes.emplace_back(std::make_unique<ProcScope>(file)); }
+    std::vector<std::unique_ptr<ProcScope>> scopes;
 };
 
 // Parses a whole file. include reads #include files (of the file's directory).
