@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "lang/functions.h"
 #include "runtime/errors.h"
 #include "runtime/keyboard.h"
+#include "runtime/source_file.h"
 #include "formats/textfns.h"
 
 namespace vk::lang {
@@ -22,10 +21,14 @@ namespace {
 
 Interpreter* current = nullptr;
 
-long long change_time(const std::string& path) {
+// What tells one version of a file from the next: the clock may not tick
+// between two writes, but a file written whole anew is a new inode, and
+// one written in place mostly changes its size.
+FileStamp stamp_of(const std::string& path) {
     struct stat st{};
-    if (stat(path.c_str(), &st) != 0) return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    if (stat(path.c_str(), &st) != 0) return {};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size), static_cast<unsigned long long>(st.st_ino)};
 }
 
 // A file of the directory by name, in any case, as DOS finds it.
@@ -75,13 +78,13 @@ Interpreter::~Interpreter() {
     current = previous_;
 }
 
-std::optional<std::string> Interpreter::read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+std::optional<std::string> Interpreter::read_file(const std::string& path, std::string* why) {
+    SourceText source = read_source_file(path);
+    if (!source.refusal) return std::move(source.text);
+    if (why)
+        *why = source.refusal.kind == SourceRefusal::Kind::Unreadable ? source.refusal.reason
+                                                                       : source.refusal.utf8_text();
+    return std::nullopt;
 }
 
 std::string dir_of(const std::string& path) {
@@ -99,18 +102,19 @@ std::shared_ptr<Program> Interpreter::parse_file_text(std::string_view text, con
 }
 
 std::shared_ptr<const Program> Interpreter::parse_cached(const std::string& path) {
-    long long when = change_time(path);
+    FileStamp when = stamp_of(path);
     auto it = cache_.find(path);
     if (it != cache_.end() && it->second.first == when) return it->second.second;
-    std::optional<std::string> text = read_file(path);
-    if (!text) throw LoadFailure{{}, "cannot read " + path + ": " + std::strerror(errno)};
+    std::string why;
+    std::optional<std::string> text = read_file(path, &why);
+    if (!text) throw LoadFailure{{}, "cannot read " + path + ": " + why};
     std::shared_ptr<const Program> prog = parse_file_text(*text, path);
     cache_[path] = {when, prog};
     return prog;
 }
 
 void Interpreter::provide_text(const std::string& path, std::string_view text) {
-    cache_[path] = {change_time(path), parse_file_text(text, path)};
+    cache_[path] = {stamp_of(path), parse_file_text(text, path)};
 }
 
 std::shared_ptr<const Program> Interpreter::load(const std::string& path) {

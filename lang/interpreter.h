@@ -37,6 +37,13 @@ struct LoadFailure {
     std::string message;  // for a file that could not be read
 };
 
+// A version of a file on disk (all -1: no file).
+struct FileStamp {
+    long long modified = -1, size = -1;
+    unsigned long long inode = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // Set from a signal handler; the interpreter looks at it between statements.
 extern std::atomic<bool> cancel_requested;
 
@@ -68,7 +75,11 @@ public:
     std::shared_ptr<const Program> load(const std::string& path);
     // Parses a text as if it were the file (for checks); nothing is registered.
     static std::shared_ptr<Program> parse_file_text(std::string_view text, const std::string& path);
-    static std::optional<std::string> read_file(const std::string& path);
+    // A source file's text in code page 437, read as the editor reads it
+    // (UTF-8 or CP437 on disk); nullopt when it cannot be, with the reason
+    // in `why` ("No such file or directory", "line 3: '€' has no code page
+    // 437 form").
+    static std::optional<std::string> read_file(const std::string& path, std::string* why = nullptr);
 
     // Takes the text as the file's own (the editor's text, not yet written
     // out) for as long as the file on disk does not change.
@@ -123,7 +134,7 @@ private:
     void poll_cancel_key();
 
     Runtime& rt_;
-    std::map<std::string, std::pair<long long, std::shared_ptr<const Program>>> cache_;  // by path: change time, tree
+    std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
     std::vector<std::shared_ptr<const Program>> loaded_;
     std::shared_ptr<const std::string> file_;
     std::string dir_ = ".";

@@ -113,9 +113,10 @@ std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>&
     std::vector<Diagnostic> unreadable;
     std::vector<std::shared_ptr<Program>> parsed;
     for (const std::string& path : paths) {
-        std::optional<std::string> text = Interpreter::read_file(path);
+        std::string why;
+        std::optional<std::string> text = Interpreter::read_file(path, &why);
         if (!text) {
-            unreadable.push_back({path, 0, 0, false, std::string("cannot read the file: ") + std::strerror(errno)});
+            unreadable.push_back({path, 0, 0, false, "cannot read the file: " + why});
             continue;
         }
         parsed.push_back(Interpreter::parse_file_text(*text, path));
