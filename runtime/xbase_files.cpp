@@ -70,6 +70,8 @@ int MLCOUNT(std::string_view text, int width) { return mlcount(text, width); }
 std::string HARDCR(std::string_view text) { return hardcr(text); }
 
 bool FILE(std::string_view name) {
+    // A skeleton asks whether any file matches it.
+    if (name.find_first_of("*?") != std::string_view::npos) return !dos::directory(name).empty();
     if (dos::has_path(name)) return is_file(dos::host_path(name));
     return is_file(in_default(name)) || is_file(here(name));
 }
