@@ -2,33 +2,11 @@
 
 namespace vk::test {
 
-ProgramRun run_files(const std::vector<std::pair<std::string, std::string>>& files,
-                     const std::vector<std::string>& args, const std::string& keys) {
-    TempDir dir;
-    for (auto& [name, text] : files) write_file(dir.file(name), text);
-    TestRuntime t;
-    t.term().keys(keys);
-    for (int i = 0; i < 8; ++i) t.term().key(27);
-    ProgramRun run;
-    t.rt().console().set_sink([&](std::string_view s) { run.out += s; });
-    run.result = lang::run_program(t.rt(), dir.file(files.front().first), args);
-    // Paths in messages are the temporary directory's; the tests compare names alone.
-    auto strip = [&](std::string& s) {
-        std::string prefix = dir.path() + "/";
-        for (std::size_t at; (at = s.find(prefix)) != std::string::npos;) s.erase(at, prefix.size());
-    };
-    strip(run.result.message);
-    strip(run.result.file);
-    for (lang::Diagnostic& d : run.result.errors) strip(d.file);
-    run.screen_row0 = row_text(t.screen(), 0);
-    return run;
-}
+namespace {
 
-}  // namespace vk::test
-
-namespace vk::test {
-
-ProgramRun run_path(const std::string& path, const std::vector<std::string>& args, const std::string& keys) {
+// Runs a program file with the keys typed in order, then Esc as at the end
+// of standard input.
+ProgramRun run_with_keys(const std::string& path, const std::vector<std::string>& args, const std::string& keys) {
     TestRuntime t;
     t.term().keys(keys);
     for (int i = 0; i < 8; ++i) t.term().key(27);
@@ -37,6 +15,32 @@ ProgramRun run_path(const std::string& path, const std::vector<std::string>& arg
     run.result = lang::run_program(t.rt(), path, args);
     run.screen_row0 = row_text(t.screen(), 0);
     return run;
+}
+
+}  // namespace
+
+ProgramRun run_files(const std::vector<std::pair<std::string, std::string>>& files,
+                     const std::vector<std::string>& args, const std::string& keys) {
+    TempDir dir;
+    for (auto& [name, text] : files) write_file(dir.file(name), text);
+    ProgramRun run;
+    {
+        WorkingDirectory here(dir.path());
+        run = run_with_keys(dir.file(files.front().first), args, keys);
+    }
+    // Paths in messages are the temporary directory's; the tests compare names alone.
+    auto strip = [&](std::string& s) {
+        std::string prefix = dir.path() + "/";
+        for (std::size_t at; (at = s.find(prefix)) != std::string::npos;) s.erase(at, prefix.size());
+    };
+    strip(run.result.message);
+    strip(run.result.file);
+    for (lang::Diagnostic& d : run.result.errors) strip(d.file);
+    return run;
+}
+
+ProgramRun run_path(const std::string& path, const std::vector<std::string>& args, const std::string& keys) {
+    return run_with_keys(path, args, keys);
 }
 
 }  // namespace vk::test

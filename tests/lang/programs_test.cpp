@@ -267,6 +267,75 @@ RETURN NIL)", "MAIN          1\nWHERE          4 MAIN          2\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Sequences, Programs, ::testing::ValuesIn(kSequences), case_name);
 
+// Programs that keep variables, read and write files and run commands, in
+// the directory they run in.
+const Case kFiles[] = {
+    {"save_to_and_restore_from", R"(PUBLIC pa, pb
+pa := "kept"
+pb := 12
+SAVE TO VARS
+pa := "changed"
+RELEASE pb
+RESTORE FROM VARS
+? pa, pb, FILE("VARS.MEM"))", "kept         12 .T.\n"},
+    {"release_all_like_and_except", R"(PRIVATE ab1 := 1, ab2 := 2, cd := 3
+RELEASE ALL LIKE ab*
+? TYPE("ab1"), TYPE("ab2"), TYPE("cd")
+sub()
+FUNCTION sub
+PRIVATE x1 := 1, x2 := 2, y1 := 3
+RELEASE ALL EXCEPT x*
+? TYPE("x1"), TYPE("x2"), TYPE("y1")
+RELEASE ALL
+? TYPE("x1"), TYPE("cd")
+RETURN NIL)", "U U N\nN N U\nU N\n"},
+    {"low_level_files", R"(h := FCREATE("OUT.TXT")
+? FWRITE(h, "hello" + CHR(13) + CHR(10) + "world"), FCLOSE(h)
+? FILE("OUT.TXT"), FILE("NONE.TXT"), FILE("*.TXT"), FILE("*.DBF")
+h := FOPEN("OUT.TXT")
+buf := SPACE(5)
+? FREAD(h, @buf, 5), buf, FSEEK(h, 0, 2)
+FSEEK(h, 7, 0)
+? FREADSTR(h, 9), FCLOSE(h)
+? FOPEN("NONE.TXT"), FERROR(), FWRITE(99, "x"), FERROR()
+? MEMOREAD("OUT.TXT") == "hello" + CHR(13) + CHR(10) + "world", MEMOWRIT("M.TXT", "abc"), MEMOREAD("M.TXT")
+? FRENAME("M.TXT", "N.TXT"), FILE("M.TXT"), FILE("N.TXT")
+? FERASE("OUT.TXT"), FILE("OUT.TXT"), FERASE("OUT.TXT"))",
+     "        12 .T.\n.T. .F. .T. .F.\n         5 hello         12\nworld .T.\n"
+     "        -1          2          0          6\n.T. .T. abc\n         0 .F. .T.\n         0 .F.         -1\n"},
+    {"directory_lists_name_size_date", R"(* MEMOWRIT ends the file with its end-of-file byte.
+MEMOWRIT("B.TXT", "12345")
+MEMOWRIT("A.TXT", "1")
+a := DIRECTORY("*.TXT")
+ASORT(a, , , {|x, y| x[1] < y[1]})
+? LEN(a), a[1][1], a[1][2], a[2][1], a[2][2], VALTYPE(a[1][3]), LEN(DIRECTORY("*.NONE")))",
+     "         2 A.TXT          2 B.TXT          6 D          0\n"},
+    {"run_and_bang_run_the_shell_with_macros", R"(RUN echo ran > RAN.TXT
+! printf "bang %s" $((6*7)) > BANG.TXT
+cmd := "printf macro > MAC.TXT"
+RUN &cmd
+? MEMOREAD("RAN.TXT") + MEMOREAD("BANG.TXT"), MEMOREAD("MAC.TXT"))", "ran\nbang 42 macro\n"},
+    {"run_macro_of_a_local", R"(LOCAL cmd := "printf local > L.TXT"
+RUN &cmd
+? MEMOREAD("L.TXT"))", "local\n"},
+    {"set_procedure_to_finds_its_procedures", R"(MEMOWRIT("LIB.PRG", "PROCEDURE greet" + CHR(10) + "PARAMETERS who" + CHR(10) + "? 'hello', who")
+SET PROCEDURE TO LIB
+DO greet WITH "you")", "hello you\n"},
+    {"a_changed_procedure_file_is_read_again_an_unchanged_one_kept", R"(MEMOWRIT("LIB.PRG", "STATIC n := 0" + CHR(10) + "FUNCTION count" + CHR(10) + "n++" + CHR(10) + "RETURN n")
+SET PROCEDURE TO LIB
+? count(), count()
+SET PROCEDURE TO LIB
+? count()
+MEMOWRIT("LIB.PRG", "FUNCTION count" + CHR(10) + "RETURN 100")
+SET PROCEDURE TO LIB
+? count())", "         1          2\n         3\n       100\n"},
+    {"utf8_source_runs_and_prints_its_text", "* Grüße\n? \"Grüße ½ ╔═╗\", LEN(\"ü\")",
+     "Grüße ½ ╔═╗          1\n"},
+    {"a_character_without_a_code_page_form_stops_the_run", "? 1\n? \"5 €\"", "", 2,
+     "velkan: cannot read MAIN.PRG: line 2: '€' has no code page 437 form"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, Programs, ::testing::ValuesIn(kFiles), case_name);
+
 const Case kErrors[] = {
     {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
      "MAIN.PRG:2: type mismatch (_1 + _2) in MAIN"},
