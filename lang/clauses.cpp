@@ -1,7 +1,10 @@
 #include "lang/clauses.h"
 
+#include <algorithm>
+
 #include "formats/textfile.h"
 #include "runtime/errors.h"
+#include "runtime/keyboard.h"
 #include "runtime/output.h"
 #include "runtime/runtime.h"
 
@@ -82,19 +85,48 @@ bool ListingTarget::take(Parse& p) {
     return false;
 }
 
-ListingSink::ListingSink(Runtime& rt, const ListingTarget& to) : rt_(rt), printer_(to.printer) {
+ListingSink::ListingSink(Runtime& rt, const ListingTarget& to, bool pause)
+    : rt_(rt), printer_(to.printer), pause_(pause) {
     if (to.file.ok()) path_ = rt.areas().table_path(to.file.eval(rt).text(), "TXT");
 }
 
-void ListingSink::finish() {
+namespace {
+
+struct ListingStopped {};  // Esc at the pause
+
+}  // namespace
+
+void ListingSink::run(const std::function<void(const LineSink&)>& produce) {
+    try {
+        produce(sink());
+    } catch (const ListingStopped&) {
+    }
     if (path_.empty()) return;
     if (!write_file_atomically(path_, text_))
         raise_error(rt_, RunError{kMiscError, "write error: " + path_, "LIST", {Value(path_)}});
 }
 
+// A line on the screen; first a pause when it would push a line not yet
+// seen off the top. The prompt goes to the screen alone, not to the
+// printer or the alternate file.
+void ListingSink::page(std::string_view line) {
+    const int rows = std::max(1, static_cast<int>((line.size() + kCols - 1) / kCols));
+    if (rows_ > 0 && rows_ + rows > kRows - 1) {
+        console_write(rt_.screen(), "\nPress any key to continue...", rt_.colour().standard());
+        int k = rt_.keyboard().inkey_wait();
+        if (k == key::Esc && rt_.settings().on(Setting::Escape)) throw ListingStopped{};
+        rows_ = 0;
+    }
+    rows_ += rows;
+    qout(rt_, line);
+}
+
 LineSink ListingSink::sink() {
     if (!path_.empty()) return [this](std::string_view line) { text_.append(line).append("\r\n"); };
     if (printer_) return [this](std::string_view line) { rt_.printer().write_text(std::string(line) + "\r\n"); };
+    // Only a screen someone reads pauses: not standard output, not with the console off.
+    if (pause_ && !rt_.console().active() && rt_.settings().on(Setting::Console))
+        return [this](std::string_view line) { page(line); };
     return [this](std::string_view line) { qout(rt_, line); };
 }
 

@@ -2,6 +2,7 @@
 // REST, FOR, WHILE), lists of field names, and where a listing goes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,23 @@ struct ListingTarget {
 
 // Where a listing's lines go: the console (and the printer while SET
 // PRINTER is ON), the printer alone for TO PRINTER, a file for TO FILE.
-// The file is written by finish.
+// With `pause` (DISPLAY) a listing on the screen stops every screenful for
+// a key; Esc there ends it while SET ESCAPE is ON.
 class ListingSink {
 public:
-    ListingSink(Runtime& rt, const ListingTarget& to);
+    ListingSink(Runtime& rt, const ListingTarget& to, bool pause = false);
     ListingSink(const ListingSink&) = delete;
     ListingSink& operator=(const ListingSink&) = delete;
-    LineSink sink();
-    void finish();
+    // Hands the sink to `produce`, then writes the file of TO FILE.
+    void run(const std::function<void(const LineSink&)>& produce);
 
 private:
+    LineSink sink();
+    void page(std::string_view line);
     Runtime& rt_;
     bool printer_;
+    bool pause_;
+    int rows_ = 0;  // screen rows written since the last pause
     std::string path_;
     std::string text_;
 };

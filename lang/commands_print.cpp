@@ -1,5 +1,5 @@
-// The printer: SET DEVICE, SET PRINTER, EJECT, SET CONSOLE; REPORT FORM
-// and LABEL FORM, which are not available.
+// Where output goes: SET DEVICE, SET PRINTER, SET MARGIN, EJECT, SET
+// CONSOLE, SET ALTERNATE; REPORT FORM and LABEL FORM, which are not available.
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "runtime/errors.h"
@@ -47,6 +47,50 @@ StatementPtr parse_set_printer(Parse& p) {
     });
 }
 
+// SET MARGIN TO [n]: no number is a margin of none.
+StatementPtr parse_set_margin(Parse& p) {
+    if (!p.word("TO")) p.error("expected TO");
+    Expression n;
+    if (!p.at_end()) n = p.expression();
+    expect_end(p);
+    return simple([n = std::move(n)](Exec& ex) {
+        ex.rt().printer().set_margin(n.ok() ? whole_int(n.eval(ex.rt()).num()) : 0);
+        return Flow::Next;
+    });
+}
+
+// SET ALTERNATE ON | OFF; SET ALTERNATE TO [file [ADDITIVE]]: the file
+// (.TXT unless named otherwise) takes a copy of the console output while
+// the switch is on; TO alone closes it.
+StatementPtr parse_set_alternate(Parse& p) {
+    OnOff v;
+    Expression file;
+    bool to = false, additive = false;
+    if (p.word("TO")) {
+        to = true;
+        if (!p.at_end()) {
+            file = p.name_expression();
+            additive = p.word("ADDITIVE");
+        }
+    } else if (!v.take(p)) {
+        p.error("expected ON, OFF or TO");
+    }
+    expect_end(p);
+    return simple([v = std::move(v), file = std::move(file), to, additive](Exec& ex) {
+        Runtime& rt = ex.rt();
+        if (!to) {
+            rt.settings().set(Setting::Alternate, v.eval(rt));
+            return Flow::Next;
+        }
+        rt.alternate().close();
+        if (!file.ok()) return Flow::Next;
+        std::string name = file.eval(rt).text();
+        if (!rt.alternate().open(rt.areas().table_path(name, "TXT"), additive))
+            raise_error(rt, RunError{kOpenError, "open error (" + name + ")", "SET ALTERNATE", {Value(name)}});
+        return Flow::Next;
+    });
+}
+
 StatementPtr parse_eject(Parse& p) {
     expect_end(p);
     return simple([](Exec& ex) {
@@ -71,6 +115,8 @@ void register_print_statements(CommandTable& t) {
     t.add("SET PRINTER", parse_set_printer);
     t.add("SET PRINT", parse_set_printer);
     t.add("SET CONSOLE", parse_switch<Setting::Console>);
+    t.add("SET MARGIN", parse_set_margin);
+    t.add("SET ALTERNATE", parse_set_alternate);
     t.add("EJECT", parse_eject);
     t.add("REPORT FORM", not_available("REPORT FORM"));
     t.add("LABEL FORM", not_available("LABEL FORM"));

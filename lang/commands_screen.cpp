@@ -311,6 +311,23 @@ StatementPtr parse_set_message(Parse& p) {
     });
 }
 
+// SET DELIMITERS ON | OFF; SET DELIMITERS TO "lr" | DEFAULT: the two
+// characters drawn around each entry field (one character stands on both
+// sides; DEFAULT, nothing or an empty text is "::").
+StatementPtr parse_set_delimiters(Parse& p) {
+    if (!p.word("TO")) return parse_switch<Setting::Delimiters>(p);
+    Expression chars;
+    if (!p.word("DEFAULT") && !p.at_end()) chars = p.expression();
+    expect_end(p);
+    return simple([chars = std::move(chars)](Exec& ex) {
+        std::string text = chars.ok() ? chars.eval(ex.rt()).text() : std::string();
+        if (text.empty()) text = "::";
+        if (text.size() == 1) text += text;
+        ex.rt().settings().delimiters = text.substr(0, 2);
+        return Flow::Next;
+    });
+}
+
 }  // namespace
 
 void register_screen_statements(CommandTable& t) {
@@ -330,7 +347,7 @@ void register_screen_statements(CommandTable& t) {
     t.add("SET SCOREBOARD", parse_switch<Setting::Scoreboard>);
     t.add("SET CONFIRM", parse_switch<Setting::Confirm>);
     t.add("SET INTENSITY", parse_switch<Setting::Intensity>);
-    t.add("SET DELIMITERS", parse_switch<Setting::Delimiters>);
+    t.add("SET DELIMITERS", parse_set_delimiters);
     t.add("SET WRAP", parse_switch<Setting::Wrap>);
     t.add("SET ESCAPE", parse_switch<Setting::Escape>);
     t.add("SET BELL", parse_switch<Setting::Bell>);

@@ -87,15 +87,20 @@ StatementPtr parse_select(Parse& p) {
     });
 }
 
-// CLOSE [ALL | DATABASES | INDEXES | ALTERNATE]
+// CLOSE [ALL | DATABASES | INDEXES | ALTERNATE]; ALL closes the
+// alternate file too.
 StatementPtr parse_close(Parse& p) {
-    enum { Current, All, Indexes } what = Current;
-    if (p.word("ALL") || p.word("DATABASES")) what = All;
+    enum { Current, All, Databases, Indexes, Alternate } what = Current;
+    if (p.word("ALL")) what = All;
+    else if (p.word("DATABASES")) what = Databases;
     else if (p.word("INDEXES")) what = Indexes;
+    else if (p.word("ALTERNATE")) what = Alternate;
     expect_end(p);
     return simple([what](Exec& ex) {
+        if (what == All || what == Alternate) ex.rt().alternate().close();
+        if (what == Alternate) return Flow::Next;
         WorkAreas& w = areas(ex);
-        if (what == All) {
+        if (what == All || what == Databases) {
             const int area = w.selected();
             w.close_all();
             w.select(area);
@@ -482,9 +487,8 @@ StatementPtr parse_list(Parse& p) {
         if (p.word("TO")) to.take(p);
         expect_end(p);
         return simple([to = std::move(to)](Exec& ex) {
-            ListingSink out(ex.rt(), to);
-            display_structure(ex.rt(), out.sink());
-            out.finish();
+            ListingSink out(ex.rt(), to, Display);
+            out.run([&](const LineSink& sink) { display_structure(ex.rt(), sink); });
             return Flow::Next;
         });
     }
@@ -515,9 +519,10 @@ StatementPtr parse_list(Parse& p) {
         }
         const bool all_fields = cols.empty();
         if (all_fields) cols = field_columns(rt);
-        ListingSink out(rt, to);
-        list_records(rt, scope.scope(rt), Display ? Scope::Kind::Current : Scope::Kind::All, cols, off, all_fields, out.sink());
-        out.finish();
+        ListingSink out(rt, to, Display);
+        out.run([&](const LineSink& sink) {
+            list_records(rt, scope.scope(rt), Display ? Scope::Kind::Current : Scope::Kind::All, cols, off, all_fields, sink);
+        });
         return Flow::Next;
     });
 }

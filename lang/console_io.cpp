@@ -31,6 +31,7 @@ std::string read_line(Runtime& rt) {
         line += static_cast<char>(k);
         if (echo) console_write(rt.screen(), std::string(1, static_cast<char>(k)), attr);
     }
+    alternate_out(rt, line);  // the alternate file keeps what was typed, as the screen shows it
     return line;
 }
 

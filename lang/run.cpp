@@ -66,6 +66,7 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
         }
     }
     rt.console().finish();
+    rt.alternate().close();  // a run's alternate file ends with it
     return r;
 }
 

@@ -97,11 +97,31 @@ Move edit(Runtime& rt, const Get& g, EntryField& field) {
 
 }  // namespace
 
+namespace {
+
+// SET DELIMITERS ON: the delimiter characters just outside the field, in
+// the standard colour; one off the screen's edge is left out.
+void show_delimiters(Runtime& rt, const Get& g, int width) {
+    const Settings& set = rt.settings();
+    if (!set.on(Setting::Delimiters)) return;
+    const uint8_t attr = rt.colour().standard();
+    if (g.col > 0) rt.screen().put(g.row, g.col - 1, static_cast<unsigned char>(set.delimiters[0]), attr);
+    if (g.col + width < kCols) rt.screen().put(g.row, g.col + width, static_cast<unsigned char>(set.delimiters[1]), attr);
+}
+
+}  // namespace
+
 Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture) {
     std::optional<Value> v = editable_value(rt, std::string(name));
     if (!v) return nullptr;
-    Get g{row, col, std::string(name), std::string(picture), rt.colour().unselected(), rt.colour().enhanced(), {}, {}, {}};
-    show(rt, g, EntryField(*v, picture, century(rt)).display(), g.unselected);
+    // SET INTENSITY OFF draws fields in the standard colour, also while edited.
+    const bool intense = rt.settings().on(Setting::Intensity);
+    const ColourSetting& colour = rt.colour();
+    Get g{row, col, std::string(name), std::string(picture),
+          intense ? colour.unselected() : colour.standard(), intense ? colour.enhanced() : colour.standard(), {}, {}, {}};
+    std::string shown = EntryField(*v, picture, century(rt)).display();
+    show(rt, g, shown, g.unselected);
+    show_delimiters(rt, g, static_cast<int>(shown.size()));
     gets_.push_back(std::move(g));
     return &gets_.back();
 }

@@ -1,5 +1,6 @@
 #include "runtime/output.h"
 
+#include "runtime/errors.h"
 #include "runtime/printer.h"
 #include "runtime/runtime.h"
 
@@ -34,31 +35,40 @@ void console_write(Screen& s, std::string_view text, uint8_t attr) {
     s.set_cursor(r, std::min(c, kCols - 1));
 }
 
+void alternate_out(Runtime& rt, std::string_view text) {
+    AlternateFile& alt = rt.alternate();
+    if (!rt.settings().on(Setting::Alternate) || !alt.is_open() || text.empty()) return;
+    if (!alt.write(text)) {
+        std::string path = alt.path();
+        raise_error(rt, RunError{kMiscError, "write error: " + path, "SET ALTERNATE", {Value(path)}});
+    }
+}
+
 namespace {
 
-void write_out(Runtime& rt, std::string_view screen_text, std::string_view printer_text) {
-    if (rt.settings().on(Setting::Console)) console_write(rt.screen(), screen_text, rt.colour().standard());
-    if (rt.settings().on(Setting::Print)) rt.printer().write_text(printer_text);
+// The printer and the alternate file take DOS line ends; the screen and
+// standard output start lines their own way.
+void write_out(Runtime& rt, std::string_view text, bool new_line) {
+    const Settings& set = rt.settings();
+    if (set.on(Setting::Console)) {
+        if (!rt.console().active())
+            console_write(rt.screen(), new_line ? "\n" + std::string(text) : std::string(text), rt.colour().standard());
+        else if (new_line)
+            rt.console().new_line(text);
+        else
+            rt.console().write(text);
+    }
+    const bool print = set.on(Setting::Print), alternate = set.on(Setting::Alternate) && rt.alternate().is_open();
+    if (!print && !alternate) return;
+    std::string dos = new_line ? "\r\n" + std::string(text) : std::string(text);
+    if (print) rt.printer().write_text(dos);
+    if (alternate) alternate_out(rt, dos);
 }
 
 }  // namespace
 
-void qout(Runtime& rt, std::string_view text) {
-    if (rt.console().active()) {
-        if (rt.settings().on(Setting::Console)) rt.console().new_line(text);
-        if (rt.settings().on(Setting::Print)) rt.printer().write_text("\r\n" + std::string(text));
-        return;
-    }
-    write_out(rt, "\n" + std::string(text), "\r\n" + std::string(text));
-}
+void qout(Runtime& rt, std::string_view text) { write_out(rt, text, true); }
 
-void qqout(Runtime& rt, std::string_view text) {
-    if (rt.console().active()) {
-        if (rt.settings().on(Setting::Console)) rt.console().write(text);
-        if (rt.settings().on(Setting::Print)) rt.printer().write_text(text);
-        return;
-    }
-    write_out(rt, text, text);
-}
+void qqout(Runtime& rt, std::string_view text) { write_out(rt, text, false); }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -59,6 +60,7 @@ bool Printer::set_file(std::string_view host_path) {
     file_ = bin::Fd();
     file_name_.clear();
     prow_ = pcol_ = 0;  // a new destination starts at its top
+    line_start_ = true;
     if (host_path.empty()) return true;
     file_ = bin::Fd(open(std::string(host_path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file_.ok()) return false;
@@ -82,41 +84,43 @@ void Printer::print(std::string_view bytes) {
 void Printer::eject() {
     print("\f");
     prow_ = pcol_ = 0;
+    line_start_ = true;
 }
 
+void Printer::set_margin(int columns) { margin_ = std::max(0, columns); }
+
 void Printer::say_at(int row, int col, std::string_view text) {
+    if (row < prow_) eject();  // above the head: a new page
     std::string move;
-    if (row < prow_) {
-        move += '\f';
-        prow_ = pcol_ = 0;
-    }
-    while (prow_ < row) {
-        move += "\r\n";
-        ++prow_;
-        pcol_ = 0;
-    }
-    if (col < pcol_) {
+    for (int r = prow_; r < row; ++r) move += "\r\n";
+    int at = row > prow_ ? 0 : pcol_;  // the head's column once on the row
+    if (col < at) {
         move += '\r';
-        pcol_ = 0;
+        at = 0;
     }
-    move.append(static_cast<std::size_t>(std::max(0, col - pcol_)), ' ');
-    pcol_ = std::max(pcol_, col);
-    print(move + std::string(text));
-    pcol_ += static_cast<int>(text.size());
+    move.append(static_cast<std::size_t>(col - at), ' ');
+    write_text(move + std::string(text));
 }
 
 void Printer::write_text(std::string_view text) {
-    print(text);
+    std::string out;
+    out.reserve(text.size() + static_cast<std::size_t>(margin_));
     for (char c : text) {
         if (c == '\n') {
             ++prow_;
             pcol_ = 0;
+            line_start_ = true;
         } else if (c == '\r') {
             pcol_ = 0;
+            line_start_ = true;
         } else {
+            if (line_start_) out.append(static_cast<std::size_t>(margin_), ' ');
+            line_start_ = false;
             ++pcol_;
         }
+        out += c;
     }
+    print(out);
 }
 
 }  // namespace vk

@@ -80,6 +80,10 @@ public:
     void say_at(int row, int col, std::string_view text);
     // Text at the head, as ? and ?? print it ("\r\n" starts a new line).
     void write_text(std::string_view text);
+    // SET MARGIN TO n: every printed line starts n blanks in. The head's
+    // row and column (PROW, PCOL) do not count the margin.
+    void set_margin(int columns);
+    int margin() const { return margin_; }
     void eject();  // EJECT: form feed, head to the top
     int prow() const { return prow_; }
     int pcol() const { return pcol_; }
@@ -92,6 +96,8 @@ private:
     std::string file_name_;
     bin::Fd file_;  // SET PRINTER TO a file: open while output goes there
     int prow_ = 0, pcol_ = 0;
+    int margin_ = 0;
+    bool line_start_ = true;  // nothing printed on the head's line yet: the margin comes first
 };
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/alternate.h"
 #include "runtime/clock.h"
 #include "runtime/colour.h"
 #include "runtime/data/workarea.h"
@@ -43,6 +44,7 @@ public:
     Keyboard& keyboard() { return keyboard_; }
     WorkAreas& areas() { return areas_; }
     Printer& printer() { return printer_; }
+    AlternateFile& alternate() { return alternate_; }  // SET ALTERNATE TO
     GetList& gets() { return gets_; }          // the pending entry fields
     PromptList& prompts() { return prompts_; } // the pending menu items
     std::string& saved_screen() { return saved_screen_; }  // SAVE SCREEN without TO
@@ -81,6 +83,7 @@ private:
     ColourSetting colour_;
     Keyboard keyboard_;
     Printer printer_;
+    AlternateFile alternate_;
     WorkAreas areas_;
     GetList gets_;
     PromptList prompts_;

@@ -33,6 +33,7 @@ public:
     int message_row = 0;          // SET MESSAGE TO; 0: no message row
     bool message_center = false;
     int decimals = 2;             // SET DECIMALS TO
+    std::string delimiters = "::";  // SET DELIMITERS TO: left and right of each entry field
     bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
     bool read_exit = false;       // READEXIT(): Up on the first field and Down on the last end READ
     bool animate = true;          // boxes grow and wipe, windows zoom (VELKAN_ANIMATE)

@@ -56,6 +56,43 @@ TEST_F(GetReadTest, FieldIsEnhancedWhileEditedAndUnselectedOtherwise) {
     EXPECT_TRUE(t.term().script_done());
 }
 
+TEST_F(GetReadTest, IntensityAndDelimitersChangeHowFieldsAreDrawn) {
+    struct Case {
+        const char* what;
+        bool intensity, delimiters;
+        const char* chars;
+        const char* placed;  // columns 9 to 14 once placed: text, then attributes
+        const char* placed_attrs;
+        const char* editing_attrs;  // while the field is edited
+    } cases[] = {
+        {"as usual", true, false, "::", " ab   ", ".uuu..", ".EEE.."},
+        {"intensity off: the standard colour throughout", false, false, "::", " ab   ", "......", "......"},
+        {"delimiters around the field", true, true, "::", ":ab : ", ".uuu..", ".EEE.."},
+        {"delimiters of one's own", false, true, "[]", "[ab ] ", "......", "......"},
+    };
+    for (const Case& c : cases) {
+        CLEAR();
+        SET(Setting::Intensity, c.intensity);
+        SET(Setting::Delimiters, c.delimiters);
+        t.rt().settings().delimiters = c.chars;
+        t.rt().vars().assign("A", Value("ab "));
+        GET(5, 10, "A");
+        EXPECT_EQ(row(5, 9, 14), Picture{c.placed}) << c.what;
+        EXPECT_EQ(attrs(5, 9, 14), Picture{c.placed_attrs}) << c.what;
+        t.term().then([&] { EXPECT_EQ(attrs(5, 9, 14), Picture{c.editing_attrs}) << c.what; }).key(key::Enter);
+        READ();
+        EXPECT_EQ(row(5, 9, 14), Picture{c.placed}) << c.what << ": the delimiters stay";
+    }
+    // A field at an edge of the screen has no delimiter beyond it.
+    CLEAR();
+    t.rt().vars().assign("E", Value("xy"));
+    GET(7, 0, "E");
+    GET(8, kCols - 2, "E");
+    EXPECT_EQ(row(7, 0, 2), Picture{"xy]"});
+    EXPECT_EQ(row(8, kCols - 3, kCols - 1), Picture{"[xy"});
+    CLEAR_GETS();
+}
+
 TEST_F(GetReadTest, TextShorterThanItsPicture) {
     struct Case {
         const char* keys;
