@@ -1,6 +1,6 @@
 // Programs over tables: they build, index, search, change and report a
 // table; their output is checked, and the files they leave are read back
-// by an independent dBASE reader (Perl's XBase module).
+// by independent dBASE readers (Perl's XBase module, dbview).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,11 +25,15 @@ protected:
         return out;
     }
     static bool have_perl_xbase() { return std::system("perl -MXBase -e 1 >/dev/null 2>&1") == 0; }
+    static bool have_dbview() { return std::system("dbview -v >/dev/null 2>&1") == 0; }
     // What the Perl script prints about the files the program left.
     static std::string perl(const std::string& script) {
         write_file("peer.pl", "use XBase;\n" + script);
+        return output_of("perl peer.pl 2>&1");
+    }
+    static std::string output_of(const std::string& command) {
         std::string out;
-        std::FILE* p = popen("perl peer.pl 2>&1", "r");
+        std::FILE* p = popen(command.c_str(), "r");
         if (!p) return "popen failed";
         char buf[4096];
         while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
@@ -214,6 +218,42 @@ $t->close;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.line, 1);
     EXPECT_NE(r.message.find("open error"), std::string::npos) << r.message;
+}
+
+TEST_F(TablePrograms, ATableMadeByAProgramReadsInDbview) {
+    if (!have_dbview()) GTEST_SKIP() << "dbview is not installed (apt-get install dbview)";
+    run(R"(
+s := {{"NAME", "C", 10, 0}, {"AMOUNT", "N", 8, 2}, {"BORN", "D", 8, 0}, {"OK", "L", 1, 0}, {"NOTE", "M", 10, 0}}
+DBCREATE("PEOPLE", s)
+USE PEOPLE
+APPEND BLANK
+REPLACE NAME WITH "Ann", AMOUNT WITH 12.5, BORN WITH CTOD("03/15/1990"), OK WITH .T., NOTE WITH "first note"
+APPEND BLANK
+REPLACE NAME WITH "Bob", AMOUNT WITH -3, OK WITH .F.
+APPEND BLANK
+REPLACE NAME WITH "Cid", AMOUNT WITH 1000.25, BORN WITH CTOD("12/31/2001"), OK WITH .T.
+REPLACE NOTE WITH REPLICATE("x", 600)
+DELETE
+)");
+    EXPECT_EQ(output_of("dbview -D -b -t -d'|' PEOPLE.DBF 2>&1"),
+              " |Ann|12.50|19900315|T|1|\n"
+              " |Bob|-3.00||F||\n"
+              "*|Cid|1000.25|20011231|T|2|\n");
+    EXPECT_EQ(output_of("dbview -e -i -o PEOPLE.DBF 2>&1 | grep -v 'Last update'"),
+              "File version  : 131\n"
+              "Number of recs: 3\n"
+              "Header length : 193\n"
+              "Record length : 38\n"
+              "Field Name\tType\tLength\tDecimal Pos\n"
+              "Name      \t  C\t   10\t    0\n"
+              "Amount    \t  N\t    8\t    2\n"
+              "Born      \t  D\t    8\t    0\n"
+              "Ok        \t  L\t    1\t    0\n"
+              "Note      \t  M\t   10\t    0\n");
+    // dbview shows a memo as its block number: the texts stand there in the memo file.
+    const std::string memo = read_file(dir.file("PEOPLE.DBT"));
+    EXPECT_EQ(memo.substr(512, 12), "first note\x1a\x1a");
+    EXPECT_EQ(memo.substr(1024, 602), std::string(600, 'x') + "\x1a\x1a");
 }
 
 }  // namespace
