@@ -1,6 +1,7 @@
 #include "runtime/sgr_filter.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -51,6 +52,24 @@ bool is_cursor_motion(char final) {
     }
 }
 
+// Where a cursor address ("row;col", either left out for 1) puts it.
+std::pair<int, int> address_in(std::string_view params) {
+    std::vector<std::string> p = split_params(params);
+    auto number = [&](std::size_t k) { return k < p.size() && !p[k].empty() ? std::atoi(p[k].c_str()) : 1; };
+    return {number(0), number(1)};
+}
+
+// Erases, scrolls and line inserts leave the saved cursor where it was;
+// other sequences (the alternate screen, resets) may not.
+bool keeps_saved_cursor(char final) {
+    switch (final) {
+        case 'X': case 'K': case 'J': case 'L': case 'M': case 'S': case 'T': case '@': case 'P': case 'b':
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool SgrFilter::apply_sgr(std::string_view params) {
@@ -91,29 +110,67 @@ bool SgrFilter::apply_sgr(std::string_view params) {
     return known;
 }
 
+std::string SgrFilter::change(const Attrs& from, bool from_known, const Attrs& to) {
+    std::string out;
+    if (from.charset != to.charset) out += std::string{kEsc, '(', to.charset};
+    if (from_known && from.flags == to.flags && from.fg == to.fg && from.bg == to.bg) return out;
+    // Turning something off is done by starting from nothing.
+    bool afresh = !from_known || (!from.fg.empty() && to.fg.empty()) || (!from.bg.empty() && to.bg.empty());
+    for (int f : from.flags) afresh = afresh || !to.flags.count(f);
+    std::string params;
+    auto add = [&](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
+    if (afresh) add("0");
+    for (int f : to.flags)
+        if (afresh || !from.flags.count(f)) add(std::to_string(f));
+    if (!to.fg.empty() && (afresh || to.fg != from.fg)) add(to.fg);
+    if (!to.bg.empty() && (afresh || to.bg != from.bg)) add(to.bg);
+    return out + std::string{kEsc, '['} + params + "m";
+}
+
 void SgrFilter::realise(std::string& out) {
-    if (actual_.charset != wanted_.charset) out += std::string{kEsc, '(', wanted_.charset};
-    const Attrs& a = actual_;
-    const Attrs& w = wanted_;
-    bool same = actual_known_ && a.flags == w.flags && a.fg == w.fg && a.bg == w.bg;
-    if (!same) {
-        // Turning something off is done by starting from nothing.
-        bool afresh = !actual_known_ || (!a.fg.empty() && w.fg.empty()) || (!a.bg.empty() && w.bg.empty());
-        for (int f : a.flags) afresh = afresh || !w.flags.count(f);
-        std::string params;
-        auto add = [&](const std::string& p) { params += (params.empty() ? "" : ";") + p; };
-        if (afresh) add("0");
-        for (int f : w.flags)
-            if (afresh || !a.flags.count(f)) add(std::to_string(f));
-        if (!w.fg.empty() && (afresh || w.fg != a.fg)) add(w.fg);
-        if (!w.bg.empty() && (afresh || w.bg != a.bg)) add(w.bg);
-        out += std::string{kEsc, '['} + params + "m";
-    }
+    place_cursor(out);
+    out += change(actual_, actual_known_, wanted_);
     actual_ = wanted_;
     actual_known_ = true;
 }
 
-void SgrFilter::take_sequence(std::string_view seq, std::string& out) {
+// Sends the held cursor address, or the saved cursor and a step along its
+// row where that, with the colours it brings, is shorter.
+void SgrFilter::place_cursor(std::string& out) {
+    if (!held_) return;
+    Place to = *held_;
+    held_.reset();
+    keep_held_ = false;
+    if (saved_at_ && saved_at_->row == to.row) {
+        int step = to.col - saved_at_->col;
+        std::string along = step == 0 ? ""
+                            : std::string{kEsc, '['} + (std::abs(step) == 1 ? "" : std::to_string(std::abs(step))) +
+                                  (step > 0 ? 'C' : 'D');
+        std::size_t by_saved = 2 + along.size() + change(saved_, true, wanted_).size();
+        std::size_t by_address = held_sequence_.size() + change(actual_, actual_known_, wanted_).size();
+        if (by_saved < by_address) {
+            out += std::string{kEsc, '8'} + along;
+            actual_ = saved_;
+            actual_known_ = true;
+            return;
+        }
+    }
+    out += held_sequence_;
+}
+
+void SgrFilter::write_here(std::string& out) {
+    std::optional<Place> at = held_;
+    bool keep = keep_held_;
+    keep_held_ = false;
+    realise(out);
+    if (keep && at && !(saved_at_ == at && saved_ == actual_)) {
+        out += std::string{kEsc, '7'};
+        saved_at_ = at;
+        saved_ = actual_;
+    }
+}
+
+void SgrFilter::take_sequence(std::string_view seq, bool keep_saved_here, std::string& out) {
     char kind = seq[1];
     if (kind == '[') {
         char final = seq.back();
@@ -126,31 +183,72 @@ void SgrFilter::take_sequence(std::string_view seq, std::string& out) {
             realise(out);
             out += seq;
             passthrough_ = true;
+            saved_at_.reset();
+            return;
+        }
+        if (!is_private && (final == 'H' || final == 'f')) {
+            // An address makes the one held before it needless.
+            auto [row, col] = address_in(params);
+            held_ = Place{row, col};
+            held_sequence_ = seq;
+            keep_held_ = keep_saved_here;
             return;
         }
         bool cursor_shape = is_private && (params == "?25" || params == "?12" || params == "?12;25");
-        if (!is_private && is_cursor_motion(final)) {
+        if ((!is_private && is_cursor_motion(final)) || (cursor_shape && (final == 'h' || final == 'l'))) {
+            place_cursor(out);
             out += seq;
             return;
         }
-        if (cursor_shape && (final == 'h' || final == 'l')) {
-            out += seq;
-            return;
-        }
-    } else if (kind == '(') {
+        realise(out);
+        out += seq;
+        if (is_private || !keeps_saved_cursor(final)) saved_at_.reset();
+        return;
+    }
+    if (kind == '(') {
         wanted_.charset = seq[2];
         return;
-    } else if (kind == '7') {  // the terminal saves its attributes with the cursor ...
+    }
+    if (kind == '7') {  // the terminal saves its attributes with the cursor ...
+        place_cursor(out);
         saved_ = actual_;
+        saved_at_.reset();  // somewhere the filter does not follow
         out += seq;
         return;
-    } else if (kind == '8') {  // ... and takes them back with it
+    }
+    if (kind == '8') {  // ... and takes them back with it
+        place_cursor(out);
         actual_ = saved_;
         out += seq;
         return;
     }
     realise(out);
     out += seq;
+    if (kind != 'M' && kind != 'D' && kind != 'E') saved_at_.reset();
+}
+
+std::size_t SgrFilter::last_jump_that_writes(std::string_view in) const {
+    std::size_t found = std::string_view::npos, jump = std::string_view::npos;
+    for (std::size_t i = 0; i < in.size();) {
+        unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c == kEsc) {
+            std::size_t n = sequence_length(in.substr(i));
+            if (n == 0) break;
+            std::string_view seq = in.substr(i, n);
+            bool address = seq[1] == '[' && (seq.back() == 'H' || seq.back() == 'f') && n >= 3 &&
+                           (n == 3 || (seq[2] >= '0' && seq[2] <= ';'));
+            bool colours = seq[1] == '(' || (seq[1] == '[' && seq.back() == 'm');
+            if (address) jump = i;
+            else if (!colours) jump = std::string_view::npos;
+            i += n;
+            continue;
+        }
+        if (jump != std::string_view::npos && c != '\r' && c != '\b' && c != '\t' && c != '\a' && c != '\n')
+            found = jump;
+        jump = std::string_view::npos;
+        ++i;
+    }
+    return found;
 }
 
 std::string SgrFilter::filter(std::string_view bytes) {
@@ -159,6 +257,7 @@ std::string SgrFilter::filter(std::string_view bytes) {
     if (passthrough_) return in;
     std::string out;
     out.reserve(in.size());
+    std::size_t keep_at = use_saved_cursor_ ? last_jump_that_writes(in) : std::string::npos;
     std::size_t i = 0;
     while (i < in.size()) {
         unsigned char c = static_cast<unsigned char>(in[i]);
@@ -173,7 +272,7 @@ std::string SgrFilter::filter(std::string_view bytes) {
                 }
                 break;
             }
-            take_sequence(std::string_view(in).substr(i, n), out);
+            take_sequence(std::string_view(in).substr(i, n), i == keep_at, out);
             i += n;
             if (passthrough_) {
                 out.append(in, i, std::string::npos);
@@ -183,10 +282,14 @@ std::string SgrFilter::filter(std::string_view bytes) {
         }
         // Carriage return, backspace and tab move the cursor; the bell
         // sounds. Everything else writes or scrolls in the current colours.
-        if (c != '\r' && c != '\b' && c != '\t' && c != '\a') realise(out);
+        if (c == '\r' || c == '\b' || c == '\t' || c == '\a') place_cursor(out);
+        else if (c == '\n') realise(out);
+        else write_here(out);
         out += static_cast<char>(c);
         ++i;
     }
+    // The frame's last address is where the cursor rests: it goes now.
+    place_cursor(out);
     return out;
 }
 

@@ -141,6 +141,15 @@ void append_bytes(const char* s) {
 
 void send_bytes(int fd, const char* s) { write_all(fd, s); }
 
+bool capability_is(const char* name, const char* value) {
+    char* s = tigetstr(name);
+    return s && s != reinterpret_cast<char*>(-1) && std::strcmp(s, value) == 0;
+}
+
+// ESC 7 and ESC 8 save and restore the cursor with its attributes and
+// character set on every terminal that has them as sc and rc.
+bool saves_cursor_with_attributes() { return capability_is("sc", "\x1b" "7") && capability_is("rc", "\x1b" "8"); }
+
 double now_seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -274,6 +283,7 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     in_ = in;
     screen_ = scr;
     set_term(scr);
+    filter_ = SgrFilter(saves_cursor_with_attributes());
     enter_raw_mode(options_.in_fd, emergency.saved);
     noecho();
     nonl();
@@ -495,6 +505,7 @@ void CursesTerminal::resized() {
         resizeterm(ws.ws_row, ws.ws_col);
     // Keys typed while the page could not be seen were typed blind.
     if (fitted != current_view().fits) drop_keys();
+    filter_.forget_saved_cursor();
     clearok(curscr, TRUE);
     shown_valid_ = false;
     view_ = PageView{};

@@ -57,6 +57,63 @@ TEST(SgrFilter, AttributesAreSentOnlyWhenACharacterNeedsThem) {
     }
 }
 
+// An editor's frames: the typed character at the cursor, the status line's
+// column in other colours, the cursor back.
+std::string key_frame(char ch, const std::string& status_at, const std::string& digits, const std::string& back) {
+    return "\x1b[30m\x1b[46m" + std::string(1, ch) + "\x1b[" + status_at + "H\x1b[97m\x1b[45m" + digits + "\x1b[" + back +
+           "H\x1b[39;49m\x1b(B\x1b[m";
+}
+
+TEST(SgrFilter, TheSavedCursorKeepsTheWayToTheLastPlaceAFrameJumpedTo) {
+    struct Row { const char* what; bool saved_cursor; std::vector<std::string> frames; std::vector<std::string> sent; };
+    const Row rows[] = {
+        {"the place is saved with its colours, and the next jump there is ESC 8", true,
+         {key_frame('a', "24;77", "1", "6;3"), key_frame('b', "24;77", "2", "6;4")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m\x1b" "71\x1b[6;3H", "\x1b[30;46mb\x1b" "82\x1b[6;4H"}},
+        {"a place a few cells along its row is ESC 8 and a step, saved anew", true,
+         {key_frame('a', "24;77", "9", "6;3"), key_frame('b', "24;78", "1", "6;4"),
+          key_frame('c', "24;76", "2", "6;5")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m\x1b" "79\x1b[6;3H", "\x1b[30;46mb\x1b" "8\x1b[C\x1b" "71\x1b[6;4H",
+          "\x1b[30;46mc\x1b" "8\x1b[2D\x1b" "72\x1b[6;5H"}},
+        {"another row is reached by its address", true,
+         {key_frame('a', "24;77", "1", "6;3"), key_frame('b', "23;77", "2", "6;4")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m\x1b" "71\x1b[6;3H",
+          "\x1b[30;46mb\x1b[23;77H\x1b[97;45m\x1b" "72\x1b[6;4H"}},
+        {"only the frame's last jump that writes is saved", true,
+         {"\x1b[2;5Hx\x1b[24;77Hy\x1b[5;5H"},
+         {"\x1b[2;5H\x1b[0mx\x1b[24;77H\x1b" "7y\x1b[5;5H"}},
+        {"ncurses' own saved cursor (around a scrolling region) takes the place", true,
+         {key_frame('a', "24;77", "1", "6;3"), "\x1b" "7\x1b[5;23r\x1b" "8\x1b[5d\x1bM\x1b[1;25r\x1b[6;3H",
+          key_frame('b', "24;77", "2", "6;4")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m\x1b" "71\x1b[6;3H", "\x1b" "7\x1b[5;23r\x1b" "8\x1b[5d\x1b[0m\x1bM\x1b[1;25r\x1b[6;3H",
+          "\x1b[30;46mb\x1b[24;77H\x1b[97;45m\x1b" "72\x1b[6;4H"}},
+        {"the alternate screen forgets the place", true,
+         {key_frame('a', "24;77", "1", "6;3"), "\x1b[?1049h", key_frame('b', "24;77", "2", "6;4")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m\x1b" "71\x1b[6;3H", "\x1b[0m\x1b[?1049h",
+          "\x1b[30;46mb\x1b[24;77H\x1b[97;45m\x1b" "72\x1b[6;4H"}},
+        {"without ESC 7 and ESC 8 every address goes as it is", false,
+         {key_frame('a', "24;77", "1", "6;3"), key_frame('b', "24;77", "2", "6;4")},
+         {"\x1b[0;30;46ma\x1b[24;77H\x1b[97;45m1\x1b[6;3H", "\x1b[30;46mb\x1b[24;77H\x1b[97;45m2\x1b[6;4H"}},
+        {"an address followed by another sends only the second", false,
+         {"\x1b[3;3H\x1b[31m\x1b[5;5Hx\x1b[7;7H\x1b[H"},
+         {"\x1b[5;5H\x1b[0;31mx\x1b[H"}},
+    };
+    for (const Row& r : rows) {
+        SgrFilter f(r.saved_cursor);
+        ASSERT_EQ(r.frames.size(), r.sent.size());
+        for (std::size_t i = 0; i < r.frames.size(); ++i)
+            EXPECT_EQ(shown(f.filter(r.frames[i])), shown(r.sent[i])) << r.what << ", frame " << i;
+    }
+}
+
+TEST(SgrFilter, AResizeForgetsTheSavedPlace) {
+    SgrFilter f(true);
+    f.filter(key_frame('a', "24;77", "1", "6;3"));
+    f.forget_saved_cursor();
+    EXPECT_EQ(shown(f.filter(key_frame('b', "24;77", "2", "6;4"))),
+              shown("\x1b[30;46mb\x1b[24;77H\x1b[97;45m\x1b" "72\x1b[6;4H"));
+}
+
 TEST(SgrFilter, ReleaseSendsWhatIsHeldBack) {
     SgrFilter f;
     EXPECT_EQ(shown(f.filter("\x1b[1;31mx\x1b[39;49m\x1b(B\x1b[m")), shown("\x1b[0;1;31mx"));

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -186,6 +187,47 @@ TEST(CursesTerminal, ALinePutInMidTextIsScrolledInByTheTerminal) {
     std::cout << "bytes sent for a line put in: " << sent.size() << "\n" << shown(sent) << "\n";
     EXPECT_LE(sent.size(), 120u);
     EXPECT_EQ(sent.find("SAY"), std::string::npos) << "no text row written again";
+}
+
+// Characters typed one by one into a text row of the editor's page, each
+// moving the status line's column on: the character and the column's new
+// digit go, in their two colours. Where the column's digits move to
+// another cell (9 to 10, 19 to 20 and the step after) the way there is a
+// few bytes longer.
+TEST(CursesTerminal, ACharacterTypedInTheEditorSendsAtMost20BytesWithTheStatusColumn) {
+    Pty pty(25, 80);
+    CursesTerminal term(options_for(pty));
+    Screen s = editor_page(100);
+    s.clear_rect(5, 1, 5, 77, 0x30);
+    auto type_at = [&](int col, char ch) {
+        s.put(5, 1 + col, ch, 0x30);
+        std::string number = std::to_string(col + 1);
+        s.say(23, 58, "<Line: 100   Col: " + number + std::string(3 - number.size(), ' ') + ">", 0x5F);
+        s.set_cursor(5, 2 + col);
+        term.present(s, true);
+    };
+    term.present(s, true);
+    type_at(0, '*');  // the first sets the way to the status line
+    std::size_t before = pty.output().size();
+    const std::string typed = "*the quick brown fox jumps";
+    std::vector<std::size_t> sizes;
+    for (int col = 1; col < static_cast<int>(typed.size()); ++col) {
+        type_at(col, typed[static_cast<std::size_t>(col)]);
+        std::string after = pty.output();
+        std::string sent = after.substr(before);
+        before = after.size();
+        sizes.push_back(sent.size());
+        int column = col + 1;
+        bool digits_move = column % 10 == 0 || column % 10 == 1;
+        EXPECT_LE(sent.size(), digits_move ? 26u : 20u) << "column " << column << ": " << shown(sent);
+        EXPECT_NE(sent.find(std::to_string(column % 10)), std::string::npos) << "column " << column;
+        if (typed[static_cast<std::size_t>(col)] != ' ') {
+            EXPECT_NE(sent.find(typed[static_cast<std::size_t>(col)]), std::string::npos) << "column " << column;
+        }
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::cout << "bytes per typed character with the status column: median " << sizes[sizes.size() / 2] << ", max "
+              << sizes.back() << "\n";
 }
 
 TEST(CursesTerminal, RawWhileActiveAndGivenBackOnRestore) {
