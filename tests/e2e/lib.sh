@@ -135,6 +135,40 @@ record() {
 # characters (the frame is drawn in multi-byte characters).
 text_at() { row "$1" | perl -CS -Mutf8 -ne "print substr(\$_, $2, $3)"; }
 
+# broken_frames: the boxes on the screen whose frame is not whole, one
+# "row R column C: what" each. A box is found from its top-left corner: its
+# top-right corner is the first one to the right, its bottom-left the first
+# one below. Its bottom must end in the bottom-right corner; its bottom edge
+# is a line beside each corner and may hold a status text (short runs of
+# blanks between its words) but no longer run; its sides hold no blank.
+broken_frames() {
+    screen | perl -CS -Mutf8 -e '
+        my @rows = map { [split //] } map { chomp; $_ } <STDIN>;
+        my $at = sub { my ($r, $c) = @_; $rows[$r] && defined $rows[$r][$c] ? $rows[$r][$c] : " " };
+        my @broken;
+        for my $r (0 .. $#rows) {
+            for my $c (0 .. $#{ $rows[$r] }) {
+                my $tl = $rows[$r][$c];
+                next unless $tl =~ /[┌╔]/;
+                my ($tr, $bl, $br, $edge, $side) = $tl eq "┌" ? qw(┐ └ ┘ ─ │) : qw(╗ ╚ ╝ ═ ║);
+                my ($right) = grep { $at->($r, $_) eq $tr } $c + 1 .. $#{ $rows[$r] };
+                my ($bottom) = grep { $at->($_, $c) eq $bl } $r + 1 .. $#rows;
+                if (!defined $right || !defined $bottom) {
+                    push @broken, "row $r column $c: no " . (defined $right ? "bottom corner below" : "corner to the right");
+                    next;
+                }
+                push @broken, "row $r column $c: no $br at row $bottom column $right" unless $at->($bottom, $right) eq $br;
+                my $low = join "", map { $at->($bottom, $_) } $c + 1 .. $right - 1;
+                push @broken, "row $r column $c: bottom edge [$bl$low$br]" unless $low =~ /^$edge/ && $low =~ /$edge$/ && $low !~ / {4}/;
+                for my $x ($c, $right) {
+                    my $wall = join "", map { $at->($_, $x) } $r + 1 .. $bottom - 1;
+                    push @broken, "row $r column $c: side at column $x [$wall]" if $wall =~ / /;
+                }
+            }
+        }
+        print join("\n", @broken);'
+}
+
 # F4 with one name: waits for the entry box, types the name, Enter, and
 # waits until the editor has typed it (keys sent earlier would be dropped).
 add_variable() {

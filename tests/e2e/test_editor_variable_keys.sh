@@ -53,14 +53,37 @@ for r in "3 ZETA" "4 alpha" "5 Beta"; do
     [ "$(text_at "${r%% *}" 59 18)" = "│$(printf '%-16s' "${r#* }")│" ] ||
         fail "row ${r%% *} of the list in its present order: $(row "${r%% *}")"
 done
-[ "$(text_at 6 59 1)" = "└" ] && [ "$(text_at 6 76 1)" = "┘" ] || fail "the window's bottom at row 6: $(row 6)"
-[ "$(text_at 7 59 18)" != "$(text_at 6 59 18)" ] || fail "the window ends at row 6"
+[ "$(text_at 6 59 18)" = "└────────────────┘" ] || fail "the window's bottom at row 6: $(row 6)"
+[ -z "$(broken_frames)" ] || fail "a frame is not whole: $(broken_frames)"
 keys Down Enter
 wait_gone "CHOOSE VARIABLE"
 wait_row 0 "^  \[FOO\]   \[\]  \[2 Variables\] *$"
 keys F10
 expect_exit 0
 [ "$(record FOO VN HOLDVAR)" = "2|ZETA           Beta           " ] || fail "after the delete: '$(record FOO VN HOLDVAR)'"
+
+# The three variables windows keep their frames whole on 80 x 25 and on
+# 80 x 24, with a list short enough to fit and with one that scrolls, also
+# after scrolling to its end.
+for size in 25 24; do
+    for count in 4 14; do
+        PANE_ROWS=$size
+        fresh_data
+        open_new_program foo
+        for i in $(seq 1 "$count"); do add_variable "NAME$i"; done
+        for k in F5:SELECT C-F5:CHOOSE M-F5:VARIABLES; do
+            keys "${k%%:*}"
+            wait_for "┌${k#*:}"
+            [ -z "$(broken_frames)" ] || fail "$size rows, $count names, ${k%%:*}: $(broken_frames)"
+            keys End
+            wait_for "│NAME(9|$count) "
+            [ -z "$(broken_frames)" ] || fail "$size rows, $count names, ${k%%:*} at its end: $(broken_frames)"
+            keys Escape
+            wait_gone "┌${k#*:}"
+        done
+    done
+done
+PANE_ROWS=25
 
 # A new program's empty list: Alt-F5 shows one blank line, F5 nothing.
 fresh_data

@@ -5,24 +5,12 @@
 velkan=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-# Every box on the screen is whole: below each top corner, in its column,
-# stands a bottom corner (a box cut at the window's edge has none).
+# Every box on the screen is whole (a box cut at the window's edge has no
+# bottom corner; one drawn over has blanks in its edge).
 boxes_whole() {
-    local cut
-    cut=$(screen | perl -CS -Mutf8 -e '
-        my @rows = map { [split //] } map { chomp; $_ } <STDIN>;
-        my (%below, @cut);
-        for my $r (0 .. $#rows) {
-            for my $c (0 .. $#{ $rows[$r] }) {
-                my $ch = $rows[$r][$c];
-                my $want = $ch =~ /[┌╔]/ ? qr/[└╚]/ : $ch =~ /[┐╗]/ ? qr/[┘╝]/ : undef;
-                next unless $want;
-                my $closed = grep { ($rows[$_][$c] // "") =~ $want } $r + 1 .. $#rows;
-                push @cut, "row $r column $c" unless $closed;
-            }
-        }
-        print join(", ", @cut);')
-    [ -z "$cut" ] || fail "$1: a box is cut (no bottom below the corner at $cut)"
+    local broken
+    broken=$(broken_frames)
+    [ -z "$broken" ] || fail "$1: a box is not whole: $broken"
     screen | grep -Eq "[└╚]" || fail "$1: no box on the screen"
 }
 
@@ -35,60 +23,64 @@ dialog() {
     wait_gone "$2"
 }
 
-# --- 80 x 24: each dialog the workbench can open, read whole.
-PANE_COLS=80 PANE_ROWS=24
-fresh_data
-printf 'PROCEDURE FOO\r\nRETURN\r\n\x1a' > "$WORK/FOO.PRG"
-start_velkan NEW
-wait_for "File name not in database"
-boxes_whole question
-keys Right Enter
-wait_for "FOO.PRG"
-boxes_whole "import pick list"
-keys Enter
-wait_for "PROGRAM NAME:"
-boxes_whole "entry box"
-keys Enter
-wait_for "DESCRIPTION:"
-keys Enter
-wait_for "  VERSION 1.1"
-boxes_whole "sign-on box"
-keys Space
-wait_row 0 "\[NEW\]"
-wait_row 23 "<Line: 1   Col: 0  >"
-row 2 | grep -q "PROCEDURE FOO" || fail "the imported text on the first text row"
+# --- 80 x 25 and 80 x 24: each dialog the workbench can open, read whole.
+every_dialog() {
+    PANE_COLS=80 PANE_ROWS=$1
+    fresh_data
+    printf 'PROCEDURE FOO\r\nRETURN\r\n\x1a' > "$WORK/FOO.PRG"
+    start_velkan NEW
+    wait_for "File name not in database"
+    boxes_whole question
+    keys Right Enter
+    wait_for "FOO.PRG"
+    boxes_whole "import pick list"
+    keys Enter
+    wait_for "PROGRAM NAME:"
+    boxes_whole "entry box"
+    keys Enter
+    wait_for "DESCRIPTION:"
+    keys Enter
+    wait_for "  VERSION 1.1"
+    boxes_whole "sign-on box"
+    keys Space
+    wait_row 0 "\[NEW\]"
+    wait_row 23 "<Line: 1   Col: 0  >"
+    row 2 | grep -q "PROCEDURE FOO" || fail "the imported text on the first text row"
 
-dialog F1 "KEYS AT A GLANCE"
-dialog F2 "COMMANDS"
-dialog F3 "FUNCTIONS"
-dialog M-F2 "PROCEDURES"
-dialog M-F3 "USER DEFINED FUNCTIONS"
-add_variable nCount
-dialog F5 "SELECT VARIABLE"
-dialog M-F5 "VARIABLES─"
-dialog C-F5 "CHOOSE VARIABLE"
-dialog F6 "│FOO.PRG"
-dialog M-f "Find Line Number"
-dialog M-F8 "WRITE MARKED TEXT TO FILE"
-keys F9
-wait_for "Key or Key Combination"
-boxes_whole F9
-keys F2
-wait_gone "Key or Key Combination"
-# The box goes while it closes, before the code is typed (and typing it
-# drops keys pressed ahead): wait for the code itself.
-wait_row 2 "CHR\(-1\)"
-# The notes of the item picked last: a command typed from F2.
-keys F2
-wait_for "COMMANDS"
-keys Enter
-wait_row 2 "&& <comment>"
-dialog F7 "Starts a comment"
-keys Escape
-wait_for "Abandon \[YNS\]\?"
-keys Y
-wait_for "NEW.PRG|EXIT="
-expect_exit 0
+    dialog F1 "KEYS AT A GLANCE"
+    dialog F2 "COMMANDS"
+    dialog F3 "FUNCTIONS"
+    dialog M-F2 "PROCEDURES"
+    dialog M-F3 "USER DEFINED FUNCTIONS"
+    add_variable nCount
+    dialog F5 "SELECT VARIABLE"
+    dialog M-F5 "VARIABLES─"
+    dialog C-F5 "CHOOSE VARIABLE"
+    dialog F6 "│FOO.PRG"
+    dialog M-f "Find Line Number"
+    dialog M-F8 "WRITE MARKED TEXT TO FILE"
+    keys F9
+    wait_for "Key or Key Combination"
+    boxes_whole F9
+    keys F2
+    wait_gone "Key or Key Combination"
+    # The box goes while it closes, before the code is typed (and typing it
+    # drops keys pressed ahead): wait for the code itself.
+    wait_row 2 "CHR\(-1\)"
+    # The notes of the item picked last: a command typed from F2.
+    keys F2
+    wait_for "COMMANDS"
+    keys Enter
+    wait_row 2 "&& <comment>"
+    dialog F7 "Starts a comment"
+    keys Escape
+    wait_for "Abandon \[YNS\]\?"
+    keys Y
+    wait_for "NEW.PRG|EXIT="
+    expect_exit 0
+}
+every_dialog 25
+every_dialog 24
 
 # A start-up error: the error box is whole too.
 rm "$VELKAN_HOME/PRG.DBF"
