@@ -107,11 +107,13 @@ void ListingSink::run(const std::function<void(const LineSink&)>& produce) {
 }
 
 // A line on the screen; first a pause when it would push a line not yet
-// seen off the top. The prompt goes to the screen alone, not to the
-// printer or the alternate file.
+// seen out of view. A screenful is one row short of the page above the
+// prompt, so that a window of 24 rows, which leaves out row 0 while the
+// prompt stands on row 24, shows it whole. The prompt goes to the screen
+// alone, not to the printer or the alternate file.
 void ListingSink::page(std::string_view line) {
     const int rows = std::max(1, static_cast<int>((line.size() + kCols - 1) / kCols));
-    if (rows_ > 0 && rows_ + rows > kRows - 1) {
+    if (rows_ > 0 && rows_ + rows > kRows - 2) {
         console_write(rt_.screen(), "\nPress any key to continue...", rt_.colour().standard());
         int k = rt_.keyboard().inkey_wait();
         if (k == key::Esc && rt_.settings().on(Setting::Escape)) throw ListingStopped{};

@@ -51,13 +51,36 @@ void show_insert_state(Runtime& rt) {
 // Next ends the READ on the last field; Down stays there.
 enum class Move { Stay, Next, Down, Previous, Exit, Abort };
 
+// Why a value may not leave its field ("Range: 1 - 120"), on the top row
+// towards the right, where the scoreboard stands, until the next key; what
+// it covered comes back then.
+class Note {
+public:
+    void show(Runtime& rt, const std::string& text) {
+        take_down(rt);
+        col_ = std::max(0, std::min(60, kCols - static_cast<int>(text.size())));
+        width_ = std::min(static_cast<int>(text.size()), kCols - col_);
+        under_ = rt.screen().save(0, col_, 0, col_ + width_ - 1);
+        rt.screen().say(0, col_, text, rt.colour().standard());
+    }
+    void take_down(Runtime& rt) {
+        if (width_ > 0) rt.screen().restore(0, col_, 0, col_ + width_ - 1, under_);
+        width_ = 0;
+    }
+
+private:
+    int col_ = 0, width_ = 0;
+    std::string under_;
+};
+
 // Edits one field until a key leaves it; a field holding an impossible date
 // cannot be left except by Esc.
-Move edit(Runtime& rt, const Get& g, EntryField& field) {
+Move edit(Runtime& rt, const Get& g, EntryField& field, Note& note) {
     for (;;) {
         show(rt, g, field.buffer(), g.enhanced);
         rt.screen().set_cursor(g.row, g.col + field.cursor_column());
         int k = rt.keyboard().wait_honouring_hot_keys(rt.procs().procname(0), rt.line(), g.name);
+        note.take_down(rt);
         Move move = Move::Stay;
         switch (k) {
             case key::Left: field.left(); break;
@@ -128,15 +151,20 @@ Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::str
 
 namespace {
 
+std::string trimmed_text(const Value& v) {
+    std::string t = say_text(v);
+    std::size_t first = t.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : t.substr(first);
+}
+
 // Whether the value may leave its field: inside its RANGE and meeting its
-// VALID. A value out of range is told on the top row until the next key.
-bool acceptable(Runtime& rt, const Get& g, const Value& v) {
+// VALID. A value out of range is told in the note.
+bool acceptable(Runtime& rt, const Get& g, const Value& v, Note& note) {
     if (g.range) {
         const auto& [lo, hi] = *g.range;
         bool below = compare_values(v, lo, true) < 0, above = compare_values(v, hi, true) > 0;
         if (below || above) {
-            std::string note = "Range: " + say_text(lo) + " - " + say_text(hi);
-            rt.screen().say(0, 0, note, rt.colour().standard());
+            note.show(rt, "Range: " + trimmed_text(lo) + " - " + trimmed_text(hi));
             return false;
         }
     }
@@ -163,6 +191,7 @@ bool GetList::read(Runtime& rt) {
             if (!gets[i].when || gets[i].when()) return i;
         return gets.size();
     };
+    Note note;
     std::size_t i = enterable(0, 1);
     while (i < gets.size()) {
         const Get& g = gets[i];
@@ -172,13 +201,13 @@ bool GetList::read(Runtime& rt) {
         EntryField field(*v, g.picture, century(rt));
         Move move;
         for (;;) {
-            move = edit(rt, g, field);
+            move = edit(rt, g, field, note);
             if (move == Move::Abort) break;
             if (field.changed()) {
                 rt.vars().assign(g.name, *field.value());
                 updated_ = true;
             }
-            if (acceptable(rt, g, *field.value())) break;
+            if (acceptable(rt, g, *field.value(), note)) break;
             ring(rt);
         }
         if (move == Move::Abort) {

@@ -22,7 +22,7 @@ DO WHILE .T.
    @ 0, 0 TO 2, 79 DOUBLE
    @ 1, 2 SAY "ADDRESS BOOK"
    COUNT TO nCount
-   @ 1, 60 SAY STR(nCount, 5) + " addresses"
+   @ 1, 60 SAY STR(nCount, 5) + IIF(nCount == 1, " address", " addresses")
    @ 4, 4 PROMPT "Add an address       " MESSAGE "Type a new address into the form"
    @ 5, 4 PROMPT "Browse the addresses " MESSAGE "Arrows move, Enter changes, Del deletes, Esc goes back"
    @ 6, 4 PROMPT "Find by name         " MESSAGE "Type the first letters of a name"

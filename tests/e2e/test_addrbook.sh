@@ -15,10 +15,10 @@ add() {  # name street city phone
     keys Enter
     wait_for "New address"
     keys "$1" Enter "$2" Enter "$3" Enter "$4" Enter Enter
-    wait_for "[0-9] addresses"
+    wait_for "[0-9] address(es)? "
 }
 add "Ola Nordmann" "Storgata 1" "oslo" "22334455"
-wait_for "1 addresses"
+wait_for " 1 address "
 add "Kari Berg" "Bryggen 5" "bergen" "55112233"
 wait_for "2 addresses"
 
@@ -45,7 +45,7 @@ wait_for "Delete Kari Berg\?"
 keys Enter
 wait_gone "Kari Berg"
 keys Escape
-wait_for "1 addresses"
+wait_for " 1 address "
 
 # Print.
 keys Down Down Down Enter

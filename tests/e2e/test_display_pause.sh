@@ -17,19 +17,22 @@ DISPLAY ALL
 ? "stopped on", RECNO()
 WAIT "End of the listing"
 PRG
-start_velkan --run DISP.PRG
-wait_row 24 "^Press any key to continue\.\.\.$"
-# The heading and 23 records above the prompt.
-row 0 | grep -Eq "^Record# +N +NAME" || fail "the heading on the first screen"
-row 23 | grep -Eq "^ +23 +23 item 23$" || fail "record 23 above the prompt"
-keys x
-wait_row 23 "^ +47 +47 item 47$"
-wait_row 24 "^Press any key to continue\.\.\.$"
-row 0 | grep -Eq "^ +24 +24 item 24$" || fail "the second screen starts where the first ended"
-keys Escape
-wait_for "stopped on +48"
-screen | grep -q "item 48" && fail "Esc ends the listing before record 48"
-wait_row 24 "^End of the listing"
-keys Enter
-expect_exit 0
+for rows in 25 24; do
+    PANE_ROWS=$rows start_velkan --run DISP.PRG
+    # A screenful is 23 lines: a window of 24 rows shows it whole too.
+    last=$((rows - 1))
+    wait_row "$last" "^Press any key to continue\.\.\.$"
+    screen | grep -Eq "^Record# +N +NAME" || fail "the heading on the first screen ($rows rows)"
+    row $((last - 1)) | grep -Eq "^ +22 +22 item 22$" || fail "record 22 above the prompt ($rows rows)"
+    keys x
+    wait_row $((last - 1)) "^ +45 +45 item 45$"
+    wait_row "$last" "^Press any key to continue\.\.\.$"
+    row $((last - 23)) | grep -Eq "^ +23 +23 item 23$" || fail "the second screen starts where the first ended ($rows rows)"
+    keys Escape
+    wait_for "stopped on +46"
+    screen | grep -q "item 46" && fail "Esc ends the listing before record 46"
+    wait_row "$last" "^End of the listing"
+    keys Enter
+    expect_exit 0
+done
 echo "PASS"

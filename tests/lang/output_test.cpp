@@ -131,20 +131,18 @@ protected:
 };
 
 TEST_F(DisplayPause, EveryScreenfulWaitsForAKey) {
-    int pauses = 0;
-    std::vector<std::string> top_rows;
+    std::vector<std::string> top_rows;  // rows 0 and 1 at each pause
     for (int i = 0; i < 2; ++i)
         t.term()
             .then([&] {
                 EXPECT_TRUE(pausing()) << row_text(t.screen(), kRows - 1);
-                ++pauses;
-                top_rows.push_back(row_text(t.screen(), 0, 0, 11));
+                top_rows.push_back(row_text(t.screen(), 0, 0, 11) + "|" + row_text(t.screen(), 1, 0, 9));
             })
             .key('x');
     run("USE NUMS\nCLEAR\nDISPLAY ALL OFF N\n? 'done'\n", false);
-    EXPECT_EQ(pauses, 2);
-    // Each screenful shows every line since the last pause, the prompt below.
-    EXPECT_EQ(top_rows, (std::vector<std::string>{"         1  ", "        25  "}));
+    // A screenful is 23 lines, on rows 1 to 23: a window of 24 rows leaves
+    // out row 0 while the prompt stands on row 24.
+    EXPECT_EQ(top_rows, (std::vector<std::string>{"            |         1", "Press any ke|        24"}));
     EXPECT_EQ(row_text(t.screen(), kRows - 2, 0, 9), "        60");
     EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 3), "done");
     EXPECT_TRUE(t.term().script_done());
@@ -153,7 +151,7 @@ TEST_F(DisplayPause, EveryScreenfulWaitsForAKey) {
 TEST_F(DisplayPause, EscAtThePauseEndsTheListingOnItsRecord) {
     t.term().key(key::Esc);
     run("USE NUMS\nCLEAR\nDISPLAY ALL N\n? RECNO()\n", false);
-    EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 9), "        25");
+    EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 9), "        24");
     EXPECT_TRUE(t.term().script_done());
 }
 

@@ -382,11 +382,29 @@ TEST_F(GetClausesTest, ReadvarNamesTheFieldBeingEditedAndUpdatedTellsAChange) {
     EXPECT_TRUE(t.rt().gets().updated());
 }
 
-TEST_F(GetClausesTest, AValueOutOfRangeIsToldOnTheTopRow) {
+TEST_F(GetClausesTest, AValueOutOfRangeIsToldOnTheTopRowUntilTheNextKey) {
+    t.screen().say(0, 0, std::string(kCols, '='), 0x07);
     t.rt().vars().assign("N", Value(5));
     Get* n = t.rt().gets().get(t.rt(), 5, 0, "N", "99");
     n->range = std::pair{Value(1), Value(9)};
-    t.term().keys("12").then([&] { EXPECT_EQ(test::row_text(t.screen(), 0, 0, 30), "Range:          1 -          9 "); }).key(key::Esc);
+    std::string before;  // the top row once READ began (with the scoreboard's place)
+    t.term()
+        .then([&] { before = test::row_text(t.screen(), 0); })
+        .keys("12")
+        .key(key::Enter)
+        .then([&] { EXPECT_EQ(test::row_text(t.screen(), 0), before.substr(0, 60) + "Range: 1 - 9" + before.substr(72)); })
+        .key(key::Home)
+        .then([&] { EXPECT_EQ(test::row_text(t.screen(), 0), before) << "what the note covered is back"; })
+        .key(key::Esc);
+    READ();
+    // A long note keeps within the row.
+    t.rt().vars().assign("D", Value("m"));
+    Get* d = t.rt().gets().get(t.rt(), 5, 0, "D", "X");
+    d->range = std::pair{Value(std::string(20, 'a')), Value(std::string(20, 'b'))};
+    t.term()
+        .keys("z")
+        .then([&] { EXPECT_EQ(test::row_text(t.screen(), 0, 30), "Range: " + std::string(20, 'a') + " - " + std::string(20, 'b')); })
+        .key(key::Esc);
     READ();
 }
 
