@@ -83,14 +83,14 @@ double number_from_text(std::string_view text) {
     return ec == std::errc() ? v : 0.0;
 }
 
-namespace {
-
-std::string fixed(double n, int decimals) {
+std::string decimal_text(double n, int decimals) {
     std::string s = rounded_text(n, decimals);
     // A value that rounds to zero shows without its sign.
     if (n < 0 && s.find_first_not_of("0.") != std::string::npos) s.insert(0, 1, '-');
     return s;
 }
+
+namespace {
 
 int default_decimals(const Value& n) {
     if (n.decimals() >= 0) return n.decimals();
@@ -105,7 +105,7 @@ std::string str_number(double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 0 && decimals > width - 2) decimals = std::max(0, width - 2);
     if (!std::isfinite(n)) return std::string(static_cast<std::size_t>(width), '*');
-    std::string s = fixed(n, decimals);
+    std::string s = decimal_text(n, decimals);
     if (static_cast<int>(s.size()) > width) return std::string(width, '*');
     return std::string(width - s.size(), ' ') + s;
 }
@@ -116,6 +116,12 @@ std::string str_number(const Value& n) {
     int dec = default_decimals(n);
     int width = n.decimals() < 0 && dec > 0 ? 10 + dec + 1 : 10;
     return str_number(n.num(), width, dec);
+}
+
+std::string shown_number(const Value& n) {
+    std::string s = str_number(n);
+    if (s.empty() || s[0] != '*' || !std::isfinite(n.num())) return s;
+    return decimal_text(n.num(), default_decimals(n));
 }
 
 Value val_text(std::string_view t) {
@@ -135,104 +141,6 @@ Value val_text(std::string_view t) {
         decimals = digits();
     }
     return Value::number(number_from_text(t.substr(start, i - start)), decimals);
-}
-
-namespace {
-
-bool is_digit_slot(char c) { return c == '9' || c == '#'; }
-
-// A number too large for its picture: asterisks in its digit places.
-std::string overflow(std::string_view pic) {
-    std::string out(pic);
-    for (char& c : out)
-        if (is_digit_slot(c) || c == ',') c = '*';
-    return out;
-}
-
-std::string transform_number(double n, std::string_view pic) {
-    std::size_t dot = pic.find('.');
-    int int_slots = 0, dec_slots = 0;
-    for (std::size_t i = 0; i < pic.size(); ++i) {
-        if (!is_digit_slot(pic[i])) continue;
-        if (dot != std::string_view::npos && i > dot) ++dec_slots; else ++int_slots;
-    }
-    if (!std::isfinite(n)) return overflow(pic);
-    std::string digits = fixed(std::fabs(n), dec_slots);
-    bool neg = n < 0 && digits.find_first_not_of("0.") != std::string::npos;
-    std::size_t p = digits.find('.');
-    std::string ip = digits.substr(0, p);
-    std::string dp = p == std::string::npos ? "" : digits.substr(p + 1);
-    std::string sign_ip = (neg ? "-" : "") + ip;
-    if (static_cast<int>(sign_ip.size()) > int_slots) return overflow(pic);
-    // Fill integer slots from the right, decimals from the left.
-    std::string out(pic);
-    int k = static_cast<int>(sign_ip.size()) - 1;
-    std::size_t int_end = dot == std::string_view::npos ? pic.size() : dot;
-    for (int i = static_cast<int>(int_end) - 1; i >= 0; --i) {
-        char c = pic[i];
-        if (is_digit_slot(c)) {
-            out[i] = k >= 0 ? sign_ip[k--] : ' ';
-        } else if (c == ',') {
-            out[i] = k >= 0 && sign_ip[k] != '-' ? ',' : ' ';
-        }
-    }
-    std::size_t d = 0;
-    for (std::size_t i = int_end; i < pic.size(); ++i)
-        if (is_digit_slot(pic[i])) out[i] = d < dp.size() ? dp[d++] : '0';
-    return out;
-}
-
-std::string transform_text(const std::string& s, std::string_view pic, bool upper_all) {
-    std::string out;
-    if (pic.empty()) {
-        out = s;
-    } else {
-        std::size_t k = 0;
-        for (char c : pic) {
-            switch (c) {
-                case 'X': case '9': case '#': case 'A': case 'N': case 'L': case 'Y':
-                    out += k < s.size() ? s[k] : ' ';
-                    ++k;
-                    break;
-                case '!':
-                    out += k < s.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(s[k]))) : ' ';
-                    ++k;
-                    break;
-                default:
-                    out += c;
-            }
-        }
-    }
-    if (upper_all)
-        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
-
-std::string transform(const Value& v, std::string_view picture, bool century) {
-    bool upper_all = false;
-    if (!picture.empty() && picture[0] == '@') {
-        std::size_t sp = picture.find(' ');
-        std::string_view fn = picture.substr(1, sp == std::string_view::npos ? std::string_view::npos : sp - 1);
-        upper_all = fn.find('!') != std::string_view::npos;
-        picture = sp == std::string_view::npos ? std::string_view{} : picture.substr(sp + 1);
-    }
-    switch (v.type()) {
-        case Type::Number:
-            return picture.empty() ? str_number(v) : transform_number(v.num(), picture);
-        case Type::Logical:
-            if (!picture.empty() && (picture[0] == 'Y' || picture[0] == 'y'))
-                return v.logical() ? "Y" : "N";
-            return v.logical() ? "T" : "F";
-        case Type::Date:
-            return dtoc(v.date(), century);
-        case Type::Text:
-        case Type::Memo:
-            return transform_text(v.text(), picture, upper_all);
-        default:
-            return "";
-    }
 }
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-// The run time's text forms of numbers: STR, VAL and TRANSFORM.
+// The run time's text forms of numbers: STR and VAL.
 #pragma once
 
 #include <string>
@@ -16,13 +16,17 @@ inline constexpr int kDefaultDecimals = 2;  // what SET DECIMALS starts with
 std::string str_number(const Value& n);
 std::string str_number(double n, int width, int decimals = 0);
 
+// A number as ? and LIST show it: STR(n)'s text, or the whole number with
+// its decimals where that would not fit STR's width.
+std::string shown_number(const Value& n);
+
 // VAL(text): leading blanks, a sign, digits and one decimal point; the rest
 // is ignored. The result remembers its decimals.
 Value val_text(std::string_view text);
 
-// TRANSFORM(value, picture) for texts, numbers, logicals and dates; an
-// optional "@!" function turns text to upper case.
-std::string transform(const Value& v, std::string_view picture, bool century);
+// The number with that many decimals, rounded half away from zero, and a
+// sign only when it does not round to zero: "-12.50", "3".
+std::string decimal_text(double n, int decimals);
 
 // Rounds half away from zero to the given number of decimals (negative:
 // to tens, hundreds ...), on the number's decimal value.

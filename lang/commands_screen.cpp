@@ -1,7 +1,7 @@
 // The full screen: @ ... SAY / GET / PROMPT / CLEAR / TO / BOX, READ,
 // CLEAR, MENU TO, SAVE and RESTORE SCREEN, KEYBOARD, and the SET commands
 // of the screen and the keyboard.
-#include "formats/numtext.h"
+#include "formats/transform.h"
 #include "formats/textfns.h"
 #include "lang/clauses.h"
 #include "lang/commands.h"

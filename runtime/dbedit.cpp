@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "formats/numtext.h"
+#include "formats/transform.h"
 #include "formats/textfns.h"
 #include "runtime/errors.h"
 #include "runtime/expr.h"

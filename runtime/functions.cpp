@@ -7,6 +7,7 @@
 #include "runtime/errors.h"
 #include "runtime/expr.h"
 #include "formats/numtext.h"
+#include "formats/transform.h"
 #include "runtime/runtime.h"
 #include "formats/textfns.h"
 

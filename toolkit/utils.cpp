@@ -5,6 +5,7 @@
 #include "formats/dates.h"
 #include "runtime/expr.h"
 #include "formats/numtext.h"
+#include "formats/transform.h"
 #include "runtime/runtime.h"
 #include "formats/textfns.h"
 

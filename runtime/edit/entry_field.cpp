@@ -4,6 +4,7 @@
 
 #include "formats/dates.h"
 #include "formats/numtext.h"
+#include "formats/transform.h"
 #include "formats/textfns.h"
 
 namespace vk {
@@ -59,7 +60,7 @@ char to_upper(unsigned char c) { return static_cast<char>(c < 128 ? std::toupper
 }  // namespace
 
 EntryField::EntryField(const Value& original, std::string_view picture, bool century)
-    : original_(original), century_(century) {
+    : original_(original), picture_(picture), century_(century) {
     Picture pic = parse_picture(picture);
     upper_all_ = pic.upper_all;
     clear_first_ = pic.clear_first;
@@ -270,7 +271,16 @@ std::optional<Value> EntryField::value() const {
 std::string EntryField::display() const {
     std::optional<Value> v = value();
     if (!v) return buffer_;
-    if (v->is_number()) return str_number(v->num(), width(), decimals_);
+    if (v->is_number()) {
+        // The picture's commas and functions (zero as blanks, to the left,
+        // European) where they keep the field's width, so that editing
+        // paints over all of it.
+        if (!picture_.empty()) {
+            std::string shaped = transform(*v, picture_, century_);
+            if (static_cast<int>(shaped.size()) == width()) return shaped;
+        }
+        return str_number(v->num(), width(), decimals_);
+    }
     if (v->is_date() && !v->date().empty()) return dtoc(v->date(), century_);
     return buffer_;
 }

@@ -65,6 +65,7 @@ private:
     void decimal_point();
 
     Value original_;
+    std::string picture_;
     std::string buffer_;
     std::vector<Slot> slots_;
     std::vector<int> columns_;  // the editable columns, left to right

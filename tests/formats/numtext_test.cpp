@@ -1,4 +1,5 @@
 #include "formats/numtext.h"
+#include "formats/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -81,32 +82,6 @@ TEST(NumText, ValReadsLeadingNumber) {
 TEST(NumText, StrValRoundTrip) {
     for (double n : {0.0, 1.0, 25.0, 1234.0, -17.0, 99999.0}) EXPECT_EQ(val_text(str_number(Value(n))).num(), n);
     for (double n : {3.14, -0.5, 1234.56}) EXPECT_DOUBLE_EQ(val_text(str_number(n, 10, 2)).num(), n);
-}
-
-TEST(NumText, TransformNumericPictures) {
-    struct Case { double n; const char* pic; const char* out; };
-    const Case cases[] = {
-        {1234, "9999", "1234"},
-        {25, "9999", "  25"},
-        {0, "9999", "   0"},
-        {3.5, "999.99", "  3.50"},
-        {12345, "9999", "****"},
-        {-12, "9999", " -12"},
-        {1234567, "9,999,999", "1,234,567"},
-        {1234, "9,999,999", "    1,234"},
-        {2.5, "9", "3"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(transform(Value(c.n), c.pic, false), c.out) << c.n << " " << c.pic;
-}
-
-TEST(NumText, TransformTextLogicalDate) {
-    EXPECT_EQ(transform(Value("abc"), "!!!", false), "ABC");
-    EXPECT_EQ(transform(Value("abc"), "@!", false), "ABC");
-    EXPECT_EQ(transform(Value("abcdef"), "XX", false), "ab");
-    EXPECT_EQ(transform(Value("ab"), "X-X", false), "a-b");
-    EXPECT_EQ(transform(Value(true), "Y", false), "Y");
-    EXPECT_EQ(transform(Value(false), "Y", false), "N");
-    EXPECT_EQ(transform(Value(false), "", false), "F");
 }
 
 }  // namespace

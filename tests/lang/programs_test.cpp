@@ -232,6 +232,21 @@ AFILL(a, 0)
     {"types", R"(x := 1
 ? VALTYPE("a"), VALTYPE(1), VALTYPE(.T.), VALTYPE(DATE()), VALTYPE({}), VALTYPE({|| 1}), VALTYPE(NIL)
 ? TYPE("x"), TYPE("nothere"), TYPE("1 +"), EMPTY(""), EMPTY(0), EMPTY({}))", "C N L D A B U\nN U UE .T. .T. .T.\n"},
+    {"numbers_wider_than_str_show_whole", R"(s := 0
+FOR i := 1 TO 3
+  s += 4000000000
+NEXT
+? s, -9999999999, 123456789012.25, STR(s), LEN(STR(s, 12))
+QOUT(10 ^ 15)
+DBCREATE("T", {{"A", "N", 5, 0}})
+USE T
+APPEND BLANK
+LIST 12345678901234 * 2, A OFF)",
+     "12000000000 -9999999999 123456789012.25 **********         12\n1000000000000000\n24691357802468          0\n"},
+    {"transform_functions", R"(? TRANSFORM(0, "@Z 999"), TRANSFORM(-12.5, "@( 999.99"), TRANSFORM(7, "@B 999") + "|"
+? TRANSFORM(1234.5, "@E 9,999.99"), TRANSFORM(10, "@C 99"), TRANSFORM(-10, "@X 99")
+? TRANSFORM("5551234", "@R 999-9999"), TRANSFORM(CTOD("03/15/2024"), "@E"))",
+     "     (12.50) 7  |\n1.234,50 10 CR 10 DB\n555-1234 15/03/24\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Functions, Programs, ::testing::ValuesIn(kFunctions), case_name);
 

@@ -116,6 +116,17 @@ TEST(EntryField, NumberWithoutPictureUsesItsOwnWidth) {
     EXPECT_EQ(g.display(), "         7");
 }
 
+TEST(EntryField, ANumberAtRestShowsItsPictureWhereItKeepsTheWidth) {
+    struct Case { double n; const char* picture; const char* shown; } cases[] = {
+        {1234.5, "9,999.99", "1,234.50"},
+        {0, "@Z 9,999", "     "},
+        {42, "@B 9999", "42  "},
+        {1234.5, "@E 9,999.99", "1.234,50"},
+        {-5, "@( 999", " -5"},  // parentheses would not fit the field
+    };
+    for (const Case& c : cases) EXPECT_EQ(EntryField(Value(c.n), c.picture, false).display(), c.shown) << c.picture;
+}
+
 TEST(EntryField, DatesRoundTripAndRefuseImpossibleOnes) {
     Date d = date_from_civil(2024, 2, 29);
     EntryField same(Value(d), "", false);
