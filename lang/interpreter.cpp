@@ -66,7 +66,7 @@ Interpreter& interp() {
 
 Runtime& Exec::rt() { return in.rt(); }
 
-Interpreter::Interpreter(Runtime& rt) : rt_(rt), file_(std::make_shared<const std::string>("")) {
+Interpreter::Interpreter(Runtime& rt) : rt_(rt) {
     previous_ = current;
     current = this;
     register_functions();
@@ -175,22 +175,54 @@ namespace {
 // Puts back the file of the caller however the call ends.
 struct FileScope {
     Interpreter& in;
-    std::shared_ptr<const std::string> saved;
-    FileScope(Interpreter& i, const std::shared_ptr<const std::string>& f) : in(i), saved(i.file_ptr()) { in.set_file(f); }
+    const std::string* saved;
+    FileScope(Interpreter& i, const std::string* f) : in(i), saved(&i.file()) { in.set_file(f); }
     ~FileScope() { in.set_file(saved); }
 };
 }  // namespace
+
+// A frame for a call: one given back by an earlier call when there is one.
+FramePtr Interpreter::take_frame(std::size_t slots) {
+    FramePtr f;
+    if (spare_frames_.empty()) {
+        f = std::make_shared<LocalFrame>(slots);
+    } else {
+        f = std::move(spare_frames_.back());
+        spare_frames_.pop_back();
+        f->slots.resize(slots);
+    }
+    return f;
+}
+
+// A frame no code block holds any more is emptied and kept for the next call.
+void Interpreter::give_back(FramePtr f) {
+    if (f.use_count() != 1 || spare_frames_.size() >= kSpareFrames) return;
+    f->slots.clear();
+    f->outer.reset();
+    spare_frames_.push_back(std::move(f));
+}
 
 Value Interpreter::call(const ProcDef& p, Args& args) {
     if (rt_.procs().depth() > kMaxDepth)
         throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
     ProcFrame frame(rt_, p.name);
-    FileScope file(*this, p.file);
-    auto locals = std::make_shared<LocalFrame>(static_cast<std::size_t>(p.frame_size));
-    for (std::size_t i = 0; i < args.size() && i < static_cast<std::size_t>(p.declared_params); ++i)
-        locals->slots[i] = args[i];
-    LocalFrame* slots = locals.get();
-    FrameScope scope(rt_, std::move(locals));
+    FileScope file(*this, p.file.get());
+    const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
+    FramePtr locals = take_frame(static_cast<std::size_t>(p.frame_size));
+    for (std::size_t i = 0; i < declared; ++i) locals->slots[i] = args[i];
+    // The frame is the run time's current one for the call, and comes back
+    // here afterwards however the call ends.
+    struct Current {
+        Interpreter& in;
+        FramePtr& locals;
+        FramePtr saved;
+        Current(Interpreter& i, FramePtr& l) : in(i), locals(l), saved(i.rt_.swap_frame(std::move(l))) {}
+        ~Current() {
+            locals = in.rt_.swap_frame(std::move(saved));
+            in.give_back(std::move(locals));
+        }
+    } current(*this, locals);
+    LocalFrame& slots = *rt_.frame();
     Exec ex(*this, p, args);
     execs_.push_back(&ex);
     struct Pop {
@@ -198,12 +230,14 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
         ~Pop() { v.pop_back(); }
     } pop{execs_};
     run_body(ex, p.body);
-    // Arguments passed by reference get what their parameters hold now.
-    for (std::size_t i = 0; i < args.size() && i < static_cast<std::size_t>(p.declared_params); ++i)
-        args[i] = slots->slots[i];
+    // Arguments passed by reference get what their parameters hold now;
+    // a frame no code block kept gives its values up.
+    const bool kept = rt_.frame_ptr().use_count() > 1;
+    for (std::size_t i = 0; i < declared; ++i)
+        args[i] = kept ? slots.slots[i] : std::move(slots.slots[i]);
     for (std::size_t i = 0; i < ex.parameters.size() && i < args.size(); ++i)
         if (Value* v = rt_.vars().find_var(ex.parameters[i])) args[i] = *v;
-    return ex.result;
+    return std::move(ex.result);
 }
 
 Value Interpreter::call_by_name(const std::string& name, Args& args) {

@@ -100,7 +100,8 @@ public:
 
     // Where the statement being run stands.
     const std::string& file() const { return *file_; }
-    void set_file(const std::shared_ptr<const std::string>& f) { file_ = f; }
+    // f lives with its program, which stays loaded while it runs.
+    void set_file(const std::string* f) { file_ = f; }
 
     // ERRORLEVEL(), the exit status a normal end or QUIT gives.
     int errorlevel() const { return errorlevel_; }
@@ -121,7 +122,6 @@ public:
 
     // PCOUNT(): the arguments of the procedure being run.
     int pcount() const;
-    const std::shared_ptr<const std::string>& file_ptr() const { return file_; }
 
     static constexpr std::size_t kMaxDepth = 1500;
 
@@ -132,11 +132,16 @@ private:
     void register_functions();
     bool find_procedure(const std::string& upper_name);
     void poll_cancel_key();
+    FramePtr take_frame(std::size_t slots);
+    void give_back(FramePtr f);
 
     Runtime& rt_;
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
     std::vector<std::shared_ptr<const Program>> loaded_;
-    std::shared_ptr<const std::string> file_;
+    static inline const std::string kNoFile;
+    const std::string* file_ = &kNoFile;
+    static constexpr std::size_t kSpareFrames = 64;
+    std::vector<FramePtr> spare_frames_;
     std::string dir_ = ".";
     ProgramSource program_source_;
     int errorlevel_ = 0;

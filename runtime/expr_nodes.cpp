@@ -41,6 +41,7 @@ struct Literal : Node {
 
 struct Variable : Node {
     std::string name, key;
+    mutable VarHandle found;  // the variable this name found last
     explicit Variable(std::string n) : name(std::move(n)), key(memvar_key(name)) {}
     bool safe(const Procedures&) const override { return true; }
     Value eval(Ctx& cx) const override {
@@ -49,19 +50,20 @@ struct Variable : Node {
     }
     const Value* peek(Ctx& cx, Value& scratch) const override {
         for (;;) {
-            if (const Value* v = cx.rt.vars().lookup_key(key, scratch)) return v;
+            if (const Value* v = cx.rt.vars().lookup_key(key, scratch, found)) return v;
             undefined(cx, "undefined identifier", name);
         }
     }
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
-    void assign(Ctx& cx, Value v) const override { cx.rt.vars().assign_key(key, std::move(v)); }
+    void assign(Ctx& cx, Value v) const override { cx.rt.vars().assign_key(key, std::move(v), found); }
     Value* place(Ctx& cx) const override {
-        if (FieldAccess* f = cx.rt.vars().field_access()) {
+        Memvars& vars = cx.rt.vars();
+        if (FieldAccess* f = vars.field_access()) {
             Value scratch;
             if (f->peek_field(key) || f->get_field(key, scratch)) return nullptr;  // a field: stored through its table
         }
-        return cx.rt.vars().find_var(key);
+        return vars.find_key(key, found);
     }
     bool is_name() const override { return true; }
     std::string memvar_name() const override { return name; }
@@ -173,8 +175,8 @@ struct Call : Node {
         return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
     }
     Value eval(Ctx& cx) const override {
-        Args values;
-        values.reserve(args.size());
+        SpareArgs lease(cx.rt.procs());
+        Args& values = lease.args;
         for (auto& a : args) values.push_back(a->eval(cx));
         for (;;) {
             const Procedures& procs = cx.rt.procs();
@@ -340,13 +342,14 @@ namespace {
 struct Binary : Node {
     Op op;
     NodePtr l, r;
-    bool pure() const override { return l->pure() && r->pure(); }
+    bool right_pure = false;  // of r, fixed when the node is made
+    bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
     Value eval(Ctx& cx) const override {
         Value sa, sb;
         const Value* pa = &l->value(cx, sa);
         bool lent = pa != &sa;
-        if (lent && !r->pure()) {  // the right side may move what the left one lent
+        if (lent && !right_pure) {  // the right side may move what the left one lent
             sa = *pa;
             pa = &sa;
             lent = false;
@@ -584,6 +587,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);
+    n->right_pure = n->r->pure();
     return n;
 }
 NodePtr make_unary(UOp op, NodePtr x) {

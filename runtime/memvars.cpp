@@ -1,8 +1,20 @@
 #include "runtime/memvars.h"
 
+#include <atomic>
 #include <cctype>
 
 namespace vk {
+
+namespace {
+uint64_t fresh_generation() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+Memvars::Memvars() : generation_(fresh_generation()) {}
+
+void Memvars::changed() { generation_ = fresh_generation(); }
 
 Value* Memvars::find_private(const std::string& key) {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
@@ -11,11 +23,17 @@ Value* Memvars::find_private(const std::string& key) {
     return nullptr;
 }
 
-Value* Memvars::find_var(std::string_view name) {
-    std::string key = memvar_key(name);
+Value* Memvars::find_var_key(const std::string& key) {
     if (Value* p = find_private(key)) return p;
     auto it = publics_.find(key);
     return it == publics_.end() ? nullptr : &it->second;
+}
+
+Value* Memvars::find_var(std::string_view name) { return find_var_key(memvar_key(name)); }
+
+Value* Memvars::find_key(const std::string& key, VarHandle& h) {
+    if (h.generation != generation_) h = VarHandle{generation_, find_var_key(key)};
+    return h.var;
 }
 
 bool Memvars::get(std::string_view name, Value& out) {
@@ -29,22 +47,29 @@ bool Memvars::get(std::string_view name, Value& out) {
 }
 
 const Value* Memvars::lookup_key(const std::string& key, Value& scratch) {
+    VarHandle once;
+    return lookup_key(key, scratch, once);
+}
+
+const Value* Memvars::lookup_key(const std::string& key, Value& scratch, VarHandle& h) {
     if (fields_) {
         if (const Value* f = fields_->peek_field(key)) return f;
         if (fields_->get_field(key, scratch)) return &scratch;
     }
-    if (Value* p = find_private(key)) return p;
-    auto it = publics_.find(key);
-    return it == publics_.end() ? nullptr : &it->second;
+    return find_key(key, h);
 }
 
 void Memvars::assign(std::string_view name, Value v) { assign_key(memvar_key(name), std::move(v)); }
 
 void Memvars::assign_key(const std::string& key, Value v) {
+    VarHandle once;
+    assign_key(key, std::move(v), once);
+}
+
+void Memvars::assign_key(const std::string& key, Value v, VarHandle& h) {
     if (fields_ && fields_->put_field(key, v)) return;
-    if (Value* p = find_private(key)) { *p = std::move(v); return; }
-    auto it = publics_.find(key);
-    if (it != publics_.end()) { it->second = std::move(v); return; }
+    if (Value* p = find_key(key, h)) { *p = std::move(v); return; }
+    changed();
     if (frames_.empty())
         publics_.emplace(key, std::move(v));
     else
@@ -52,22 +77,26 @@ void Memvars::assign_key(const std::string& key, Value v) {
 }
 
 void Memvars::declare_public(std::string_view name) {
-    publics_.try_emplace(memvar_key(name), Value(false));
+    if (publics_.try_emplace(memvar_key(name), Value(false)).second) changed();
 }
 
 void Memvars::declare_private(std::string_view name, Value v) {
     std::string key = memvar_key(name);
     if (frames_.empty()) {
-        publics_[key] = std::move(v);
+        auto [it, added] = publics_.try_emplace(key);
+        if (added) changed();
+        it->second = std::move(v);
         return;
     }
     for (auto& [k, val] : frames_.back())
         if (k == key) { val = std::move(v); return; }
+    changed();
     frames_.back().emplace_back(key, std::move(v));
 }
 
 void Memvars::release(std::string_view name) {
     std::string key = memvar_key(name);
+    changed();
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
         for (auto v = f->begin(); v != f->end(); ++v)
             if (v->first == key) { f->erase(v); return; }
@@ -77,10 +106,12 @@ void Memvars::release(std::string_view name) {
 void Memvars::release_privates(const std::function<bool(const std::string& key)>& match) {
     if (frames_.empty()) return;
     Frame& f = frames_.back();
+    changed();
     std::erase_if(f, [&](const std::pair<std::string, Value>& v) { return match(v.first); });
 }
 
 void Memvars::clear_all() {
+    changed();
     publics_.clear();
     for (Frame& f : frames_) f.clear();
 }

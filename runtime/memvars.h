@@ -2,6 +2,7 @@
 // frames that live while the function that declared them runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,19 @@ public:
     virtual bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) = 0;
 };
 
+// What a name found among the variables, kept by the expression that
+// names it: valid while the variables' generation stays the same.
+struct VarHandle {
+    uint64_t generation = 0;
+    Value* var = nullptr;  // null: no variable of that name
+};
+
 class Memvars {
 public:
+    Memvars();
+    Memvars(const Memvars&) = delete;
+    Memvars& operator=(const Memvars&) = delete;
+
     // Looks a name up: field of the current work area, then the innermost
     // private, then the public. Null when the name is undefined.
     // The pointer stays valid until variables are declared or released.
@@ -42,11 +54,18 @@ public:
     // The same for a name already made a key (memvar_key); returns the value
     // in place when it can, else copies it into scratch and returns that.
     const Value* lookup_key(const std::string& key, Value& scratch);
+    // The same, with what the last look-up of this name found kept in the
+    // handle: variables are searched again only after some were declared,
+    // created or released.
+    const Value* lookup_key(const std::string& key, Value& scratch, VarHandle& h);
+    // The variable (not a field) of a name already made a key; null when there is none.
+    Value* find_key(const std::string& key, VarHandle& h);
     // Assigns to the field or variable of that name; an unknown name becomes
     // a private of the innermost frame (a public when no frame is active).
     void assign(std::string_view name, Value v);
     // The same for a name already made a key.
     void assign_key(const std::string& key, Value v);
+    void assign_key(const std::string& key, Value v, VarHandle& h);
 
     // PUBLIC: an existing public keeps its value; a new one holds .F.
     void declare_public(std::string_view name);
@@ -68,8 +87,16 @@ public:
 
     // Frames of privates; use PrivateScope rather than these.
     void push_frame() { frames_.emplace_back(); }
-    void pop_frame() { frames_.pop_back(); }
+    void pop_frame() {
+        if (!frames_.back().empty()) changed();
+        frames_.pop_back();
+    }
     std::size_t depth() const { return frames_.size(); }
+
+    // Changes whenever a variable is declared, created or released, so a
+    // look-up kept from before may have found something else. Numbers are
+    // never reused, not even by another Memvars.
+    uint64_t generation() const { return generation_; }
 
     // Every public name (for SAVE TO); in no particular order.
     std::vector<std::string> public_names() const;
@@ -77,9 +104,12 @@ public:
 private:
     using Frame = std::vector<std::pair<std::string, Value>>;
     Value* find_private(const std::string& key);
+    Value* find_var_key(const std::string& key);
+    void changed();
     std::unordered_map<std::string, Value> publics_;
     std::vector<Frame> frames_;
     FieldAccess* fields_ = nullptr;
+    uint64_t generation_;
 };
 
 // A function's privates live from construction to destruction.

@@ -72,7 +72,23 @@ public:
     int procline(int level, int current_line) const;
     std::size_t depth() const { return stack_.size(); }
 
+    // Argument lists kept from earlier calls, so that a call in a loop or a
+    // recursion allocates none once it has run; use SpareArgs.
+    Args take_args() {
+        if (spare_args_.empty()) return Args();
+        Args a = std::move(spare_args_.back());
+        spare_args_.pop_back();
+        return a;
+    }
+    void give_back(Args&& a) {
+        if (spare_args_.size() >= kSpareArgs) return;
+        a.clear();
+        spare_args_.push_back(std::move(a));
+    }
+
 private:
+    static constexpr std::size_t kSpareArgs = 64;
+    std::vector<Args> spare_args_;
     struct Entry {
         Procedure call;
         Safety safety;
@@ -85,6 +101,16 @@ private:
     std::vector<Active> stack_;
     Finder finder_;
     uint64_t generation_ = 0;
+};
+
+// An argument list lent for one call and given back after it.
+struct SpareArgs {
+    explicit SpareArgs(Procedures& p) : procs(p), args(p.take_args()) {}
+    ~SpareArgs() { procs.give_back(std::move(args)); }
+    SpareArgs(const SpareArgs&) = delete;
+    SpareArgs& operator=(const SpareArgs&) = delete;
+    Procedures& procs;
+    Args args;
 };
 
 class Runtime;

@@ -154,6 +154,105 @@ INSTANTIATE_TEST_SUITE_P(Procedures, Programs, ::testing::ValuesIn(kProcedures),
                          case_name);
 
 
+// A name's variable is looked up again whenever variables come and go,
+// while the same statements run over and over.
+const Case kVariablesFoundAgain[] = {
+    {"one_function_sees_each_callers_private", R"(DO a
+DO b
+? ""
+FUNCTION show
+?? x + " "
+RETURN NIL
+PROCEDURE a
+PRIVATE x := "a"
+show()
+PROCEDURE b
+PRIVATE x := "b"
+show())", "a b \n\n"},
+    {"each_level_of_a_recursion_sees_its_own_private_again", R"(down(3)
+? ""
+FUNCTION down(k)
+PRIVATE d := k
+IF k > 0
+  down(k - 1)
+ENDIF
+?? d
+RETURN NIL)", "         0         1         2         3\n\n"},
+    {"a_private_declared_mid_loop_hides_the_public_from_then_on", R"(PUBLIC n
+n := 1
+f()
+? n
+FUNCTION f
+LOCAL i, s := 0
+FOR i := 1 TO 4
+  s := s + n
+  IF i == 2
+    PRIVATE n := 50
+  ENDIF
+NEXT
+? s
+RETURN NIL)", "       102\n         1\n"},
+    {"releasing_another_private_mid_loop_keeps_the_name_found", R"(PRIVATE a := 1, n := 5
+FOR i := 1 TO 3
+  ?? n
+  IF i == 2
+    RELEASE a
+  ENDIF
+NEXT
+n := 6
+? n, TYPE("a"))", "         5         5         5\n         6 U\n"},
+    {"a_macro_assignment_mid_loop_is_seen_by_the_plain_name", R"(PRIVATE n := 0, c := "n"
+FOR i := 1 TO 4
+  n := n + 1
+  IF i == 2
+    &c := 100
+  ENDIF
+NEXT
+? n)", "       102\n"},
+    {"a_variable_created_by_assignment_in_a_callee_lives_there", R"(PRIVATE n := 1
+FOR i := 1 TO 2
+  make()
+  ?? n
+NEXT
+? TYPE("fresh")
+FUNCTION make
+fresh := 7
+n := n + fresh
+RETURN NIL)", "         8        15\nU\n"},
+};
+INSTANTIATE_TEST_SUITE_P(VariablesFoundAgain, Programs, ::testing::ValuesIn(kVariablesFoundAgain), case_name);
+
+// Frames of finished calls are used again; one a code block keeps must not be.
+const Case kFrames[] = {
+    {"blocks_keep_the_locals_of_calls_that_ended", R"(a := {}
+FOR i := 1 TO 3
+  AADD(a, mk(i))
+NEXT
+? EVAL(a[1]), EVAL(a[2]), EVAL(a[3])
+FUNCTION mk(k)
+LOCAL m := k * 10
+RETURN {|| m + k})", "        11         22         33\n"},
+    {"a_parameter_by_reference_and_kept_by_a_block", R"(LOCAL n := 1
+b := keep(@n)
+? n, EVAL(b)
+FUNCTION keep(v)
+v := v + 1
+RETURN {|| v * 100})", "         2        200\n"},
+    {"a_long_text_passed_through_calls_and_back", R"(LOCAL t := REPLICATE("x", 40)
+t := twice(t)
+? LEN(t), LEN(twice(t))
+FUNCTION twice(s)
+RETURN s + s)", "        80        160\n"},
+    {"numbers_keep_their_decimals_through_calls_and_loops", R"(LOCAL n := 0.50
+FOR i := 1 TO 3
+  n := n + i * 2
+NEXT
+? n, half(n), n * 2, n - 1.125
+FUNCTION half(x)
+RETURN x / 2)", "     12.50          6.25         25     11.375\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
+
 const Case kExpressions[] = {
     {"arrays_literals_subscripts_and_dimensions", R"(a := {1, "two", {3, 4}}
 ? LEN(a), a[2], a[3][2], a[3, 1]
