@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -182,6 +183,51 @@ void DbfFile::write_header(Date today) {
     touched_ = true;
 }
 
+DbfFile::DbfFile(DbfFile&& o) noexcept { *this = std::move(o); }
+
+DbfFile& DbfFile::operator=(DbfFile&& o) noexcept {
+    if (this == &o) return *this;
+    try_held();
+    path_ = std::move(o.path_);
+    fd_ = std::move(o.fd_);
+    read_only_ = o.read_only_;
+    version_ = o.version_;
+    count_ = o.count_;
+    uncounted_ = o.uncounted_;
+    header_length_ = o.header_length_;
+    record_length_ = o.record_length_;
+    fields_ = std::move(o.fields_);
+    touched_ = o.touched_;
+    updated_ = o.updated_;
+    holding_ = std::exchange(o.holding_, 0);
+    held_ = std::exchange(o.held_, std::string());
+    held_first_ = std::exchange(o.held_first_, 0);
+    return *this;
+}
+
+DbfFile::~DbfFile() { try_held(); }
+
+void DbfFile::try_held() noexcept {
+    if (held_.empty() || !fd_.ok()) return;
+    try {
+        write_held();
+    } catch (const DataError&) {
+        // Reported when the write first failed; nothing more can be done.
+    }
+}
+
+void DbfFile::write_held() {
+    if (held_.empty()) return;
+    uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(held_first_ - 1) * record_length_;
+    if (!bin::write_at(fd_.get(), held_.data(), held_.size(), at)) throw write_failed(path_);
+    held_.clear();
+}
+
+void DbfFile::release_writes() {
+    if (holding_ > 0) --holding_;
+    if (holding_ == 0) write_held();
+}
+
 void DbfFile::read_record(uint32_t n, std::string& out) const {
     read_records(n, 1, out);
 }
@@ -190,6 +236,13 @@ void DbfFile::read_records(uint32_t first, uint32_t count, std::string& out) con
     out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(record_length_));
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(first - 1) * record_length_;
     if (!bin::read_at(fd_.get(), out.data(), out.size(), at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
+    // Held records are newer than the file's.
+    if (held_.empty()) return;
+    const std::size_t len = static_cast<std::size_t>(record_length_);
+    const uint32_t held_end = held_first_ + static_cast<uint32_t>(held_.size() / len);
+    const uint32_t from = std::max(first, held_first_), to = std::min(first + count, held_end);
+    if (from < to)
+        out.replace((from - first) * len, (to - from) * len, held_, (from - held_first_) * len, (to - from) * len);
 }
 
 void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
@@ -197,9 +250,27 @@ void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
         errno = EACCES;
         throw write_failed(path_);
     }
+    if (!touched_) write_header(today);
+    if (holding_ > 0 || !held_.empty()) {
+        const std::size_t len = static_cast<std::size_t>(record_length_);
+        const uint32_t held_end = held_first_ + static_cast<uint32_t>(held_.size() / len);
+        if (!held_.empty() && n >= held_first_ && n < held_end) {
+            held_.replace((n - held_first_) * len, len, rec);
+            return;
+        }
+        const bool follows = !held_.empty() && n == held_end;
+        if (!follows || held_.size() + len > kHeldBytes) write_held();
+        if (holding_ > 0) {
+            if (held_.empty()) {
+                held_first_ = n;
+                held_.reserve(kHeldBytes);
+            }
+            held_.append(rec);
+            return;
+        }
+    }
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(n - 1) * record_length_;
     if (!bin::write_at(fd_.get(), rec.data(), rec.size(), at)) throw write_failed(path_);
-    if (!touched_) write_header(today);
 }
 
 uint32_t DbfFile::append(std::string_view rec, Date today) {
@@ -207,6 +278,7 @@ uint32_t DbfFile::append(std::string_view rec, Date today) {
         errno = EACCES;
         throw write_failed(path_);
     }
+    write_held();
     std::string bytes(rec);
     bytes += '\x1a';
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(count_) * record_length_;

@@ -30,8 +30,11 @@ public:
     // DataError (CorruptTable). Used by open, and by the fuzz target.
     static DbfFile parse_header(std::string_view bytes, uint64_t file_size, const std::string& path);
 
-    DbfFile(DbfFile&&) noexcept = default;
-    DbfFile& operator=(DbfFile&&) noexcept = default;
+    DbfFile(DbfFile&& o) noexcept;
+    DbfFile& operator=(DbfFile&& o) noexcept;
+    // Held records still unwritten (their write failed once and was
+    // reported) are tried once more.
+    ~DbfFile();
 
     const std::string& path() const { return path_; }
     // The open file, for flushing and closing it with its errors seen.
@@ -57,6 +60,21 @@ public:
     // count records from first into out, one after another.
     void read_records(uint32_t first, uint32_t count, std::string& out) const;
     void write_record(uint32_t n, std::string_view rec, Date today);
+    // Whether the header already carries this session's date and count, so
+    // a record written needs no date (write_record's `today` goes unused).
+    bool header_current() const { return touched_; }
+
+    // Between hold_writes() and release_writes() (they nest), records written
+    // one after another are held and written together, one write for each
+    // run of up to kHeldBytes; reads see them. A record that does not follow
+    // the held run writes the run first. write_held() writes what is held
+    // now; a failed write throws DataError (Write) and keeps it held, so the
+    // next write_held(), release_writes() or the table's close tries again.
+    static constexpr std::size_t kHeldBytes = 256 * 1024;
+    void hold_writes() { ++holding_; }
+    void release_writes();
+    void write_held();
+    bool holds_writes() const { return !held_.empty(); }
     // Adds the record at the end; the record is written before the count,
     // so an interrupted append leaves a whole record or none behind the
     // counted ones (and opening counts a whole one).
@@ -65,6 +83,7 @@ public:
 private:
     DbfFile() = default;
     void write_header(Date today);
+    void try_held() noexcept;
     std::string path_;
     bin::Fd fd_;
     bool read_only_ = false;
@@ -76,6 +95,9 @@ private:
     std::vector<FieldDesc> fields_;
     bool touched_ = false;
     Date updated_{};
+    int holding_ = 0;
+    std::string held_;        // whole records from held_first_
+    uint32_t held_first_ = 0;
 };
 
 // The header and field descriptors of a new table of these fields, holding

@@ -258,10 +258,10 @@ StatementPtr parse_replace(Parse& p) {
     if (pairs.empty() && !p.failed()) p.error("expected field WITH value");
     return simple([scope = std::move(scope), pairs = std::move(pairs)](Exec& ex) {
         Runtime& rt = ex.rt();
-        walk_scope(rt, scope.scope(rt), Scope::Kind::Current, [&] {
+        walk_scope_changing(rt, scope.scope(rt), Scope::Kind::Current, [&] {
             for (const auto& [field, value] : pairs) field.assign(rt, value.eval(rt));
             return true;
-        });
+        }, "REPLACE");
         return Flow::Next;
     });
 }
@@ -275,10 +275,10 @@ StatementPtr parse_delete(Parse& p) {
     expect_end(p);
     return simple([scope = std::move(scope)](Exec& ex) {
         Runtime& rt = ex.rt();
-        walk_scope(rt, scope.scope(rt), Scope::Kind::Current, [&] {
+        walk_scope_changing(rt, scope.scope(rt), Scope::Kind::Current, [&] {
             rt.areas().delete_record(Deleting);
             return true;
-        });
+        }, Deleting ? "DELETE" : "RECALL");
         return Flow::Next;
     });
 }

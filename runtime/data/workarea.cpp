@@ -184,6 +184,7 @@ void WorkAreas::close_area(std::size_t i) {
     std::unique_ptr<WorkArea> a = std::move(areas_[i]);
     if (!a) return;
     guarded(rt_, "USE", [&] {
+        a->table_.write_held();
         a->each_file([](const std::string& path, bin::Fd& fd) {
             if (!fd.close()) throw write_failure(path, errno);
         });
@@ -193,10 +194,12 @@ void WorkAreas::close_area(std::size_t i) {
 bool WorkAreas::commit() {
     return guarded(rt_, "COMMIT", [&] {
         for (auto& a : areas_)
-            if (a)
+            if (a) {
+                a->table_.write_held();
                 a->each_file([](const std::string& path, bin::Fd& fd) {
                     if (!fd.sync()) throw write_failure(path, errno);
                 });
+            }
         return true;
     });
 }
@@ -702,7 +705,11 @@ bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
             old_length = a.field(i).text().size();
         }
         if (!write_record(a, rec, false)) return false;
-        if (old_block > 0 && a.memo_) a.memo_->release(old_block, old_length);
+        if (old_block > 0 && a.memo_) {
+            // The blocks go free only once the file's record no longer names them.
+            a.table_.write_held();
+            a.memo_->release(old_block, old_length);
+        }
         return true;
     });
 }
@@ -718,10 +725,14 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
     try {
         for (std::size_t k = 0; k < a.indexes_.size(); ++k)
             if (old_keys[k] != new_keys[k]) a.indexes_[k].file.begin_change();
-        a.table_.write_record(a.recno_, rec, rt_.clock().today());
+        a.table_.write_record(a.recno_, rec, a.table_.header_current() ? Date{} : rt_.clock().today());
         a.note_written(a.recno_, rec);
+        bool keys_moved = false;
         for (std::size_t k = 0; k < a.indexes_.size(); ++k) {
             if (old_keys[k] == new_keys[k]) continue;
+            // An index holds the new key only once the file holds the record.
+            if (!keys_moved) a.table_.write_held();
+            keys_moved = true;
             NtxFile& f = a.indexes_[k].file;
             f.remove(old_keys[k], a.recno_);
             insert_key(a.indexes_[k], new_keys[k], a.recno_);
@@ -741,6 +752,28 @@ void WorkAreas::delete_record(bool deleted) {
         std::string rec = a->record_;
         rec[0] = deleted ? '*' : ' ';
         if (rec != a->record_) write_record(*a, rec, false);
+    });
+}
+
+void WorkAreas::hold_writes(int area) {
+    if (area >= 1 && area <= kAreas)
+        if (WorkArea* a = areas_[static_cast<std::size_t>(area - 1)].get()) a->table_.hold_writes();
+}
+
+bool WorkAreas::release_writes(int area, const char* command) {
+    if (area < 1 || area > kAreas) return true;
+    WorkArea* a = areas_[static_cast<std::size_t>(area - 1)].get();
+    if (!a) return true;  // closed meanwhile: the close wrote what was held
+    if (!command) {
+        try {
+            a->table_.release_writes();
+        } catch (const DataError&) {
+        }
+        return true;
+    }
+    return guarded(rt_, command, [&] {
+        a->table_.release_writes();
+        return true;
     });
 }
 

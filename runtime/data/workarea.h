@@ -164,6 +164,13 @@ public:
     // was stored (no such field, a value of the wrong type, at the end).
     bool replace(const std::string& field, const Value& v);
     void delete_record(bool deleted);
+    // While a command changes many records of area n (from 1), the records
+    // are held and written in runs (DbfFile::hold_writes). release_writes
+    // writes them once the last hold ends; a failed write is raised for
+    // `command`, or kept for the table's close to report when `command` is
+    // null (a walk cut short by an error already raised).
+    void hold_writes(int area);
+    bool release_writes(int area, const char* command);
 
     // DOSERROR(): the DOS error number of the last failed file operation;
     // NETERR(): whether the last open failed because another program has

@@ -50,4 +50,38 @@ uint32_t walk_scope(Runtime& rt, const Scope& s, Scope::Kind fallback, const std
     return visited;
 }
 
+namespace {
+
+// Holds the writes of an area for a walk; a walk left by an error already
+// raised lets them go without raising another.
+class HeldWrites {
+public:
+    HeldWrites(WorkAreas& w, int area) : w_(w), area_(area) { w_.hold_writes(area_); }
+    ~HeldWrites() {
+        if (!released_) w_.release_writes(area_, nullptr);
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    void release(const char* command) {
+        released_ = true;
+        w_.release_writes(area_, command);
+    }
+
+private:
+    WorkAreas& w_;
+    int area_;
+    bool released_ = false;
+};
+
+}  // namespace
+
+uint32_t walk_scope_changing(Runtime& rt, const Scope& s, Scope::Kind fallback, const std::function<bool()>& visit,
+                             const char* command) {
+    WorkAreas& w = rt.areas();
+    HeldWrites held(w, w.selected());
+    uint32_t visited = walk_scope(rt, s, fallback, visit);
+    held.release(command);
+    return visited;
+}
+
 }  // namespace vk

@@ -44,4 +44,11 @@ Scope::Kind effective_scope(const Scope& s, Scope::Kind fallback);
 // with no table open the run time's error is raised and 0 returned.
 uint32_t walk_scope(Runtime& rt, const Scope& s, Scope::Kind fallback, const std::function<bool()>& visit);
 
+// walk_scope for a command that changes the records it visits (REPLACE,
+// DELETE, RECALL): the changed records of the walked table are written in
+// runs, and all of them are in its file when this returns; a failed write
+// is raised for `command`.
+uint32_t walk_scope_changing(Runtime& rt, const Scope& s, Scope::Kind fallback, const std::function<bool()>& visit,
+                             const char* command);
+
 }  // namespace vk

@@ -256,5 +256,97 @@ DELETE
     EXPECT_EQ(memo.substr(1024, 602), std::string(600, 'x') + "\x1a\x1a");
 }
 
+// REPLACE ALL and DELETE ALL write the records they change in runs; the
+// files they leave are the ones a record-by-record loop leaves, and the
+// open indexes follow every key they change.
+TEST_F(TablePrograms, ChangingEveryRecordLeavesTheFilesALoopLeaves) {
+    const std::string make = R"(
+DBCREATE("STOCK", {{"ITEM", "C", 10, 0}, {"QTY", "N", 5, 0}, {"NOTE", "M", 10, 0}})
+USE STOCK
+FOR i := 1 TO 300
+   APPEND BLANK
+   REPLACE ITEM WITH "I" + STR(1000 - i, 3), QTY WITH i % 7, NOTE WITH IIF(i % 3 = 0, "note " + STR(i), "")
+NEXT
+INDEX ON QTY TO BYQTY
+INDEX ON ITEM TO BYITEM
+SET INDEX TO BYITEM, BYQTY
+SET ORDER TO 0
+)";
+    const std::string changes[] = {
+        // The whole table in one command each.
+        R"(
+REPLACE ALL ITEM WITH "J" + SUBSTR(ITEM, 2), NOTE WITH IIF(QTY = 2, "", IIF(QTY = 3, NOTE + " and more", NOTE)) FOR QTY > 1
+REPLACE ALL QTY WITH QTY * 2
+DELETE ALL FOR QTY = 4
+)",
+        // The same, one record at a time.
+        R"(
+GO TOP
+DO WHILE !EOF()
+   IF QTY > 1
+      REPLACE ITEM WITH "J" + SUBSTR(ITEM, 2), NOTE WITH IIF(QTY = 2, "", IIF(QTY = 3, NOTE + " and more", NOTE))
+   ENDIF
+   SKIP
+ENDDO
+GO TOP
+DO WHILE !EOF()
+   REPLACE QTY WITH QTY * 2
+   SKIP
+ENDDO
+GO TOP
+DO WHILE !EOF()
+   IF QTY = 4
+      DELETE
+   ENDIF
+   SKIP
+ENDDO
+)"};
+    const std::string report = R"(
+SET ORDER TO 1
+SEEK "J997"
+? FOUND(), RECNO(), QTY, DELETED()
+SEEK "I993"
+? FOUND(), RECNO()
+SET ORDER TO 2
+SEEK 12
+n := 0
+DO WHILE !EOF() .AND. QTY = 12
+   n := n + 1
+   SKIP
+ENDDO
+? n
+COUNT FOR DELETED() TO gone
+? gone
+)";
+    const char* files[] = {"STOCK.DBF", "STOCK.DBT", "BYITEM.NTX", "BYQTY.NTX"};
+    std::string left[2][4], out[2];
+    for (int k = 0; k < 2; ++k) {
+        out[k] = run(make + changes[k] + report);
+        out[k].erase(0, out[k].find_first_not_of('\n'));  // the console goes on from the first program's last line
+        for (int f = 0; f < 4; ++f) left[k][f] = read_file(files[f]);
+    }
+    EXPECT_EQ(out[0], ".T.          3          6 .F.\n.T.          7\n        43\n        43\n");
+    EXPECT_EQ(out[0], out[1]);
+    for (int f = 0; f < 4; ++f) EXPECT_TRUE(left[0][f] == left[1][f]) << files[f] << " differs from the loop's";
+    if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+    EXPECT_EQ(perl(R"(
+use XBase::Index;
+my $t = XBase->new("STOCK.DBF") or die XBase->errstr;
+my ($del, $item, $qty, $note) = $t->get_record(2, "ITEM", "QTY", "NOTE");
+print "$item $qty $note\n";
+my $ix = XBase::Index->new("BYITEM.NTX", type => "C") or die XBase::Index->errstr;
+$ix->prepare_select;
+my ($n, $last, $sorted) = (0, "", 1);
+while (my ($key, $rec) = $ix->fetch) {
+    my ($d, $it) = $t->get_record($rec - 1, "ITEM");
+    s/ +$// for $key, $it;
+    $sorted = 0 if $key lt $last or $key ne $it;
+    ($last, $n) = ($key, $n + 1);
+}
+print "$n $sorted\n";
+)"),
+              "J997 6 note          3 and more\n300 1\n");
+}
+
 }  // namespace
 }  // namespace vk::test

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "data_fixture.h"
+#include "formats/data_error.h"
 #include "formats/dates.h"
 
 namespace vk {
@@ -204,6 +207,64 @@ TEST_F(DbfTest, ReplaceOfTheWrongTypeIsATypeMismatchAndChangesNothing) {
     EXPECT_EQ(FIELD_GET("VN").num(), 0);
     EXPECT_TRUE(REPLACE("VN", Value(12345)));  // too wide for N(3): stored as asterisks, read as 0
     EXPECT_EQ(test::read_file("P.DBF").substr(32 + 32 * 6 + 1 + 1 + 8 + 30 + 8 + 20, 3), "***");
+}
+
+// Records written under a hold reach the file in runs: a run goes when a
+// record does not follow it, when the table grows, or when the last hold
+// ends; until then reads see the held records and the file the old ones.
+TEST_F(DbfTest, HeldWritesReachTheFileInRunsAndReadsSeeThemMeanwhile) {
+    const Date today = date_from_civil(2024, 5, 6);
+    DbfFile t = DbfFile::create("H.DBF", {{"C", 'C', 3, 0}}, today);
+    for (const char* r : {" aaa", " bbb", " ccc", " ddd"}) t.append(r, today);
+    const std::size_t header = 32 + 32 + 1, len = 4;
+    auto on_disk = [&](uint32_t n) { return test::read_file("H.DBF").substr(header + (n - 1) * len, len); };
+    auto read = [&](uint32_t first, uint32_t count) {
+        std::string out;
+        t.read_records(first, count, out);
+        return out;
+    };
+
+    t.hold_writes();
+    t.write_record(2, " BBB", today);
+    t.write_record(3, " CCC", today);
+    t.write_record(2, "*BBB", today);  // within the run: changed where it is held
+    EXPECT_EQ(on_disk(2) + on_disk(3), " bbb ccc");
+    EXPECT_EQ(read(1, 4), " aaa*BBB CCC ddd");
+    EXPECT_EQ(read(3, 1), " CCC");
+
+    t.hold_writes();                      // a command within the command
+    t.write_record(1, " AAA", today);     // before the run: the run goes first
+    EXPECT_EQ(on_disk(2) + on_disk(3), "*BBB CCC");
+    EXPECT_EQ(on_disk(1), " aaa");
+    t.release_writes();                   // the outer hold still holds
+    EXPECT_EQ(on_disk(1), " aaa");
+    EXPECT_EQ(t.append(" eee", today), 5u);  // the table grows: what is held goes first
+    EXPECT_EQ(on_disk(1), " AAA");
+    t.write_record(4, " DDD", today);
+    EXPECT_EQ(on_disk(4), " ddd");
+    t.release_writes();
+    EXPECT_FALSE(t.holds_writes());
+    EXPECT_EQ(test::read_file("H.DBF").substr(header), " AAA*BBB CCC DDD eee\x1a");
+
+    // Without a hold every record is written at once.
+    t.write_record(5, " EEE", today);
+    EXPECT_EQ(on_disk(5), " EEE");
+}
+
+TEST_F(DbfTest, AHeldRunThatCannotBeWrittenIsAWriteErrorAndStaysHeld) {
+    const Date today = date_from_civil(2024, 5, 6);
+    DbfFile t = DbfFile::create("H.DBF", {{"C", 'C', 3, 0}}, today);
+    t.append(" aaa", today);
+    t.hold_writes();
+    t.write_record(1, " AAA", today);
+    ::close(t.descriptor().get());
+    try {
+        t.release_writes();
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.kind, DataError::Kind::Write);
+    }
+    EXPECT_TRUE(t.holds_writes());  // for the close to try again and report
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "runtime/table_ops/scope.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 #include "table_fixture.h"
 
@@ -91,6 +94,41 @@ TEST_F(ScopeTest, WithoutATableTheErrorIsRaisedAndNothingVisited) {
     EXPECT_EQ(visits, 0);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "work area not in use");
+}
+
+TEST_F(ScopeTest, AChangingWalkHasWrittenEveryRecordWhenItEnds) {
+    record_errors(kMiscError);
+    five_people();
+    auto ages_on_disk = [] {
+        // AGE of each record as the file holds it: after the deletion flag and NAME.
+        std::string b = test::read_file("PEOPLE.DBF"), ages;
+        for (std::size_t at = 32 + 3 * 32 + 1; at + 22 <= b.size(); at += 22) ages += b.substr(at + 11, 3);
+        return ages;
+    };
+    uint32_t n = walk_scope_changing(t.rt(), Scope::all(), Scope::Kind::All, [&] {
+        REPLACE("AGE", Value(FIELD_GET("AGE").num() + 1));
+        return true;
+    }, "REPLACE");
+    EXPECT_EQ(n, 5u);
+    EXPECT_EQ(ages_on_disk(), " 35 26 42 20 53");
+
+    // A walk broken off (an error's BREAK): what was changed before is in the file.
+    EXPECT_THROW(walk_scope_changing(t.rt(), Scope::all(), Scope::Kind::All, [&] {
+        REPLACE("AGE", Value(0));
+        if (RECNO() == 2) throw std::runtime_error("broken off");
+        return true;
+    }, "REPLACE"), std::runtime_error);
+    EXPECT_EQ(ages_on_disk(), "  0  0 42 20 53");
+    EXPECT_TRUE(errors.empty());
+
+    // A write that fails at the end is the command's write error.
+    walk_scope_changing(t.rt(), Scope::all(), Scope::Kind::All, [&] {
+        REPLACE("AGE", Value(7));
+        if (RECNO() == 5) ::close(t.rt().areas().current()->table().descriptor().get());
+        return true;
+    }, "REPLACE");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "write error (PEOPLE.DBF)|PEOPLE.DBF");
 }
 
 }  // namespace
