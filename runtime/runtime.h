@@ -73,6 +73,10 @@ public:
     // Console output of ? and ??: the screen, or standard output in console mode.
     Console& console() { return console_; }
 
+    // MEMORY()'s last figure and when it was read (the clock's seconds).
+    struct MemoryReading { double at = 0; int kilobytes = -1; };
+    MemoryReading& memory_reading() { return memory_reading_; }
+
 private:
     std::unique_ptr<Terminal> terminal_;
     std::unique_ptr<Clock> clock_;
@@ -92,6 +96,7 @@ private:
     EditSession* editing_ = nullptr;
     FramePtr frame_;
     Console console_;
+    MemoryReading memory_reading_;
 };
 
 // Makes a frame the current one for its lifetime.

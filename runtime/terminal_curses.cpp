@@ -35,11 +35,15 @@ namespace {
 // What a signal handler needs to give the terminal back. Signal handlers
 // can reach no object, so this one record is process-wide; it is filled
 // while a CursesTerminal is active and written only with async-safe calls.
+struct Bytes {
+    char text[256] = {};
+    std::size_t len = 0;
+};
 struct Emergency {
     int fd = -1;
-    termios saved{};
-    char sequence[256] = {};
-    std::size_t sequence_len = 0;
+    termios saved{}, raw{};
+    Bytes sequence;  // what gives the terminal back
+    Bytes again;     // what takes it again after a stop
     volatile sig_atomic_t armed = 0;
     int winch_pipe[2] = {-1, -1};
 };
@@ -51,12 +55,15 @@ struct sigaction previous_actions[std::size(kFatalSignals)];
 const int kEndingSignals[] = {SIGHUP, SIGTERM};
 struct sigaction previous_ending[std::size(kEndingSignals)];
 struct sigaction previous_winch;
+struct sigaction previous_stop;
+// Bytes through the wake-up pipe: what woke the key wait.
+constexpr char kWokenByEnd = 0, kWokenByResize = 1, kWokenByContinue = 2;
 
 void give_terminal_back() {
     if (!emergency.armed) return;
     emergency.armed = 0;
-    if (emergency.sequence_len) {
-        ssize_t ignored = write(emergency.fd, emergency.sequence, emergency.sequence_len);
+    if (emergency.sequence.len) {
+        ssize_t ignored = write(emergency.fd, emergency.sequence.text, emergency.sequence.len);
         (void)ignored;
     }
     tcsetattr(emergency.fd, TCSAFLUSH, &emergency.saved);
@@ -74,7 +81,7 @@ void write_all(int fd, std::string_view bytes) {
 // The modes a full-screen program needs: every byte as it is typed, no
 // echo, no signals from the keyboard (Ctrl-C is a key), no output
 // translation of line feeds (the cursor moves exactly as written).
-void enter_raw_mode(int fd, const termios& saved) {
+termios raw_mode(const termios& saved) {
     termios t = saved;
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR | ONLRET | TABDLY);
@@ -82,7 +89,7 @@ void enter_raw_mode(int fd, const termios& saved) {
     t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSADRAIN, &t);
+    return t;
 }
 
 void give_terminal_back_at_exit() { give_terminal_back(); }
@@ -97,47 +104,75 @@ void on_fatal_signal(int sig) {
 void on_ending_signal(int sig) {
     int saved_errno = errno;
     note_termination(sig);
-    char b = 0;
-    ssize_t ignored = write(emergency.winch_pipe[1], &b, 1);
+    ssize_t ignored = write(emergency.winch_pipe[1], &kWokenByEnd, 1);
     (void)ignored;
     errno = saved_errno;
 }
 
 void on_winch(int) {
     int saved_errno = errno;
-    char b = 1;
-    ssize_t ignored = write(emergency.winch_pipe[1], &b, 1);
+    ssize_t ignored = write(emergency.winch_pipe[1], &kWokenByResize, 1);
     (void)ignored;
+    errno = saved_errno;
+}
+
+// A stop from outside (kill -TSTP; Ctrl-Z is a key in raw mode): the
+// terminal is the shell's while the program is stopped, and is taken again
+// and drawn anew when it goes on. Installed before ncurses looks, so that
+// ncurses leaves the signal alone instead of switching it off and on again
+// around every frame it draws.
+void on_stop_signal(int sig) {
+    int saved_errno = errno;
+    bool had_terminal = emergency.armed;
+    give_terminal_back();
+    struct sigaction ours{}, stop{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(sig, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    // Here the program goes on.
+    sigprocmask(SIG_BLOCK, &only, nullptr);
+    sigaction(sig, &ours, nullptr);
+    if (had_terminal) {
+        tcsetattr(emergency.fd, TCSADRAIN, &emergency.raw);
+        ssize_t ignored = write(emergency.fd, emergency.again.text, emergency.again.len);
+        ignored = write(emergency.winch_pipe[1], &kWokenByContinue, 1);
+        (void)ignored;
+        emergency.armed = 1;
+    }
     errno = saved_errno;
 }
 
 void release_winch() {
     if (emergency.winch_pipe[0] < 0) return;
     sigaction(SIGWINCH, &previous_winch, nullptr);
+    sigaction(SIGTSTP, &previous_stop, nullptr);
     close(emergency.winch_pipe[0]);
     close(emergency.winch_pipe[1]);
     emergency.winch_pipe[0] = emergency.winch_pipe[1] = -1;
 }
 
-void append_bytes(const char* s);
+void append_bytes(Bytes& to, const char* s) {
+    std::size_t n = std::strlen(s);
+    if (to.len + n >= sizeof to.text) return;
+    std::memcpy(to.text + to.len, s, n);
+    to.len += n;
+}
 
-void append_capability(const char* name) {
+void append_capability(Bytes& to, const char* name) {
     char* s = tigetstr(name);
     if (!s || s == reinterpret_cast<char*>(-1)) return;
-    append_bytes(s);
+    append_bytes(to, s);
 }
 
 // Bracketed paste: the terminal marks a pasted text, so that it is typed
 // as text rather than carried out as keys (see pasted_text.h).
 constexpr char kPasteOn[] = "\x1b[?2004h";
 constexpr char kPasteOff[] = "\x1b[?2004l";
-
-void append_bytes(const char* s) {
-    std::size_t n = std::strlen(s);
-    if (emergency.sequence_len + n >= sizeof emergency.sequence) return;
-    std::memcpy(emergency.sequence + emergency.sequence_len, s, n);
-    emergency.sequence_len += n;
-}
 
 void send_bytes(int fd, const char* s) { write_all(fd, s); }
 
@@ -262,6 +297,11 @@ CursesTerminal::CursesTerminal(CursesOptions options)
             sigemptyset(&sa.sa_mask);
             sa.sa_flags = SA_RESTART;
             sigaction(SIGWINCH, &sa, &previous_winch);
+            struct sigaction stop{};
+            stop.sa_handler = on_stop_signal;
+            sigemptyset(&stop.sa_mask);
+            stop.sa_flags = SA_RESTART;
+            sigaction(SIGTSTP, &stop, &previous_stop);
         }
     }
 
@@ -284,7 +324,8 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     screen_ = scr;
     set_term(scr);
     filter_ = SgrFilter(saves_cursor_with_attributes());
-    enter_raw_mode(options_.in_fd, emergency.saved);
+    emergency.raw = raw_mode(emergency.saved);
+    tcsetattr(options_.in_fd, TCSADRAIN, &emergency.raw);
     noecho();
     nonl();
     winsize ws{};
@@ -311,11 +352,14 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     }
     pairs_.fill(-1);
 
-    emergency.sequence_len = 0;
-    append_capability("sgr0");
-    append_capability("cnorm");
-    append_capability("rmcup");
-    append_bytes(kPasteOff);
+    emergency.sequence = {};
+    append_capability(emergency.sequence, "sgr0");
+    append_capability(emergency.sequence, "cnorm");
+    append_capability(emergency.sequence, "rmcup");
+    append_bytes(emergency.sequence, kPasteOff);
+    emergency.again = {};
+    append_capability(emergency.again, "smcup");
+    append_bytes(emergency.again, kPasteOn);
     emergency.armed = 1;
     send_bytes(options_.out_fd, kPasteOn);
     // A path that calls exit() without unwinding still gives the terminal back.
@@ -495,10 +539,20 @@ void CursesTerminal::present(const Screen& screen, bool cursor_visible) {
     draw();
 }
 
-void CursesTerminal::resized() {
+void CursesTerminal::woken() {
     char drain[64];
-    while (read(emergency.winch_pipe[0], drain, sizeof drain) > 0) {
+    bool continued = false;
+    for (ssize_t n; (n = read(emergency.winch_pipe[0], drain, sizeof drain)) > 0;)
+        continued = continued || std::memchr(drain, kWokenByContinue, static_cast<std::size_t>(n));
+    if (continued) {
+        // The shell used the terminal meanwhile: nothing shown is known.
+        filter_.forget();
+        cursor_state_ = -1;
     }
+    resized();
+}
+
+void CursesTerminal::resized() {
     bool fitted = current_view().fits;
     winsize ws{};
     if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
@@ -556,7 +610,7 @@ std::optional<KeyEvent> CursesTerminal::read_key(double timeout) {
         if (ready < 0 && errno != EINTR) throw QuitSignal{1, "velkan: cannot read the terminal"};
         if (termination_signal()) return std::nullopt;
         if (ready > 0 && nfds == 2 && (fds[1].revents & POLLIN)) {
-            resized();
+            woken();
             continue;
         }
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {

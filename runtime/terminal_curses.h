@@ -67,6 +67,7 @@ private:
     void draw_cell(int r, int c);
     PageView current_view() const;
     void show_size_notice();
+    void woken();    // a signal woke the key wait
     void resized();
     void drop_keys();
     void send_output();  // what ncurses drew, on to the terminal

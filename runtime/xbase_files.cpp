@@ -101,7 +101,9 @@ int ADIR(std::string_view pattern, const Value& names, const Value& sizes, const
 
 std::string CURDIR() { return dos::curdir(); }
 
-int MEMORY(int) {
+namespace {
+
+int available_kilobytes() {
     long pages = sysconf(_SC_AVPHYS_PAGES);
     long page = sysconf(_SC_PAGESIZE);
     double kb = pages > 0 && page > 0 ? static_cast<double>(pages) * static_cast<double>(page) / 1024.0 : 0;
@@ -109,6 +111,17 @@ int MEMORY(int) {
     if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
         kb = std::min(kb, static_cast<double>(lim.rlim_cur) / 1024.0);
     return static_cast<int>(std::min(kb, 9999.0));
+}
+
+}  // namespace
+
+// The editor shows the figure after every key: the system is asked at
+// most once a second.
+int MEMORY(int) {
+    Runtime::MemoryReading& last = rt().memory_reading();
+    double now = rt().clock().seconds();
+    if (last.kilobytes < 0 || now - last.at >= 1.0 || now < last.at) last = {now, available_kilobytes()};
+    return last.kilobytes;
 }
 
 int DOSERROR() { return rt().areas().dos_error(); }

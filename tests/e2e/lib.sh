@@ -64,6 +64,17 @@ start_velkan() {
 
 keys() { tm send-keys "$@"; }
 
+# The pid of the velkan the pane's shell runs.
+velkan_pid() {
+    local shell
+    shell=$(tm display -p '#{pane_pid}')
+    for _ in $(seq 1 100); do
+        pgrep -P "$shell" && return 0
+        sleep 0.05
+    done
+    fail "no velkan under the pane's shell"
+}
+
 # Waits for the end of the run and checks its exit status.
 expect_exit() {
     wait_for "^EXIT=$1\$"

@@ -7,17 +7,6 @@ velkan=$(realpath "$1")
 
 init_data
 
-# The pid of the velkan the pane's shell runs.
-velkan_pid() {
-    local shell
-    shell=$(tm display -p '#{pane_pid}')
-    for _ in $(seq 1 100); do
-        pgrep -P "$shell" && return 0
-        sleep 0.05
-    done
-    fail "no velkan under the pane's shell"
-}
-
 wait_ended() {
     for _ in $(seq 1 200); do
         kill -0 "$1" 2>/dev/null || return 0
