@@ -89,7 +89,8 @@ uint64_t file_size(int fd) {
 }
 
 namespace {
-int lock_or_close(int fd) {
+// The descriptor when it is of a regular file; else closed, -1 and errno.
+int regular_or_close(int fd) {
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -103,6 +104,12 @@ int lock_or_close(int fd) {
         errno = EISDIR;
         return -1;
     }
+    return fd;
+}
+
+int lock_or_close(int fd) {
+    fd = regular_or_close(fd);
+    if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         close(fd);
@@ -121,6 +128,10 @@ int open_locked(const std::string& path, bool& read_only) {
         read_only = fd >= 0;
     }
     return lock_or_close(fd);
+}
+
+int open_unlocked_for_reading(const std::string& path) {
+    return regular_or_close(open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 int create_locked(const std::string& path) {

@@ -69,6 +69,9 @@ uint64_t file_size(int fd);
 // written) under an exclusive advisory lock; -1 with errno set (EWOULDBLOCK
 // when another program holds the lock).
 int open_locked(const std::string& path, bool& read_only);
+// Opens a regular file to read only, without the lock: for a look at a
+// table another program may hold. -1 with errno set.
+int open_unlocked_for_reading(const std::string& path);
 // Creates (or truncates) a file under the lock; -1 with errno set.
 int create_locked(const std::string& path);
 

@@ -102,6 +102,16 @@ DbfFile DbfFile::open(const std::string& path) {
     bool ro = false;
     bin::Fd fd(bin::open_locked(path, ro));
     if (!fd.ok()) throw open_failure(path, errno);
+    return from(std::move(fd), path, ro);
+}
+
+DbfFile DbfFile::open_for_reading(const std::string& path) {
+    bin::Fd fd(bin::open_unlocked_for_reading(path));
+    if (!fd.ok()) throw open_failure(path, errno);
+    return from(std::move(fd), path, true);
+}
+
+DbfFile DbfFile::from(bin::Fd fd, const std::string& path, bool ro) {
     uint64_t size = bin::file_size(fd.get());
     std::string head(static_cast<std::size_t>(std::min<uint64_t>(size, 65536)), '\0');
     if (!bin::read_at(fd.get(), head.data(), head.size(), 0)) throw corrupt(path, "unreadable header");

@@ -24,6 +24,8 @@ class DbfFile {
 public:
     // Opens and checks a table; throws DataError (Open, CorruptTable).
     static DbfFile open(const std::string& path);
+    // The same to read only, without the lock (nothing is written).
+    static DbfFile open_for_reading(const std::string& path);
     // Creates an empty table with these fields (offsets are filled in).
     static DbfFile create(const std::string& path, std::vector<FieldDesc> fields, Date today);
     // The header and descriptors of a table held in memory; throws
@@ -82,6 +84,7 @@ public:
 
 private:
     DbfFile() = default;
+    static DbfFile from(bin::Fd fd, const std::string& path, bool read_only);
     void write_header(Date today);
     void try_held() noexcept;
     std::string path_;

@@ -30,10 +30,23 @@ std::string memo_blocks(std::string_view text) {
 }
 
 DbtFile DbtFile::open(const std::string& path) {
+    bool ro = false;
+    bin::Fd fd(bin::open_locked(path, ro));
+    if (!fd.ok()) throw open_failure(path, errno);
+    return from(std::move(fd), path, ro);
+}
+
+DbtFile DbtFile::open_for_reading(const std::string& path) {
+    bin::Fd fd(bin::open_unlocked_for_reading(path));
+    if (!fd.ok()) throw open_failure(path, errno);
+    return from(std::move(fd), path, true);
+}
+
+DbtFile DbtFile::from(bin::Fd fd, const std::string& path, bool read_only) {
     DbtFile m;
     m.path_ = path;
-    m.fd_ = bin::Fd(bin::open_locked(path, m.read_only_));
-    if (!m.fd_.ok()) throw open_failure(path, errno);
+    m.fd_ = std::move(fd);
+    m.read_only_ = read_only;
     unsigned char h[4];
     if (!bin::read_at(m.fd_.get(), h, 4, 0)) throw corrupt(path, "no header");
     // Another writer may have left the counter behind the end of the file:

@@ -20,6 +20,8 @@ class DbtFile {
 public:
     // Throws DataError (Open, CorruptMemo).
     static DbtFile open(const std::string& path);
+    // The same to read only, without the lock.
+    static DbtFile open_for_reading(const std::string& path);
     static DbtFile create(const std::string& path);
 
     DbtFile(DbtFile&&) noexcept = default;
@@ -45,6 +47,7 @@ public:
 
 private:
     DbtFile() = default;
+    static DbtFile from(bin::Fd fd, const std::string& path, bool read_only);
     std::string path_;
     bin::Fd fd_;
     bool read_only_ = false;
