@@ -8,12 +8,14 @@
 
 #include "app/interactive.h"
 #include "formats/binio.h"
+#include "formats/dospath.h"
 #include "lang/run.h"
 #include "report/errdisp.h"
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/xbase.h"
 #include "workbench/child_run.h"
+#include "workbench/stored_programs.h"
 
 namespace velkan {
 
@@ -89,6 +91,7 @@ int editor_run_command(const std::string& file) {
     fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
     vk::lang::RunOptions options;
     options.main_text = read_source();
+    options.programs = stored_programs(vk::dos::data_dir());
     RunEnd end;
     int status = run_interactive([&](vk::Runtime& rt) {
         end = ending_of(vk::lang::run_program(rt, file, {}, options));

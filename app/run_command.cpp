@@ -7,9 +7,12 @@
 #include <cstdio>
 
 #include "app/interactive.h"
+#include "formats/dospath.h"
 #include "lang/run.h"
+#include "report/errdisp.h"
 #include "runtime/cp437.h"
 #include "runtime/terminal_stream.h"
+#include "workbench/stored_programs.h"
 
 namespace velkan {
 
@@ -48,6 +51,18 @@ std::string program_path(const std::string& file) {
     return "";
 }
 
+// Procedures are found in the program table too; an error that ends the
+// program is kept in err.rep, as the workbench keeps its own.
+vk::lang::RunOptions run_options() {
+    vk::lang::RunOptions options;
+    options.programs = stored_programs(vk::dos::data_dir());
+    options.on_error = [](const vk::lang::RunResult& r) {
+        vk::report_error(vk::Value(r.procedure), vk::Value(r.line), vk::Value(r.error), vk::Value(), vk::Value(),
+                         vk::Value());
+    };
+    return options;
+}
+
 void report(const vk::lang::RunResult& r) {
     for (const vk::lang::Diagnostic& d : r.errors) std::fprintf(stderr, "%s\n", vk::lang::format_diagnostic(d).c_str());
     if (!r.message.empty()) std::fprintf(stderr, "%s\n", r.message.c_str());
@@ -71,7 +86,7 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
         struct sigaction sa{};
         sa.sa_handler = on_sigint;
         sigaction(SIGINT, &sa, nullptr);
-        result = vk::lang::run_program(rt, path, args);
+        result = vk::lang::run_program(rt, path, args, run_options());
         std::fflush(stdout);
         if (print_screen) print_page(rt.screen(), true);
         std::fflush(stdout);
@@ -80,7 +95,7 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
     }
     std::unique_ptr<vk::Screen> last;
     int status = run_interactive([&](vk::Runtime& rt) {
-        result = vk::lang::run_program(rt, path, args);
+        result = vk::lang::run_program(rt, path, args, run_options());
         last = std::make_unique<vk::Screen>(rt.screen());
     });
     // The terminal is given back: what the program left on the screen is
@@ -94,7 +109,7 @@ int check_command(const std::vector<std::string>& files) {
     vk::SystemClock* clock = new vk::SystemClock;
     vk::Runtime rt(std::make_unique<vk::StreamTerminal>(-1), std::unique_ptr<vk::Clock>(clock));
     vk::RuntimeScope scope(rt);
-    std::vector<vk::lang::Diagnostic> found = vk::lang::check_files(rt, files);
+    std::vector<vk::lang::Diagnostic> found = vk::lang::check_files(rt, files, stored_programs(vk::dos::data_dir()));
     bool error = false;
     for (const vk::lang::Diagnostic& d : found) {
         std::printf("%s\n", vk::lang::format_diagnostic(d).c_str());

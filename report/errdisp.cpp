@@ -49,6 +49,19 @@ std::string detail_text(const Value& v) {
     }
 }
 
+void report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+                  const Value& detail2, const Value& detail3) {
+    ensure_report_exists();
+    ReportEntry entry;
+    entry.when = say_text(Value(rt().clock().today())) + " " + AMPM(rt().clock().time_text());
+    entry.procedure = detail_text(name);
+    entry.line = detail_text(line);
+    entry.info = error_line(info, detail1, detail2, detail3);
+    entry.memory = number_text(Value(MEMORY(0)));
+    entry.alias = DBF();
+    append_report_entry(report_entry_text(entry));
+}
+
 int show_and_report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
                           const Value& detail2, const Value& detail3) {
     ensure_report_exists();
@@ -60,15 +73,7 @@ int show_and_report_error(const Value& name, const Value& line, const Value& inf
     const std::string error = error_line(info, detail1, detail2, detail3);
     show_box(detail_text(name), detail_text(line), error, number_text(Value(MEMORY(0))), DBF());
     INKEY(0);
-
-    ReportEntry entry;
-    entry.when = say_text(Value(rt().clock().today())) + " " + AMPM(rt().clock().time_text());
-    entry.procedure = detail_text(name);
-    entry.line = detail_text(line);
-    entry.info = error;
-    entry.memory = number_text(Value(MEMORY(0)));
-    entry.alias = DBF();
-    append_report_entry(report_entry_text(entry));
+    report_error(name, line, info, detail1, detail2, detail3);
 
     RESTSCREEN(0, 0, 24, 79, screen);
     COLOR(colour);

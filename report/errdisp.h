@@ -23,6 +23,11 @@ namespace vk {
 int show_and_report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
                           const Value& detail2, const Value& detail3);
 
+// Appends the error to the report file as the box does, showing nothing
+// (a program run from the command line).
+void report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+                  const Value& detail2, const Value& detail3);
+
 // A detail as the box and the report show it: text as it is, a number
 // without leading blanks, a date as DTOC gives it, a logical as .T./.F.,
 // an array as {...}, nothing for an undefined value.

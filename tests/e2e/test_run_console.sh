@@ -55,4 +55,26 @@ wait $pid; status=$?
 set -e
 [ "$status" = 1 ] || fail "SIGINT gives status 1, not $status"
 grep -Eq "^cancelled at LOOP.PRG:[23]$" err.txt || fail "cancel message: $(cat err.txt)"
+# A procedure no file has is found in the program table of the data
+# directory; an error that ends the run is kept in err.rep.
+init_data
+cat > STORE.PRG <<'PRG'
+USE (GETENV("VELKAN_HOME") + "/PRG")
+APPEND BLANK
+REPLACE PRGNAME WITH "GREET", PRG WITH "PARAMETERS who" + CHR(13) + CHR(10) + "? 'stored hello', who"
+CLOSE ALL
+PRG
+"$velkan" --run STORE.PRG || fail "storing a program ended with $?"
+printf 'DO greet WITH "you"\nx := 1 + "a"\n' > USES.PRG
+rm -f err.rep
+set +e
+out=$("$velkan" --run USES.PRG 2> err.txt); status=$?
+"$velkan" --check USES.PRG > check.txt; checked=$?
+set -e
+[ "$out" = "stored hello you" ] || fail "a stored program's output: $out"
+[ "$status" = 1 ] || fail "the error after it gives 1, not $status"
+[ "$checked" = 0 ] && [ ! -s check.txt ] || fail "--check finds the stored GREET: $(cat check.txt)"
+tr -d '\r' < err.rep > rep.txt
+grep -qx "Procedure USES" rep.txt && grep -qx "Line number 2" rep.txt &&
+    grep -q "^type mismatch (_1 + _2)" rep.txt || fail "err.rep: $(cat rep.txt)"
 echo "run console: all passed"
