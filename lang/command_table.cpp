@@ -13,6 +13,7 @@ const CommandTable& commands() {
         register_table_statements(t);
         register_screen_statements(t);
         register_print_statements(t);
+        register_file_statements(t);
         return t;
     }();
     return table;

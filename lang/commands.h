@@ -34,6 +34,7 @@ void register_variable_statements(CommandTable& t);
 void register_console_statements(CommandTable& t);
 void register_table_statements(CommandTable& t);
 void register_screen_statements(CommandTable& t);
+void register_file_statements(CommandTable& t);
 void register_print_statements(CommandTable& t);
 
 }  // namespace vk::lang

@@ -439,7 +439,7 @@ StatementPtr parse_count(Parse& p) {
     return simple([scope = std::move(scope), to = std::move(to)](Exec& ex) {
         uint32_t n = count_records(ex.rt(), scope.scope(ex.rt()));
         if (to.ok()) to.assign(ex.rt(), Value::number(n, 0));
-        else qout(ex.rt(), std::to_string(n) + " records");
+        else if (ex.rt().settings().talk) qout(ex.rt(), std::to_string(n) + (n == 1 ? " record" : " records"));
         return Flow::Next;
     });
 }
@@ -519,9 +519,10 @@ StatementPtr parse_list(Parse& p) {
         }
         const bool all_fields = cols.empty();
         if (all_fields) cols = field_columns(rt);
+        const bool headings = all_fields && rt.settings().heading;
         ListingSink out(rt, to, Display);
         out.run([&](const LineSink& sink) {
-            list_records(rt, scope.scope(rt), Display ? Scope::Kind::Current : Scope::Kind::All, cols, off, all_fields, sink);
+            list_records(rt, scope.scope(rt), Display ? Scope::Kind::Current : Scope::Kind::All, cols, off, headings, sink);
         });
         return Flow::Next;
     });

@@ -37,6 +37,8 @@ public:
     bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
     bool read_exit = false;       // READEXIT(): Up on the first field and Down on the last end READ
     bool animate = true;          // boxes grow and wipe, windows zoom (VELKAN_ANIMATE)
+    bool heading = true;          // SET HEADING: LIST and DISPLAY name their columns
+    bool talk = true;             // SET TALK: COUNT without TO tells its count
 
 private:
     std::array<bool, static_cast<int>(Setting::Count)> flags_{};

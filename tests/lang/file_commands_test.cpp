@@ -1,0 +1,116 @@
+// The file commands (DIR, TYPE, RENAME, ERASE / DELETE FILE), SET DEFAULT
+// and the switches that change what listings show (SET HEADING, SET TALK).
+#include <gtest/gtest.h>
+
+#include "lang_support.h"
+
+namespace vk::test {
+namespace {
+
+const char* const kTable = R"(
+s := {{"N", "N", 3, 0}, {"NAME", "C", 10, 0}}
+DBCREATE("NUMS", s)
+USE NUMS
+APPEND BLANK
+REPLACE N WITH 1, NAME WITH "one"
+)";
+
+TEST(FilePrograms, HeadingAndTalkChangeWhatListingsAndCountsShow) {
+    ProgramRun r = run_source(std::string(kTable) + R"(
+LIST
+SET HEADING OFF
+LIST
+GO TOP
+DISPLAY OFF
+SET HEADING ON
+COUNT
+SET TALK OFF
+COUNT
+)");
+    EXPECT_EQ(r.result.status, 0) << r.result.message;
+    EXPECT_EQ(r.out, "Record#    N NAME\n      1    1 one\n      1    1 one\n  1 one\n1 record\n");
+}
+
+TEST(FilePrograms, DirTypeRenameAndErase) {
+    ProgramRun r = run_source(std::string(kTable) + R"(
+?? DTOC(LUPDATE())
+USE
+SET ALTERNATE TO NOTES
+SET ALTERNATE ON
+SET CONSOLE OFF
+?? "first line"
+? "second line"
+SET CONSOLE ON
+CLOSE ALTERNATE
+DIR
+DIR *.txt
+TYPE NOTES.TXT
+RENAME NOTES.TXT TO OLD.TXT
+? FILE("NOTES.TXT"), FILE("OLD.TXT")
+ERASE OLD.TXT
+DELETE FILE NUMS.DBF
+? FILE("OLD.TXT"), FILE("NUMS.DBF")
+)");
+    EXPECT_EQ(r.result.status, 0) << r.result.message;
+    const std::string updated = r.out.substr(0, 8);  // the table's date, as the program saw it
+    std::string out = r.out.substr(9);
+    // The free space of the disk changes from run to run.
+    for (std::size_t at; (at = out.find(" bytes remaining on drive.")) != std::string::npos;)
+        out.replace(out.rfind('\n', at) + 1, at - out.rfind('\n', at) - 1 + 26, "<free>");
+    EXPECT_EQ(out,
+              "Database Files    # Records    Last Update    Size\n"
+              "NUMS.DBF                  1    " + updated + "        112\n"
+              "\n"
+              "       112 bytes in     1 files.\n"
+              "<free>\n"
+              "NOTES.TXT\n"
+              "\n"
+              "        23 bytes in     1 files.\n"
+              "<free>\n"
+              "first line\n"
+              "second line\n"
+              ".F. .T.\n"
+              ".F. .F.\n");
+}
+
+TEST(FilePrograms, FileErrorsAndAnOpenTableAreRefused) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"ERASE of a missing file", "ERASE NOSUCH.TXT\n", "file does not exist (NOSUCH.TXT)"},
+        {"RENAME onto an existing file", "x := FCREATE(\"A.TXT\")\nFCLOSE(x)\nx := FCREATE(\"B.TXT\")\nFCLOSE(x)\nRENAME A.TXT TO B.TXT\n",
+         "file already exists (B.TXT)"},
+        {"ERASE of a table in use", "USE NUMS\nERASE NUMS.DBF\n", "file is in use"},
+        {"TYPE of a missing file", "TYPE NOSUCH.TXT\n", "open error (NOSUCH.TXT)"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run_source(std::string(kTable) + "USE\n" + c.source);
+        EXPECT_EQ(r.result.status, 1) << c.what;
+        EXPECT_NE(r.result.message.find(c.message), std::string::npos) << c.what << ": " << r.result.message;
+    }
+}
+
+TEST(FilePrograms, SetDefaultIsWhereTablesAndFilesAreMadeAndFound) {
+    ProgramRun r = run_source(R"(
+RUN mkdir SUB
+x := FCREATE("SUB/KEEP.TXT")
+FCLOSE(x)
+SET DEFAULT TO SUB
+s := {{"N", "N", 3, 0}}
+DBCREATE("INSUB", s)
+USE INSUB
+APPEND BLANK
+USE
+DIR *.*
+SET DEFAULT TO
+? FILE("INSUB.DBF"), FILE("SUB/INSUB.DBF")
+)");
+    EXPECT_EQ(r.result.status, 0) << r.result.message;
+    EXPECT_NE(r.out.find("INSUB.DBF       KEEP.TXT\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(".F. .T.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace vk::test
