@@ -298,9 +298,47 @@ uint32_t DbfFile::append(std::string_view rec, Date today) {
     return count_;
 }
 
+namespace {
+
+// The number of a field's text the way most of them are written: blanks,
+// a minus, at most 15 digits with a point among them, blanks. The digits
+// make an exact whole number and a power of ten up to 10^15 is exact, so
+// their quotient is the double nearest the text, as a full parse gives.
+// False for any other text.
+bool plain_number(std::string_view raw, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0, n = raw.size();
+    while (i < n && raw[i] == ' ') ++i;
+    while (n > i && raw[n - 1] == ' ') --n;
+    if (i == n) return false;
+    const bool minus = raw[i] == '-';
+    if (minus) ++i;
+    uint64_t digits = 0;
+    int count = 0, after_point = -1;
+    for (; i < n; ++i) {
+        const char c = raw[i];
+        if (c == '.' && after_point < 0) {
+            after_point = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return false;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        if (after_point >= 0) ++after_point;
+    }
+    if (count == 0) return false;
+    const double whole = static_cast<double>(digits);
+    const double v = after_point > 0 ? whole / kTens[after_point] : whole;
+    out = minus ? -v : v;
+    return true;
+}
+
+}  // namespace
+
 Value decode_field(const FieldDesc& f, std::string_view raw) {
     switch (f.type) {
         case 'N': {
+            double plain;
+            if (plain_number(raw, plain)) return Value::number(plain, f.decimals);
             std::string s(raw);
             std::size_t b = s.find_first_not_of(' ');
             if (b == std::string::npos) return Value::number(0, f.decimals);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "formats/dbf.h"
+#include "formats/numtext.h"
 
 namespace vk {
 namespace {
@@ -39,6 +41,33 @@ TEST(MemoBlockTest, OnlyABlockNumberNamesABlock) {
 TEST(MemoBlockTest, EveryBlockReadsBackAsItWasWritten) {
     for (uint32_t block : {1u, 9u, 10u, 512u, 65536u, 999999999u})
         EXPECT_EQ(decode_memo_block(encode_memo_block(kMemo, block)), block);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// A numeric field's text reads as the number the full text parse gives, to
+// the last bit, however it was written.
+TEST(NumericFieldTest, EveryWayOfWritingANumberReadsAsTheFullParseGivesIt) {
+    const FieldDesc f{"N", 'N', 20, 2};
+    const char* texts[] = {
+        "      12", "   -0.50", "0.1", "  1234.56", "-9999999.99", "999999999999999", "0.000000000000001",
+        "123456789012.345", "1234567890123456",  // 16 digits: past the short way
+        "   ", "", "  .5", "5.", "-", "-.", "+5", "1.2.3", "12 34", "1e5", "  0012.30  ",
+        "9007199254740993", "3.14159265358979", "-0",
+    };
+    for (const char* text : texts) {
+        const std::string_view raw(text);
+        const std::size_t b = raw.find_first_not_of(' ');
+        const double full = b == std::string_view::npos ? 0.0 : number_from_text(raw.substr(b));
+        const Value v = decode_field(f, raw);
+        EXPECT_EQ(std::signbit(v.num()), std::signbit(full)) << '"' << text << '"';
+        EXPECT_EQ(v.num(), full) << '"' << text << '"';
+        EXPECT_EQ(v.decimals(), 2) << '"' << text << '"';
+    }
 }
 
 }  // namespace
