@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "formats/dates.h"
@@ -84,6 +85,21 @@ double number_from_text(std::string_view text) {
 }
 
 std::string decimal_text(double n, int decimals) {
+    // A whole number below 10^15 (a count, a quantity) is its digits and
+    // zero decimals: written at once, without the rounding's detour.
+    if (decimals >= 0 && decimals <= kMaxDigits && std::fabs(n) < 1e15 && n == std::trunc(n)) {
+        uint64_t whole = static_cast<uint64_t>(std::fabs(n));
+        char digits[20];
+        char* p = digits + sizeof digits;
+        do *--p = static_cast<char>('0' + whole % 10);
+        while ((whole /= 10) != 0);
+        std::string s;
+        s.reserve(static_cast<std::size_t>(digits + sizeof digits - p) + 2 + static_cast<std::size_t>(decimals));
+        if (n < 0) s += '-';
+        s.append(p, digits + sizeof digits);
+        if (decimals > 0) s.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
+        return s;
+    }
     std::string s = rounded_text(n, decimals);
     // A value that rounds to zero shows without its sign.
     if (n < 0 && s.find_first_not_of("0.") != std::string::npos) s.insert(0, 1, '-');

@@ -1,6 +1,7 @@
 #include "runtime/table_ops/listing.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "formats/numtext.h"
 #include "runtime/runtime.h"
@@ -17,6 +18,18 @@ constexpr const char* kRecordHeading = "Record#  ";
 std::size_t column_width(const FieldDesc& f) {
     std::size_t w = f.type == 'D' ? 8 : f.type == 'L' ? 3 : f.type == 'M' ? 4 : static_cast<std::size_t>(f.length);
     return std::max(w, f.name.size());
+}
+
+// The record number right-aligned in seven places, then " *" for a
+// deleted record or two blanks.
+void append_record_number(std::string& line, uint32_t recno, bool deleted) {
+    char digits[10];
+    char* p = digits + sizeof digits;
+    do *--p = static_cast<char>('0' + recno % 10);
+    while ((recno /= 10) != 0);
+    const std::size_t n = static_cast<std::size_t>(digits + sizeof digits - p);
+    if (n < 7) line.append(7 - n, ' ');
+    line.append(p, n).append(deleted ? " *" : "  ");
 }
 
 }  // namespace
@@ -55,15 +68,19 @@ void list_records(Runtime& rt, const Scope& s, Scope::Kind fallback, const std::
         for (std::size_t i = 0; i < columns.size(); ++i) line += (i ? " " : "") + columns[i].heading;
         out(trim(line));
     }
+    std::string line;  // one buffer for every line
     walk_scope(rt, s, fallback, [&] {
         WorkArea* a = rt.areas().current();
-        std::string line;
-        if (!off) line = padl(std::to_string(a->recno()), 7) + (a->deleted() ? " *" : "  ");
+        line.clear();
+        if (!off) append_record_number(line, a->recno(), a->deleted());
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i) line += ' ';
-            line += say_text(columns[i].value());
+            const Value v = columns[i].value();
+            if (v.is_text()) line += v.text();
+            else line += say_text(v);
         }
-        out(trim(line));
+        const std::size_t end = line.find_last_not_of(' ');
+        out(std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1));
         return true;
     });
 }

@@ -49,6 +49,11 @@ TEST(NumText, StrOfLargeNumbersAndOdditiesShowsTheirValue) {
         {-999999999.995, 14, 2, "-1000000000.00"},
         {-0.004, 5, 2, " 0.00"},       // rounds to zero: no sign
         {12.5, 6, 2, " 12.50"},
+        {-17, 6, 2, "-17.00"},         // whole numbers, as counts and quantities are
+        {-0.0, 3, 0, "  0"},
+        {0, 4, 1, " 0.0"},
+        {999999999999999, 15, 0, "999999999999999"},
+        {-999999999999999, 18, 1, "-999999999999999.0"},
         {1e300, 10, 0, "**********"},
         {std::numeric_limits<double>::infinity(), 4, 0, "****"},
         {std::numeric_limits<double>::quiet_NaN(), 4, 0, "****"},
