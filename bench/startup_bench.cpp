@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "runtime/terminal_headless.h"
@@ -79,10 +80,23 @@ DataDir& data_dir() {
     return d;
 }
 
+// The CPU time a process has had so far (the kernel's count in
+// nanoseconds, not its clock ticks): what it cost, whatever the machine's
+// load made it wait.
+double cpu_seconds_of(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/schedstat").c_str(), "r");
+    if (!f) return -1;
+    unsigned long long ns = 0;
+    int got = std::fscanf(f, "%llu", &ns);
+    std::fclose(f);
+    return got == 1 ? static_cast<double>(ns) / 1e9 : -1;
+}
+
 struct ProcessRun {
     double to_first_frame = -1;  // seconds until the screen of the sign-on box began to show
     double to_sign_on = -1;      // seconds until its text showed
     double to_editable = -1;     // seconds until the editor showed its text, a key pressed at the sign-on
+    double cpu_to_editable = -1; // the CPU time it had by then
     long max_rss_kb = 0;
 };
 
@@ -132,8 +146,10 @@ ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animat
                 if (write(master, " ", 1) != 1) break;
             }
         }
-        if (after_key != std::string::npos && seen.find("Col:", after_key) != std::string::npos)
+        if (after_key != std::string::npos && seen.find("Col:", after_key) != std::string::npos) {
             run.to_editable = seconds();
+            run.cpu_to_editable = cpu_seconds_of(pid);
+        }
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -177,7 +193,7 @@ void BM_ProcessStartToEditableText(benchmark::State& state) {
     DataDir& d = data_dir();
     const bool animate = state.range(0) != 0;
     run_velkan(d, Until::EditableText, animate);  // warm the file cache
-    double sign_on = 0;
+    double sign_on = 0, cpu = 0;
     for (auto _ : state) {
         ProcessRun r = run_velkan(d, Until::EditableText, animate);
         if (r.to_editable < 0) {
@@ -186,11 +202,57 @@ void BM_ProcessStartToEditableText(benchmark::State& state) {
         }
         state.SetIterationTime(r.to_editable);
         sign_on += r.to_sign_on;
+        cpu += r.cpu_to_editable;
     }
     state.counters["sign_on_ms"] = sign_on * 1000 / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ProcessStartToEditableText)->ArgName("animate")->Arg(1)->Arg(0)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
+
+struct Shown {
+    double seconds = -1;  // until the text showed; -1: it never did
+    double cpu = -1;      // the CPU time the program had by then
+};
+
+// Starts a program in an 80x25 pseudo-terminal and reads until it has
+// shown the text.
+Shown until_shown(const std::vector<std::string>& argv, const std::string& text) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    int master = -1;
+    Clock::time_point start = Clock::now();
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    std::string seen;
+    char buf[65536];
+    Shown shown;
+    while (shown.seconds < 0 && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (seen.find(text) != std::string::npos) {
+            shown.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            shown.cpu = cpu_seconds_of(pid);
+        }
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return shown;
+}
 
 // vim -u NONE on a 64 KB program in the same kind of pseudo-terminal, until
 // the file's first line shows: the editor VELKAN is compared with.
@@ -210,43 +272,38 @@ void BM_VimStartToText(benchmark::State& state) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
+    double cpu = 0;
     for (auto _ : state) {
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        int master = -1;
-        Clock::time_point start = Clock::now();
-        pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-        if (pid < 0) std::abort();
-        if (pid == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            execlp("vim", "vim", "-u", "NONE", "-n", file.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::string seen;
-        char buf[65536];
-        double shown = -1;
-        while (shown < 0 && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            seen.append(buf, static_cast<std::size_t>(n));
-            if (seen.find("PROCEDURE P1") != std::string::npos)
-                shown = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(master);
-        if (shown < 0) {
+        Shown shown = until_shown({"vim", "-u", "NONE", "-n", file}, "PROCEDURE P1");
+        if (shown.seconds < 0) {
             state.SkipWithError("vim did not show the file");
             return;
         }
-        state.SetIterationTime(shown);
+        state.SetIterationTime(shown.seconds);
+        cpu += shown.cpu;
     }
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The least any program takes to show a text in the same kind of
+// pseudo-terminal from this process: printf, a small C program. What
+// VELKAN takes beyond it is its own start-up.
+void BM_SmallestProgramToText(benchmark::State& state) {
+    data_dir();  // the same process size to fork from as the other runs
+    double cpu = 0;
+    for (auto _ : state) {
+        Shown shown = until_shown({"printf", "VERSION 1.1"}, "VERSION 1.1");
+        if (shown.seconds < 0) {
+            state.SkipWithError("printf did not show its text");
+            return;
+        }
+        state.SetIterationTime(shown.seconds);
+        cpu += shown.cpu;
+    }
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SmallestProgramToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct SignOnReached {};
 
