@@ -1,7 +1,6 @@
 #include "runtime/terminal_curses.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -308,14 +307,19 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     // ncurses draws into a memory file; what it wrote goes on to the
     // terminal through the attribute filter after every frame. The
     // terminal's modes are therefore ours to set.
-    memfd_ = memfd_create("velkan-output", MFD_CLOEXEC);
-    FILE* out = memfd_ >= 0 ? fdopen(dup(memfd_), "w") : nullptr;
+    try {
+        output_ = std::make_unique<OutputCapture>();
+    } catch (const std::runtime_error&) {
+        release_winch();
+        throw;
+    }
+    FILE* out = fdopen(output_->writer(), "w");
     FILE* in = fdopen(dup(options_.in_fd), "r");
     SCREEN* scr = out && in ? newterm(options_.term, out, in) : nullptr;
     if (!scr) {
         if (out) std::fclose(out);
         if (in) std::fclose(in);
-        if (memfd_ >= 0) close(memfd_);
+        output_.reset();
         release_winch();
         throw std::runtime_error(out && in ? "the terminal type is unknown" : "cannot open the terminal's streams");
     }
@@ -403,25 +407,12 @@ void CursesTerminal::restore() {
     delscreen(static_cast<SCREEN*>(screen_));
     std::fclose(static_cast<FILE*>(out_));
     std::fclose(static_cast<FILE*>(in_));
-    close(memfd_);
 }
 
 void CursesTerminal::send_output() {
     std::fflush(static_cast<FILE*>(out_));
-    off_t end = lseek(memfd_, 0, SEEK_CUR);
-    if (end <= output_read_) return;
-    std::string written(static_cast<std::size_t>(end - output_read_), '\0');
-    ssize_t n = pread(memfd_, written.data(), written.size(), output_read_);
-    if (n <= 0) return;
-    output_read_ += n;
-    // The memory file is emptied now and then rather than after every
-    // frame, which would cost a page of memory given back and taken again.
-    if (output_read_ >= kOutputFileLimit && ftruncate(memfd_, 0) == 0) {
-        lseek(memfd_, 0, SEEK_SET);
-        output_read_ = 0;
-    }
-    written.resize(static_cast<std::size_t>(n));
-    write_all(options_.out_fd, filter_.filter(written));
+    std::string written = output_->take();
+    if (!written.empty()) write_all(options_.out_fd, filter_.filter(written));
 }
 
 void CursesTerminal::suspend() {

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/keydecode.h"
+#include "runtime/output_capture.h"
 #include "runtime/page_view.h"
 #include "runtime/sgr_filter.h"
 #include "runtime/terminal.h"
@@ -77,9 +79,7 @@ private:
     void* screen_ = nullptr;   // the ncurses SCREEN
     void* out_ = nullptr;      // its FILE streams
     void* in_ = nullptr;
-    int memfd_ = -1;           // where ncurses writes
-    long output_read_ = 0;     // how much of it has gone on to the terminal
-    static constexpr long kOutputFileLimit = 1 << 20;
+    std::unique_ptr<OutputCapture> output_;  // where ncurses writes
     SgrFilter filter_;
     Palette palette_ = Palette::Mono;
     bool restored_ = false;

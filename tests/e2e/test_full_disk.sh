@@ -29,7 +29,7 @@ else
     expect_exit 0
     rm "$WORK/FOO.PRG"
     # The pane's shell limits what velkan may write to a little more than the
-    # memo file has (the terminal output passes through a file of its own too).
+    # memo file has.
     limit=$(( $(stat -c %s "$VELKAN_HOME/PRG.DBT") / 1024 + 2 ))  # bash counts 1024-byte blocks
     PANE_PRE="ulimit -f $limit" start_velkan FOO
     wait_for "  VERSION 1.1"; keys Space; wait_for "<  Insert >"
