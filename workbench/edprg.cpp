@@ -20,6 +20,7 @@
 #include "formats/dospath.h"
 #include "workbench/program_run.h"
 #include "editor/state.h"
+#include "editor/status_texts.h"
 
 namespace velkan {
 
@@ -80,6 +81,10 @@ void recover(const std::string& screen) {
     }
     vk::SELECT("PRG");
     vk::RESTSCREEN(0, 0, vk::kRows - 1, vk::kCols - 1, screen);
+    // The screen was saved before the editor first drew the insert state,
+    // which it draws again only when the state changes.
+    vk::SETCOLOR(kStatusColour);
+    draw_insert_indicator(flag("INS_ON"));
     vk::SETCOLOR(text_var("SC4"));
     vk::SET_CURSOR(true);
 }

@@ -22,7 +22,13 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-screen() { tm capture-pane -p; }
+# The screen as text. Its reader may stop early (grep -q): the pipe it
+# leaves is not an error here, or pipefail would turn a match into a miss.
+screen() (
+    trap '' PIPE
+    pane=$(tm capture-pane -p) || exit 1
+    printf '%s\n' "$pane" 2>/dev/null || true
+)
 fail() {
     echo "FAIL: $*"
     echo "--- screen ---"
@@ -31,13 +37,25 @@ fail() {
 }
 
 # Waits until the screen shows a line matching the extended regex.
-wait_for() {
-    local pattern=$1
-    for _ in $(seq 1 200); do
-        if screen | grep -Eq -- "$pattern"; then return 0; fi
+# Every wait gives up after E2E_WAIT seconds (30): long enough for a
+# machine under heavy load, short enough that a fault ends the test.
+E2E_WAIT=${E2E_WAIT:-30}
+# until_true <command...>: runs it every 1/20 s until it succeeds or the
+# time is up.
+until_true() {
+    local deadline=$((SECONDS + E2E_WAIT))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
-    fail "no line matching '$pattern'"
+}
+
+screen_has() { screen | grep -Eq -- "$1"; }
+screen_lacks() { ! screen_has "$1"; }
+row_has() { row "$1" | grep -Eq -- "$2"; }
+
+wait_for() {
+    until_true screen_has "$1" || fail "no line matching '$1'"
 }
 
 # The text of one screen row (0-24).
@@ -93,21 +111,12 @@ fresh_data() {
 
 # Waits until no line matches the extended regex.
 wait_gone() {
-    local pattern=$1
-    for _ in $(seq 1 200); do
-        if ! screen | grep -Eq -- "$pattern"; then return 0; fi
-        sleep 0.05
-    done
-    fail "still a line matching '$pattern'"
+    until_true screen_lacks "$1" || fail "still a line matching '$1'"
 }
 
 # Waits until row $1 (0-24) matches the extended regex $2.
 wait_row() {
-    for _ in $(seq 1 200); do
-        if row "$1" | grep -Eq -- "$2"; then return 0; fi
-        sleep 0.05
-    done
-    fail "row $1 does not match '$2'"
+    until_true row_has "$1" "$2" || fail "row $1 does not match '$2'"
 }
 
 # The cursor's screen position as "column row".
@@ -134,6 +143,7 @@ open_new_program() {
 # an independent reader (Perl's XBase), joined by "|".
 record() {
     perl -MXBase -e '
+        $SIG{PIPE} = "IGNORE";  # a reader that stops early (grep -q) is no error
         my $t = XBase->new(shift) or die XBase->errstr;
         for my $i (0 .. $t->last_record) {
             my %r = $t->get_record_as_hash($i);
@@ -194,10 +204,5 @@ add_variable() {
 
 # stored <name> <regex>: waits until the stored text of program <name> has a
 # line matching the regex (the editor stores it when it ends a run).
-stored() {
-    for _ in $(seq 1 100); do
-        record "$1" PRG | grep -Eq -- "$2" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+record_has() { record "$1" PRG | grep -Eq -- "$2"; }
+stored() { until_true record_has "$1" "$2"; }

@@ -44,8 +44,12 @@ wait_for "write error"
 keys Space
 wait_for "The text of FOO could not be stored"
 keys Space
-wait_for "line 60"
-wait_for "<  Insert >"
+# A key typed once the editor is back shows its screen settled: the text
+# and the status line with the insert state.
+keys x
+wait_row 22 "^│x\* foo "
+row 23 | grep -q "<  Insert >" || fail "the insert state after the editor started again: $(row 23)"
+row 21 | grep -q "line 60" || fail "the typed text after the editor started again: $(row 21)"
 record FOO PRG | grep -q "line 60" && fail "the record holds text that could not be stored"
 
 if [ "$tmpfs" = 1 ]; then

@@ -8,24 +8,27 @@ fail() { echo "FAIL: $*"; exit 1; }
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 
-if command -v man >/dev/null && man --help 2>&1 | grep -q -- --warnings; then
+if command -v man >/dev/null && grep -q -- --warnings <<<"$(man --help 2>&1)"; then
     text=$(MANWIDTH=80 MAN_KEEP_FORMATTING= man -l --warnings -E UTF-8 "$page" 2>"$err" | col -bx)
 else
     text=$(groff -man -Tutf8 -ww -rLL=73n "$page" 2>"$err" | col -bx)
 fi
 [ -s "$err" ] && { cat "$err"; fail "warnings while rendering"; }
 # groff may draw a hyphen or minus sign where the source has '-'.
-text=$(printf '%s\n' "$text" | sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g')
+text=$(sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' <<<"$text")
 
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT FILES "EXIT STATUS"; do
-    printf '%s\n' "$text" | grep -qx "$section" || fail "no section $section"
+    grep -qx "$section" <<<"$text" || fail "no section $section"
 done
 
 # The tags of the KEYS section: the text at the tag indent up to the gap
 # before the description, split into single keys.
-tags=$(printf '%s\n' "$text" | sed -n '/^KEYS$/,/^ENVIRONMENT$/p' |
+tags=$(sed -n '/^KEYS$/,/^ENVIRONMENT$/p' <<<"$text" |
        sed -n 's/^       \([^ ].*\)/\1/p' | sed 's/   *.*//; s/[(),]/ /g; s/\bor\b/ /g' | tr ' ' '\n' | sed '/^$/d')
-has_tag() { printf '%s\n' "$tags" | grep -qx -- "$1"; }
+# Here-strings rather than pipes into grep -q: with pipefail, a writer cut
+# off by grep's early exit would turn a match into a miss.
+has_tag() { grep -qx -- "$1" <<<"$tags"; }
+section() { sed -n "/^$1\$/,/^$2\$/p" <<<"$text"; }
 
 key_table=(Alt-F Alt-L Alt-K Alt-R Alt-C Alt-M F8 Alt-F8 Alt-P F10 Alt-S F2 F3 Alt-F2 Alt-F3 F7 F4 F5 Ctrl-F5 Alt-F5
            F9 F6 Esc Alt-X Ins Ctrl-V Alt-I)
@@ -37,9 +40,9 @@ for k in "${key_table[@]}" "${editor_keys[@]}"; do has_tag "$k" || missing+=("$k
 
 # The options as velkan --help names them.
 for opt in --init --force --keytest --help --version; do
-    printf '%s\n' "$text" | sed -n '/^OPTIONS$/,/^KEYS$/p' | grep -q -- "$opt" || fail "option $opt"
+    grep -q -- "$opt" <<<"$(section OPTIONS KEYS)" || fail "option $opt"
 done
 for var in VELKAN_HOME XDG_DATA_HOME NO_COLOR ESCDELAY VELKAN_PRINTER; do
-    printf '%s\n' "$text" | sed -n '/^ENVIRONMENT$/,/^FILES$/p' | grep -qx "       $var" || fail "variable $var"
+    grep -qx "       $var" <<<"$(section ENVIRONMENT FILES)" || fail "variable $var"
 done
 echo "the manual page renders and names every key"

@@ -24,7 +24,7 @@ for dep in libc6 libncursesw6; do
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in ./usr/bin/velkan ./usr/share/man/man1/velkan.1 ./usr/share/doc/velkan/copyright; do
-    printf '%s\n' "$contents" | grep -qx "$f" || fail "$f is not in the package"
+    grep -qx "$f" <<<"$contents" || fail "$f is not in the package"
 done
 
 dpkg-deb -x "$deb" "$root/fs"
@@ -34,6 +34,6 @@ export VELKAN_HOME="$root/home"
 "$installed" --init >/dev/null || fail "installed velkan --init failed"
 [ -s "$VELKAN_HOME/PRG.DBF" ] || fail "installed velkan --init made no PRG.DBF"
 page="$root/fs/usr/share/man/man1/velkan.1"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>"$root/man.err" | grep -q 'velkan' || fail "man -l shows nothing"
+grep -q 'velkan' <<<"$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>"$root/man.err")" || fail "man -l shows nothing"
 [ -s "$root/man.err" ] && { cat "$root/man.err"; fail "man -l warns"; }
 echo "package $(basename "$deb") installs and runs"
