@@ -64,8 +64,6 @@ Interpreter& interp() {
     return *current;
 }
 
-Runtime& Exec::rt() { return in.rt(); }
-
 Interpreter::Interpreter(Runtime& rt) : rt_(rt) {
     previous_ = current;
     current = this;
@@ -182,22 +180,19 @@ struct FileScope {
 }  // namespace
 
 // A frame for a call: one given back by an earlier call when there is one.
+// Given-back frames keep their slots, all undefined.
 FramePtr Interpreter::take_frame(std::size_t slots) {
-    FramePtr f;
-    if (spare_frames_.empty()) {
-        f = std::make_shared<LocalFrame>(slots);
-    } else {
-        f = std::move(spare_frames_.back());
-        spare_frames_.pop_back();
-        f->slots.resize(slots);
-    }
+    if (spare_frames_.empty()) return std::make_shared<LocalFrame>(slots);
+    FramePtr f = std::move(spare_frames_.back());
+    spare_frames_.pop_back();
+    if (f->slots.size() != slots) f->slots.resize(slots);
     return f;
 }
 
 // A frame no code block holds any more is emptied and kept for the next call.
-void Interpreter::give_back(FramePtr f) {
+void Interpreter::give_back(FramePtr& f) {
     if (f.use_count() != 1 || spare_frames_.size() >= kSpareFrames) return;
-    f->slots.clear();
+    for (Value& v : f->slots) v = Value();
     f->outer.reset();
     spare_frames_.push_back(std::move(f));
 }
@@ -205,7 +200,7 @@ void Interpreter::give_back(FramePtr f) {
 Value Interpreter::call(const ProcDef& p, Args& args) {
     if (rt_.procs().depth() > kMaxDepth)
         throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
-    ProcFrame frame(rt_, p.name);
+    ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     FileScope file(*this, p.file.get());
     const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
     FramePtr locals = take_frame(static_cast<std::size_t>(p.frame_size));
@@ -219,7 +214,7 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
         Current(Interpreter& i, FramePtr& l) : in(i), locals(l), saved(i.rt_.swap_frame(std::move(l))) {}
         ~Current() {
             locals = in.rt_.swap_frame(std::move(saved));
-            in.give_back(std::move(locals));
+            in.give_back(locals);
         }
     } current(*this, locals);
     LocalFrame& slots = *rt_.frame();

@@ -133,7 +133,7 @@ private:
     bool find_procedure(const std::string& upper_name);
     void poll_cancel_key();
     FramePtr take_frame(std::size_t slots);
-    void give_back(FramePtr f);
+    void give_back(FramePtr& f);
 
     Runtime& rt_;
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
@@ -150,6 +150,8 @@ private:
     std::set<std::string> looking_;  // names being looked for in files, against loops
     Interpreter* previous_ = nullptr;
 };
+
+inline Runtime& Exec::rt() { return in.rt(); }
 
 // The directory a file path lies in ("." for a bare name).
 std::string dir_of(const std::string& path);

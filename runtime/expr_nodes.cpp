@@ -35,7 +35,7 @@ struct Literal : Node {
     explicit Literal(Value x) : v(std::move(x)) {}
     bool safe(const Procedures&) const override { return true; }
     Value eval(Ctx&) const override { return v; }
-    const Value* peek(Ctx&, Value&) const override { return &v; }
+    const Value& value(Ctx&, Value&) const override { return v; }
     bool pure() const override { return true; }
 };
 
@@ -46,11 +46,11 @@ struct Variable : Node {
     bool safe(const Procedures&) const override { return true; }
     Value eval(Ctx& cx) const override {
         Value scratch;
-        return *peek(cx, scratch);
+        return value(cx, scratch);
     }
-    const Value* peek(Ctx& cx, Value& scratch) const override {
+    const Value& value(Ctx& cx, Value& scratch) const override {
         for (;;) {
-            if (const Value* v = cx.rt.vars().lookup_key(key, scratch, found)) return v;
+            if (const Value* v = cx.rt.vars().lookup_key(key, scratch, found)) return *v;
             undefined(cx, "undefined identifier", name);
         }
     }
@@ -76,12 +76,12 @@ struct LocalVar : Node {
     Value* slot(Ctx& cx) const {
         LocalFrame* f = cx.rt.frame();
         if (f && depth) f = f->up(depth);
-        if (!f || static_cast<std::size_t>(index) >= f->slots.size())
+        if (!f || f->slots.begin() + index >= f->slots.end())
             throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
-        return &f->slots[static_cast<std::size_t>(index)];
+        return &f->slots.begin()[index];
     }
     Value eval(Ctx& cx) const override { return *slot(cx); }
-    const Value* peek(Ctx& cx, Value&) const override { return slot(cx); }
+    const Value& value(Ctx& cx, Value&) const override { return *slot(cx); }
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx& cx, Value v) const override { *slot(cx) = std::move(v); }
@@ -94,7 +94,7 @@ struct StaticVar : Node {
     std::string name;
     StaticVar(std::shared_ptr<Value> c, std::string n) : cell(std::move(c)), name(std::move(n)) {}
     Value eval(Ctx&) const override { return *cell; }
-    const Value* peek(Ctx&, Value&) const override { return cell.get(); }
+    const Value& value(Ctx&, Value&) const override { return *cell; }
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx&, Value v) const override { *cell = std::move(v); }
@@ -169,6 +169,7 @@ struct Call : Node {
     std::string name, key;
     std::vector<NodePtr> args;
     std::vector<bool> by_ref;
+    bool any_by_ref = false;
     mutable const Procedure* cached = nullptr;  // what the name found, while the registry is unchanged
     mutable uint64_t cached_generation = 0;
     bool safe(const Procedures& p) const override {
@@ -186,8 +187,9 @@ struct Call : Node {
             }
             if (const Procedure* p = cached) {
                 Value out = (*p)(values);
-                for (std::size_t i = 0; i < by_ref.size() && i < values.size(); ++i)
-                    if (by_ref[i]) args[i]->assign(cx, std::move(values[i]));
+                if (any_by_ref)
+                    for (std::size_t i = 0; i < by_ref.size() && i < values.size(); ++i)
+                        if (by_ref[i]) args[i]->assign(cx, std::move(values[i]));
                 return out;
             }
             undefined(cx, "missing EXTERNAL", name);
@@ -342,7 +344,8 @@ namespace {
 struct Binary : Node {
     Op op;
     NodePtr l, r;
-    bool right_pure = false;  // of r, fixed when the node is made
+    bool right_pure = false;             // of r, fixed when the node is made
+    const Value* right_literal = nullptr;  // r's value when r is a literal
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
     Value eval(Ctx& cx) const override {
@@ -358,7 +361,7 @@ struct Binary : Node {
         const Value& a = *pa;
         if (a.is_number()) {
             // Numbers on both sides: the common case of loops, without the general dispatch.
-            const Value& b = r->value(cx, sb);
+            const Value& b = right_literal ? *right_literal : r->value(cx, sb);
             if (b.is_number() && !(lent && cx.raises != raises)) {
                 double x = a.num(), y = b.num();
                 switch (op) {
@@ -573,6 +576,7 @@ NodePtr make_call(std::string name, std::vector<NodePtr> args, std::vector<bool>
     n->key = upper_text(name);
     n->name = std::move(name);
     n->args = std::move(args);
+    n->any_by_ref = std::find(by_ref.begin(), by_ref.end(), true) != by_ref.end();
     n->by_ref = std::move(by_ref);
     return n;
 }
@@ -588,6 +592,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     n->l = std::move(l);
     n->r = std::move(r);
     n->right_pure = n->r->pure();
+    if (auto* lit = dynamic_cast<const Literal*>(n->r.get())) n->right_literal = &lit->v;
     return n;
 }
 NodePtr make_unary(UOp op, NodePtr x) {

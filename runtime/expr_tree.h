@@ -29,9 +29,12 @@ void undefined(Ctx& cx, const std::string& info, const std::string& shown);
 struct Node {
     virtual ~Node() = default;
     virtual Value eval(Ctx& cx) const = 0;
-    // The value in place, for nodes that hold or name one; saves a copy
-    // in operators. scratch may receive it when it cannot be lent.
-    virtual const Value* peek(Ctx&, Value&) const { return nullptr; }
+    // The value in place, for nodes that hold or name one (saves a copy in
+    // operators); the others evaluate into scratch and return that.
+    virtual const Value& value(Ctx& cx, Value& scratch) const {
+        scratch = eval(cx);
+        return scratch;
+    }
     // True when evaluating runs no code that could declare variables or
     // move a record (short of an error handler).
     virtual bool pure() const { return false; }
@@ -50,11 +53,6 @@ struct Node {
     virtual bool is_name() const { return false; }
     virtual std::string memvar_name() const { return ""; }
 
-    const Value& value(Ctx& cx, Value& scratch) const {
-        if (const Value* v = peek(cx, scratch)) return *v;
-        scratch = eval(cx);
-        return scratch;
-    }
     bool parenthesized = false;
 };
 using NodePtr = std::unique_ptr<Node>;

@@ -1,5 +1,8 @@
 #include "runtime/procedures.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "formats/textfns.h"
 #include "runtime/runtime.h"
 
@@ -40,19 +43,34 @@ bool Procedures::is_safe(std::string_view name) const {
 bool Procedures::defined(std::string_view name) const { return table_.count(upper(name)) > 0; }
 
 std::string Procedures::procname(int level) const {
-    if (level < 0 || static_cast<std::size_t>(level) >= stack_.size()) return "";
-    return stack_[stack_.size() - 1 - static_cast<std::size_t>(level)].name;
+    if (level < 0 || static_cast<std::size_t>(level) >= depth_) return "";
+    return stack_[depth_ - 1 - static_cast<std::size_t>(level)].name();
 }
 
 int Procedures::procline(int level, int current_line) const {
     if (level == 0) return current_line;
-    if (level < 0 || static_cast<std::size_t>(level) >= stack_.size()) return 0;
-    return stack_[stack_.size() - static_cast<std::size_t>(level)].caller_line;
+    if (level < 0 || static_cast<std::size_t>(level) >= depth_) return 0;
+    return stack_[depth_ - static_cast<std::size_t>(level)].caller_line;
 }
 
-ProcFrame::ProcFrame(Runtime& rt, std::string name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
-    bool is_upper = std::none_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
-    rt_.procs().push(is_upper ? std::move(name) : upper(name), caller_line_);
+void Procedures::push(std::string_view name, int caller_line) {
+    if (depth_ == stack_.size()) stack_.emplace_back();
+    Active& a = stack_[depth_++];
+    a.copied.assign(name);
+    a.kept = nullptr;
+    a.caller_line = caller_line;
+    // Names of the language's procedures come in upper case already.
+    bool plain = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && !(c >= 'a' && c <= 'z'); });
+    if (!plain)
+        for (char& c : a.copied) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+ProcFrame::ProcFrame(Runtime& rt, std::string_view name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
+    rt_.procs().push(name, caller_line_);
+}
+
+ProcFrame::ProcFrame(Runtime& rt, KeptName name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
+    rt_.procs().push_kept(name.upper_name, caller_line_);
 }
 
 ProcFrame::~ProcFrame() {

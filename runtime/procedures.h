@@ -63,14 +63,24 @@ public:
 
     // The stack of active procedures, innermost last, each with the line
     // its caller stood at.
-    void push(std::string name, int caller_line = 0) { stack_.push_back({std::move(name), caller_line}); }
-    void pop() { stack_.pop_back(); }
+    // The name is kept in upper case. Entries stay allocated when popped, so
+    // a call in a loop or a recursion copies its name into one of them.
+    void push(std::string_view name, int caller_line = 0);
+    // The same for a name in upper case that outlives the entry (a
+    // program's procedure): nothing is copied.
+    void push_kept(const std::string& upper_name, int caller_line) {
+        if (depth_ == stack_.size()) stack_.emplace_back();
+        Active& a = stack_[depth_++];
+        a.kept = &upper_name;
+        a.caller_line = caller_line;
+    }
+    void pop() { --depth_; }
     // PROCNAME(level): 0 the innermost; "" beyond the outermost.
     std::string procname(int level = 0) const;
     // PROCLINE(level): current_line for 0, else the line the procedure
     // `level` steps out stands at; 0 beyond the outermost.
     int procline(int level, int current_line) const;
-    std::size_t depth() const { return stack_.size(); }
+    std::size_t depth() const { return depth_; }
 
     // Argument lists kept from earlier calls, so that a call in a loop or a
     // recursion allocates none once it has run; use SpareArgs.
@@ -94,11 +104,14 @@ private:
         Safety safety;
     };
     struct Active {
-        std::string name;
+        std::string copied;                  // the name, when it was copied
+        const std::string* kept = nullptr;  // the name, when it outlives the entry
         int caller_line;
+        const std::string& name() const { return kept ? *kept : copied; }
     };
     std::unordered_map<std::string, Entry> table_;
-    std::vector<Active> stack_;
+    std::vector<Active> stack_;  // the first depth_ are active
+    std::size_t depth_ = 0;
     Finder finder_;
     uint64_t generation_ = 0;
 };
@@ -119,7 +132,12 @@ class Runtime;
 // while this object does.
 class ProcFrame {
 public:
-    ProcFrame(Runtime& rt, std::string name);  // also keeps the caller's line
+    ProcFrame(Runtime& rt, std::string_view name);  // also keeps the caller's line
+    // For a name in upper case that lives longer than the frame.
+    struct KeptName {
+        const std::string& upper_name;
+    };
+    ProcFrame(Runtime& rt, KeptName name);
     ~ProcFrame();
     ProcFrame(const ProcFrame&) = delete;
     ProcFrame& operator=(const ProcFrame&) = delete;
