@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "formats/binio.h"
@@ -124,34 +125,73 @@ int remove_interrupted_writes(const std::string& dir) {
     return removed;
 }
 
-bool write_file_atomically(const std::string& path, std::string_view bytes) {
-    std::string target = target_of(path);
-    std::string temp = target + std::string(kTempMark) + std::string(kTempLetters, 'X');
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : target_(target_of(path)), temp_(target_ + std::string(kTempMark) + std::string(kTempLetters, 'X')) {
+    fd_ = mkstemp(temp_.data());
+    if (fd_ < 0) {
         // A directory the user may not write can still hold a file they may.
-        if (errno == EACCES || errno == EPERM) return rewrite_in_place(target, bytes, errno);
-        return false;
+        if (errno == EACCES || errno == EPERM) in_place_why_ = errno;
+        else error_ = errno;
+        temp_.clear();
+        return;
     }
     struct stat st;
     mode_t mode;
-    if (stat(target.c_str(), &st) == 0) {
+    if (stat(target_.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = closed_after(fd, fchmod(fd, mode) == 0 && bin::write_all(fd, bytes) && fsync(fd) == 0) &&
-              rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        int e = errno;
-        unlink(temp.c_str());
-        errno = e;
+    if (fchmod(fd_, mode) != 0) error_ = errno;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    const int e = errno;  // a failed commit's reason stays for its caller
+    if (fd_ >= 0) close(fd_);
+    if (!temp_.empty()) unlink(temp_.c_str());
+    errno = e;
+}
+
+void AtomicFileWriter::append(std::string_view bytes) {
+    if (error_) return;
+    if (in_place_why_ || pending_.size() + bytes.size() < kPiece) {
+        pending_.append(bytes);
+        return;
+    }
+    write_pending();
+    if (error_) return;
+    if (bytes.size() >= kPiece) {
+        if (!bin::write_all(fd_, bytes)) error_ = errno;
+    } else {
+        pending_.append(bytes);
+    }
+}
+
+void AtomicFileWriter::write_pending() {
+    if (!pending_.empty() && !bin::write_all(fd_, pending_)) error_ = errno;
+    pending_.clear();
+}
+
+bool AtomicFileWriter::commit() {
+    if (in_place_why_) return rewrite_in_place(target_, pending_, in_place_why_);
+    if (!error_) write_pending();
+    if (error_) {
+        errno = error_;
         return false;
     }
+    const int fd = std::exchange(fd_, -1);
+    if (!closed_after(fd, fsync(fd) == 0) || rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    temp_.clear();
     // The rename is on the disk only once the directory is.
-    return sync_directory_of(target);
+    return sync_directory_of(target_);
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes) {
+    AtomicFileWriter w(path);
+    w.append(bytes);
+    return w.commit();
 }
 
 namespace {

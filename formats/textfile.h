@@ -29,6 +29,31 @@ std::string memo_text_of(std::string bytes);
 // part new).
 bool write_file_atomically(const std::string& path, std::string_view bytes);
 
+// The same replace for a text made piece by piece (a listing TO FILE): the
+// pieces go to the temporary file as they come, 64 KiB at a time, so the
+// whole text is never held. commit() is write_file_atomically's last steps,
+// with its answer; a writer dropped without commit() removes its temporary
+// file and leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void append(std::string_view bytes);
+    bool commit();
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    void write_pending();
+    std::string target_, temp_;
+    int fd_ = -1;
+    int error_ = 0;          // errno of the first failure
+    int in_place_why_ = 0;   // no file may be made beside it (errno): kept whole, written over it at commit
+    std::string pending_;
+};
+
 // NAME.vkXXXXXX: the temporary file of a whole-file write of NAME, left
 // behind when the write was cut short (the program killed, the machine
 // down). Never a file of the user's: directory listings leave it out.

@@ -87,7 +87,10 @@ bool ListingTarget::take(Parse& p) {
 
 ListingSink::ListingSink(Runtime& rt, const ListingTarget& to, bool pause)
     : rt_(rt), printer_(to.printer), pause_(pause) {
-    if (to.file.ok()) path_ = rt.areas().table_path(to.file.eval(rt).text(), "TXT");
+    if (to.file.ok()) {
+        path_ = rt.areas().table_path(to.file.eval(rt).text(), "TXT");
+        file_.emplace(path_);
+    }
 }
 
 namespace {
@@ -101,8 +104,8 @@ void ListingSink::run(const std::function<void(const LineSink&)>& produce) {
         produce(sink());
     } catch (const ListingStopped&) {
     }
-    if (path_.empty()) return;
-    if (!write_file_atomically(path_, text_))
+    if (!file_) return;
+    if (!file_->commit())
         raise_error(rt_, RunError{kMiscError, "write error: " + path_, "LIST", {Value(path_)}});
 }
 
@@ -124,7 +127,10 @@ void ListingSink::page(std::string_view line) {
 }
 
 LineSink ListingSink::sink() {
-    if (!path_.empty()) return [this](std::string_view line) { text_.append(line).append("\r\n"); };
+    if (file_) return [this](std::string_view line) {
+        file_->append(line);
+        file_->append("\r\n");
+    };
     if (printer_) return [this](std::string_view line) { rt_.printer().write_text(std::string(line) + "\r\n"); };
     // Only a screen someone reads pauses: not standard output, not with the console off.
     if (pause_ && !rt_.console().active() && rt_.settings().on(Setting::Console))

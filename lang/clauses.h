@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formats/textfile.h"
 #include "lang/commands.h"
 #include "lang/parse.h"
 #include "runtime/table_ops/listing.h"
@@ -79,7 +81,7 @@ private:
     bool pause_;
     int rows_ = 0;  // screen rows written since the last pause
     std::string path_;
-    std::string text_;
+    std::optional<AtomicFileWriter> file_;  // TO FILE
 };
 
 }  // namespace vk::lang

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,47 @@ TEST(WriteFileAtomically, ANewFileInSuchADirectoryIsRefusedWithTheReason) {
     chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A text written piece by piece, across the writer's 64 KiB pieces: the
+// old file stands until the commit, and a writer dropped before it leaves
+// the old file and no temporary one.
+TEST(AtomicFileWriter, PiecesReplaceTheFileOnlyAtTheCommit) {
+    Dir dir;
+    const std::string file = dir.file("LIST.TXT");
+    write_text(file, "old");
+    auto files_in_dir = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) n += e.is_regular_file();
+        return n;
+    };
+    std::string expected;
+    {
+        AtomicFileWriter w(file);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string line = "line " + std::to_string(i) + "\r\n";
+            w.append(line);
+            expected += line;
+        }
+        w.append(std::string(200000, 'x'));  // one piece larger than the buffer
+        expected += std::string(200000, 'x');
+        EXPECT_EQ(read_text(file), "old");
+        EXPECT_EQ(files_in_dir(), 2);
+        EXPECT_TRUE(w.commit());
+    }
+    EXPECT_EQ(read_text(file), expected);
+    EXPECT_EQ(files_in_dir(), 1);
+    {
+        AtomicFileWriter w(file);
+        w.append(std::string(100000, 'y'));
+    }
+    EXPECT_EQ(read_text(file), expected);
+    EXPECT_EQ(files_in_dir(), 1);
+
+    AtomicFileWriter nowhere(dir.file("NO/SUCH/DIR.TXT"));
+    nowhere.append("text");
+    EXPECT_FALSE(nowhere.commit());
+    EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace
