@@ -12,6 +12,7 @@
 #include "runtime/table_ops/derive.h"
 #include "runtime/table_ops/locate.h"
 #include "runtime/table_ops/maintenance.h"
+#include "runtime/table_ops/status.h"
 #include "runtime/table_ops/structure.h"
 #include "runtime/table_ops/transfer.h"
 
@@ -479,16 +480,20 @@ StatementPtr parse_totals(Parse& p) {
 }
 
 // LIST | DISPLAY [exprs] [OFF] [scope] [TO PRINTER | TO FILE f];
-// DISPLAY STRUCTURE
+// LIST | DISPLAY STRUCTURE | STATUS [TO ...]
 template <bool Display>
 StatementPtr parse_list(Parse& p) {
-    if (p.word("STRUCTURE")) {
+    const bool structure = p.word("STRUCTURE");
+    if (structure || p.word("STATUS")) {
         ListingTarget to;
         if (p.word("TO")) to.take(p);
         expect_end(p);
-        return simple([to = std::move(to)](Exec& ex) {
+        return simple([to = std::move(to), structure](Exec& ex) {
             ListingSink out(ex.rt(), to, Display);
-            out.run([&](const LineSink& sink) { display_structure(ex.rt(), sink); });
+            out.run([&](const LineSink& sink) {
+                if (structure) display_structure(ex.rt(), sink);
+                else list_status(ex.rt(), sink);
+            });
             return Flow::Next;
         });
     }

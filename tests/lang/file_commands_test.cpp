@@ -1,5 +1,6 @@
-// The file commands (DIR, TYPE, RENAME, ERASE / DELETE FILE), SET DEFAULT
-// and the switches that change what listings show (SET HEADING, SET TALK).
+// The file commands (DIR, TYPE, RENAME, ERASE / DELETE FILE), SET DEFAULT,
+// the switches that change what listings show (SET HEADING, SET TALK), and
+// LIST STATUS.
 #include <gtest/gtest.h>
 
 #include "lang_support.h"
@@ -110,6 +111,42 @@ SET DEFAULT TO
     EXPECT_EQ(r.result.status, 0) << r.result.message;
     EXPECT_NE(r.out.find("INSUB.DBF       KEEP.TXT\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(".F. .T.\n"), std::string::npos) << r.out;
+}
+
+TEST(FilePrograms, ListStatusNamesTheOpenTablesAndTheSettings) {
+    ProgramRun r = run_source(std::string(kTable) + R"(
+DBCREATE("KIDS", s)
+USE KIDS NEW
+INDEX ON N TO KIDN
+SELECT NUMS
+INDEX ON NAME TO BYNAME
+INDEX ON N TO BYN
+SET INDEX TO BYNAME, BYN
+SET ORDER TO 2
+SET FILTER TO N > 0
+SET RELATION TO N INTO KIDS
+SET MARGIN TO 3
+SET WRAP ON
+LIST STATUS
+)");
+    EXPECT_EQ(r.result.status, 0) << r.result.message;
+    EXPECT_EQ(r.out,
+              "Work area 1 (selected): NUMS.DBF  Alias: NUMS\n"
+              "         Index: BYNAME.NTX  Key: NAME\n"
+              "  Master index: BYN.NTX  Key: N\n"
+              "        Filter: N > 0\n"
+              "      Relation: N into KIDS\n"
+              "Work area 2: KIDS.DBF  Alias: KIDS\n"
+              "  Master index: KIDN.NTX  Key: N\n"
+              "\n"
+              "Default directory: the current one\n"
+              "Print destination: the printer device\n"
+              "Alternate file: none\n"
+              "Margin: 3  Device: SCREEN  Delimiters: ::\n"
+              "ALTERNATE OFF   BELL ON         CENTURY OFF     CONFIRM OFF     CONSOLE ON\n"
+              "CURSOR ON       DELETED OFF     DELIMITERS OFF  ESCAPE ON       EXACT OFF\n"
+              "EXCLUSIVE ON    FIXED OFF       INTENSITY ON    PRINT OFF       SCOREBOARD ON\n"
+              "SOFTSEEK OFF    UNIQUE OFF      WRAP ON\n");
 }
 
 }  // namespace
