@@ -87,28 +87,38 @@ std::size_t without_soft_breaks_size(const std::string& result) {
     return result.size() - 2 * soft;
 }
 
+// One editor call per iteration over the keys `queue` hands it, each with
+// a history of its own, ended by Ctrl-W; the result must hold the text and
+// every typed byte (less the editor's soft breaks).
+template <class Queue>
+void time_editor_calls(benchmark::State& state, ProgramEditor& ed, std::size_t expected_size, Queue queue) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        vk::edit::History history;
+        ed.o.history = &history;
+        queue();
+        ed.term->key(23);  // Ctrl-W
+        state.ResumeTiming();
+        std::string result = vk::memoedit(ed.o);
+        benchmark::DoNotOptimize(result.data());
+        state.PauseTiming();
+        if (without_soft_breaks_size(result) != expected_size) {
+            state.SkipWithError("the typed keys did not all arrive");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
 // A thousand characters typed in the middle of the text, through the whole
 // key loop, colours drawn and every step kept for undo.
 void BM_KeyWithColoursIn1MiB(benchmark::State& state) {
     const std::string text = program_text();
     ProgramEditor ed(text);
     const std::string typed = "x = \"typed\" + 12 ";
-    for (auto _ : state) {
-        state.PauseTiming();
-        vk::edit::History history;
-        ed.o.history = &history;
+    time_editor_calls(state, ed, text.size() + kKeys, [&] {
         for (int i = 0; i < kKeys; ++i) ed.term->key(static_cast<unsigned char>(typed[i % typed.size()]));
-        ed.term->key(23);  // Ctrl-W
-        state.ResumeTiming();
-        std::string result = vk::memoedit(ed.o);
-        benchmark::DoNotOptimize(result.data());
-        state.PauseTiming();
-        if (without_soft_breaks_size(result) != text.size() + kKeys) {
-            state.SkipWithError("the typed keys did not all arrive");
-            break;
-        }
-        state.ResumeTiming();
-    }
+    });
     state.counters["per_key"] = benchmark::Counter(
         static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -122,23 +132,9 @@ void BM_PasteIn1MiB(benchmark::State& state) {
     ProgramEditor ed(text);
     std::string pasted;
     for (int i = 0; pasted.size() < 10000; ++i) pasted += i % 61 == 60 ? '\r' : static_cast<char>('a' + i % 26);
+    // Each line break comes in as CR LF.
     const std::size_t typed_bytes = pasted.size() + static_cast<std::size_t>(std::count(pasted.begin(), pasted.end(), '\r'));
-    for (auto _ : state) {
-        state.PauseTiming();
-        vk::edit::History history;
-        ed.o.history = &history;
-        ed.rt.keyboard().type_text(pasted);
-        ed.term->key(23);  // Ctrl-W
-        state.ResumeTiming();
-        std::string result = vk::memoedit(ed.o);
-        benchmark::DoNotOptimize(result.data());
-        state.PauseTiming();
-        if (without_soft_breaks_size(result) != text.size() + typed_bytes) {
-            state.SkipWithError("the pasted text did not all arrive");
-            break;
-        }
-        state.ResumeTiming();
-    }
+    time_editor_calls(state, ed, text.size() + typed_bytes, [&] { ed.rt.keyboard().type_text(pasted); });
     state.counters["per_key"] = benchmark::Counter(
         static_cast<double>(pasted.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
