@@ -14,6 +14,8 @@ const CommandTable& commands() {
         register_screen_statements(t);
         register_print_statements(t);
         register_file_statements(t);
+        register_setting_statements(t);
+        register_unavailable_statements(t);
         return t;
     }();
     return table;

@@ -36,5 +36,7 @@ void register_table_statements(CommandTable& t);
 void register_screen_statements(CommandTable& t);
 void register_file_statements(CommandTable& t);
 void register_print_statements(CommandTable& t);
+void register_setting_statements(CommandTable& t);
+void register_unavailable_statements(CommandTable& t);
 
 }  // namespace vk::lang

@@ -145,11 +145,6 @@ StatementPtr parse_external(Parse& p) {
     return simple([](Exec&) { return Flow::Next; });
 }
 
-StatementPtr parse_call(Parse& p) {
-    p.error("CALL is not available: no routines in C or assembler can be linked into VELKAN");
-    return nullptr;
-}
-
 StatementPtr parse_set_procedure(Parse& p) {
     if (!p.word("TO")) {
         p.error("expected TO");
@@ -176,7 +171,6 @@ void register_console_statements(CommandTable& t) {
     t.add("RUN", parse_run);
     t.add("!", parse_run);
     t.add("EXTERNAL", parse_external);
-    t.add("CALL", parse_call);
     t.add("SET PROCEDURE", parse_set_procedure);
 }
 

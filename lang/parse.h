@@ -101,6 +101,9 @@ public:
     const StatementMaker* match(Parse& p) const;
     // Whether the word begins a statement of the table (so "IF (x)" is not a call).
     bool is_keyword(std::string_view word) const;
+    // Whether a statement's keywords ("SET FORMAT", "USE") have a parser:
+    // their own, or one of their first word alone.
+    bool knows(std::string_view keywords) const;
 
 private:
     struct Entry {

@@ -62,6 +62,19 @@ namespace {
 bool symbolic(const std::string& k) { return !k.empty() && !ident_start(k[0]); }
 }  // namespace
 
+bool CommandTable::knows(std::string_view keywords) const {
+    std::string k = upper(keywords);
+    std::size_t space = k.find(' ');
+    std::string first = k.substr(0, space);
+    std::string second = space == std::string::npos ? "" : k.substr(space + 1, k.find(' ', space + 1) - space - 1);
+    for (const Entry& e : entries_) {
+        if (symbolic(e.first) ? first.compare(0, e.first.size(), e.first) != 0 : !keyword_matches(first, e.first))
+            continue;
+        if (e.second.empty() || (!second.empty() && keyword_matches(second, e.second))) return true;
+    }
+    return false;
+}
+
 const StatementMaker* CommandTable::match(Parse& p) const {
     std::size_t start = p.cursor();
     std::string_view rest = p.rest();

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "lang/interpreter.h"
+#include "lang/not_available.h"
 #include "runtime/errors.h"
 #include "formats/textfns.h"
 
@@ -93,7 +94,12 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
             if (defined.count(c.name) || files.count(c.name) || rt.procs().defined(c.name)) continue;
             if (programs && programs(c.name)) continue;
             Diagnostic d = c.where;
-            d.message = "no procedure or function " + c.name + " is defined";
+            if (const Unavailable* u = unavailable_function(c.name)) {
+                d.warning = false;
+                d.message = not_available_message(*u, true);
+            } else {
+                d.message = "no procedure or function " + c.name + " is defined";
+            }
             out.push_back(d);
         }
     }

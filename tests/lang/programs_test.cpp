@@ -447,6 +447,21 @@ SET PROCEDURE TO LIB
      "Grüße ½ ╔═╗          1\n"},
     {"a_character_without_a_code_page_form_stops_the_run", "? 1\n? \"5 €\"", "", 2,
      "velkan: cannot read MAIN.PRG: line 2: '€' has no code page 437 form"},
+    {"set_century_exact_and_default", R"(d := CTOD("03/15/2024")
+SET CENTURY ON
+? DTOC(d), "abc" = "ab"
+SET CENTURY OFF
+SET EXACT ON
+? DTOC(d), "abc" = "ab"
+RUN mkdir SUB
+RUN printf x > SUB/IN.TXT
+SET DEFAULT TO SUB
+? FILE("IN.TXT")
+SET DEFAULT TO
+? FILE("IN.TXT")
+SET SAFETY OFF
+SET TALK OFF
+SET TYPEAHEAD TO 20)", "03/15/2024 .T.\n03/15/24 .F.\n.T.\n.F.\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, Programs, ::testing::ValuesIn(kFiles), case_name);
 

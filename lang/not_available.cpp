@@ -1,0 +1,63 @@
+#include "lang/not_available.h"
+
+#include <string>
+
+#include "lang/commands.h"
+
+namespace vk::lang {
+
+namespace {
+
+constexpr std::string_view kNoScreenModes = "the screen is always 25 rows of 80 columns";
+constexpr std::string_view kNoFunctionKeys = "the function keys have no labels or programmed texts here";
+
+const Unavailable kFunctions[] = {
+    {"FKLABEL", kNoFunctionKeys},
+    {"FKMAX", kNoFunctionKeys},
+    {"NOSNOW", "there is no CGA snow to suppress on a terminal"},
+    {"SETMODE", kNoScreenModes},
+    {"WORD", "it only serves CALL, which cannot link routines into VELKAN"},
+    {"FIELDBLOCK", "not built yet: write the block, {|v| IIF(v == NIL, name, name := v)}"},
+    {"MEMVARBLOCK", "not built yet: write the block, {|v| IIF(v == NIL, name, name := v)}"},
+    {"MLPOS", "not built yet"},
+    {"SET", "not built yet: use the SET statements and SETCANCEL(), SETCURSOR()"},
+};
+
+const Unavailable kStatements[] = {
+    {"CALL", "no routines in C or assembler can be linked into VELKAN"},
+    {"COPY FILE", "not built yet: use MEMOWRIT(to, MEMOREAD(from)) or RUN cp"},
+    {"SET DATE", "dates are always written MM/DD/YY (or MM/DD/YYYY with SET CENTURY ON)"},
+    {"SET EPOCH", "a two-digit year always lies in the 1900s"},
+    {"SET FIXED", "numbers show the decimals they have, whatever SET DECIMALS says"},
+    {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
+    {"SET FUNCTION", kNoFunctionKeys},
+    {"SET PATH", "files are looked for in the current directory and SET DEFAULT's only"},
+};
+
+}  // namespace
+
+std::span<const Unavailable> unavailable_functions() { return kFunctions; }
+std::span<const Unavailable> unavailable_statements() { return kStatements; }
+
+const Unavailable* unavailable_function(std::string_view upper_name) {
+    for (const Unavailable& u : kFunctions)
+        if (u.name == upper_name) return &u;
+    return nullptr;
+}
+
+std::string not_available_message(const Unavailable& u, bool function) {
+    return std::string(u.name) + (function ? "()" : "") + " is not available: " + std::string(u.why);
+}
+
+void register_unavailable_statements(CommandTable& t) {
+    for (const Unavailable& u : kStatements) {
+        t.add(u.name, [&u](Parse& p) -> StatementPtr {
+            p.set_cursor(0);  // the statement as a whole
+            p.error(not_available_message(u, false));
+            p.skip_rest();
+            return nullptr;
+        });
+    }
+}
+
+}  // namespace vk::lang
