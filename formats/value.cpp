@@ -22,14 +22,14 @@ int compare_bytes(std::string_view a, std::string_view b) {
 
 Value Value::memo(std::string s) {
     Value v(std::move(s));
-    v.type_ = Type::Memo;
+    v.tag_ = tag_of(Type::Memo, -1);
     return v;
 }
 
 Value Value::array(std::size_t n) { return Value(std::make_shared<Array>(n)); }
 
 void Value::copy_owned(const Value& o) {
-    switch (o.type_) {
+    switch (o.type_of_tag()) {
         case Type::Array: new (&array_) ArrayRef(o.array_); break;
         case Type::Block: new (&block_) BlockRef(o.block_); break;
         default: new (&text_) std::string(o.text_); break;
@@ -38,7 +38,7 @@ void Value::copy_owned(const Value& o) {
 
 // The moved-from value keeps its type with nothing in it.
 void Value::move_owned(Value&& o) noexcept {
-    switch (o.type_) {
+    switch (o.type_of_tag()) {
         case Type::Array: new (&array_) ArrayRef(std::move(o.array_)); break;
         case Type::Block: new (&block_) BlockRef(std::move(o.block_)); break;
         default: new (&text_) std::string(std::move(o.text_)); break;
@@ -46,7 +46,7 @@ void Value::move_owned(Value&& o) noexcept {
 }
 
 void Value::destroy_owned() noexcept {
-    switch (type_) {
+    switch (type_of_tag()) {
         case Type::Array: array_.~ArrayRef(); break;
         case Type::Block: block_.~BlockRef(); break;
         default: text_.~basic_string(); break;
@@ -57,8 +57,7 @@ void Value::assign_owned(const Value& o) {
     // A text given a text keeps its buffer (a field read record after record).
     if (is_text() && o.is_text()) {
         text_ = o.text_;
-        type_ = o.type_;
-        decimals_ = o.decimals_;
+        tag_ = o.tag_;
         return;
     }
     Value copy(o);  // o may live inside what this value owns (an array's element)
@@ -68,15 +67,13 @@ void Value::assign_owned(const Value& o) {
 void Value::assign_owned(Value&& o) noexcept {
     if (is_text() && o.is_text()) {
         text_ = std::move(o.text_);
-        type_ = o.type_;
-        decimals_ = o.decimals_;
+        tag_ = o.tag_;
         return;
     }
     // o may live inside what this value owns: take it out before letting go.
     Value taken(std::move(o));
     if (owns()) destroy_owned();
-    type_ = taken.type_;
-    decimals_ = taken.decimals_;
+    tag_ = taken.tag_;
     if (taken.owns()) move_owned(std::move(taken));
     else s_ = taken.s_;
 }
@@ -90,16 +87,16 @@ std::string& Value::text_ref() {
 
 const ArrayRef& Value::array_ref() const {
     static const ArrayRef none;
-    return type_ == Type::Array ? array_ : none;
+    return type_of_tag() == Type::Array ? array_ : none;
 }
 
 const BlockRef& Value::block() const {
     static const BlockRef none;
-    return type_ == Type::Block ? block_ : none;
+    return type_of_tag() == Type::Block ? block_ : none;
 }
 
 Array& Value::arr() const {
-    if (type_ == Type::Array && array_) return *array_;
+    if (type_of_tag() == Type::Array && array_) return *array_;
     kEmptyArray.clear();
     return kEmptyArray;
 }

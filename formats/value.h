@@ -43,33 +43,32 @@ enum class Type : char {
 // values of arithmetic and loops never touch the heap.
 class Value {
 public:
-    Value() : type_(Type::Undefined) { s_.num = 0.0; }
-    Value(const char* s) : type_(Type::Text) { new (&text_) std::string(s); }
-    Value(std::string s) : type_(Type::Text) { new (&text_) std::string(std::move(s)); }
-    Value(std::string_view s) : type_(Type::Text) { new (&text_) std::string(s); }
-    Value(double n) : type_(Type::Number) { s_.num = n; }
+    Value() : tag_(tag_of(Type::Undefined, -1)) { s_.num = 0.0; }
+    Value(const char* s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(s); }
+    Value(std::string s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(std::move(s)); }
+    Value(std::string_view s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(s); }
+    Value(double n) : tag_(tag_of(Type::Number, -1)) { s_.num = n; }
     Value(int n) : Value(static_cast<double>(n)) {}
     Value(long n) : Value(static_cast<double>(n)) {}
     Value(long long n) : Value(static_cast<double>(n)) {}
     Value(unsigned n) : Value(static_cast<double>(n)) {}
     Value(std::size_t n) : Value(static_cast<double>(n)) {}
-    Value(bool b) : type_(Type::Logical) { s_.logical = b; }
-    Value(Date d) : type_(Type::Date) { s_.date = d; }
-    Value(ArrayRef a) : type_(Type::Array) { new (&array_) ArrayRef(std::move(a)); }
-    Value(BlockRef b) : type_(Type::Block) { new (&block_) BlockRef(std::move(b)); }
+    Value(bool b) : tag_(tag_of(Type::Logical, -1)) { s_.logical = b; }
+    Value(Date d) : tag_(tag_of(Type::Date, -1)) { s_.date = d; }
+    Value(ArrayRef a) : tag_(tag_of(Type::Array, -1)) { new (&array_) ArrayRef(std::move(a)); }
+    Value(BlockRef b) : tag_(tag_of(Type::Block, -1)) { new (&block_) BlockRef(std::move(b)); }
 
-    Value(const Value& o) : type_(o.type_), decimals_(o.decimals_) {
+    Value(const Value& o) : tag_(o.tag_) {
         if (o.owns()) copy_owned(o);
         else s_ = o.s_;
     }
-    Value(Value&& o) noexcept : type_(o.type_), decimals_(o.decimals_) {
+    Value(Value&& o) noexcept : tag_(o.tag_) {
         if (o.owns()) move_owned(std::move(o));
         else s_ = o.s_;
     }
     Value& operator=(const Value& o) {
         if (!owns() && !o.owns()) {
-            type_ = o.type_;
-            decimals_ = o.decimals_;
+            tag_ = o.tag_;
             s_ = o.s_;
         } else if (this != &o) {
             assign_owned(o);
@@ -78,8 +77,7 @@ public:
     }
     Value& operator=(Value&& o) noexcept {
         if (!owns() && !o.owns()) {
-            type_ = o.type_;
-            decimals_ = o.decimals_;
+            tag_ = o.tag_;
             s_ = o.s_;
         } else if (this != &o) {
             assign_owned(std::move(o));
@@ -94,42 +92,41 @@ public:
     // A number that remembers how many decimals its text form shows
     // (a numeric field's, a literal's).
     static Value number(double n, int decimals) {
-        Value v(n);
-        v.decimals_ = static_cast<int8_t>(decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals));
-        return v;
+        return Value(n, static_cast<int8_t>(decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals)));
     }
     // A new array of n unset entries.
     static Value array(std::size_t n);
 
-    Type type() const { return type_; }
-    char letter() const { return static_cast<char>(type_); }
+    Type type() const { return type_of_tag(); }
+    char letter() const { return static_cast<char>(type_of_tag()); }
 
-    bool is_undefined() const { return type_ == Type::Undefined; }
-    bool is_text() const { return type_ == Type::Text || type_ == Type::Memo; }
-    bool is_number() const { return type_ == Type::Number; }
-    bool is_date() const { return type_ == Type::Date; }
-    bool is_logical() const { return type_ == Type::Logical; }
-    bool is_array() const { return type_ == Type::Array; }
-    bool is_block() const { return type_ == Type::Block; }
+    bool is_undefined() const { return type_of_tag() == Type::Undefined; }
+    bool is_text() const { return type_of_tag() == Type::Text || type_of_tag() == Type::Memo; }
+    bool is_number() const { return type_of_tag() == Type::Number; }
+    bool is_date() const { return type_of_tag() == Type::Date; }
+    bool is_logical() const { return type_of_tag() == Type::Logical; }
+    bool is_array() const { return type_of_tag() == Type::Array; }
+    bool is_block() const { return type_of_tag() == Type::Block; }
 
     // Accessors: each returns its type's empty value for a value of another
     // type, so callers that checked the type need not check again.
     const std::string& text() const;
     // The text to change in place; a value that is no text becomes an empty one.
     std::string& text_ref();
-    double num() const { return type_ == Type::Number ? s_.num : 0.0; }
-    int decimals() const { return decimals_; }
-    Date date() const { return type_ == Type::Date ? s_.date : Date{}; }
-    bool logical() const { return type_ == Type::Logical && s_.logical; }
+    double num() const { return type_of_tag() == Type::Number ? s_.num : 0.0; }
+    int decimals() const { return decimals_of_tag(); }
+    Date date() const { return type_of_tag() == Type::Date ? s_.date : Date{}; }
+    bool logical() const { return type_of_tag() == Type::Logical && s_.logical; }
     Array& arr() const;
     const ArrayRef& array_ref() const;
     const BlockRef& block() const;
 
 private:
+    Value(double n, int8_t decimals) : tag_(tag_of(Type::Number, decimals)) { s_.num = n; }
     // Texts, memos, arrays and blocks hold an object in the union below.
     bool owns() const {
         constexpr uint32_t kOwning = (1u << ('C' - '@')) | (1u << ('M' - '@')) | (1u << ('A' - '@')) | (1u << ('B' - '@'));
-        return (kOwning >> ((static_cast<unsigned>(type_) - '@') & 31u)) & 1u;
+        return (kOwning >> ((static_cast<unsigned>(type_of_tag()) - '@') & 31u)) & 1u;
     }
     void copy_owned(const Value& o);
     void move_owned(Value&& o) noexcept;
@@ -142,8 +139,16 @@ private:
         bool logical;
         Date date;
     };
-    Type type_;
-    int8_t decimals_ = -1;  // -1: not known, the text form decides
+    // The type (low byte) and the decimals (high byte), written and copied
+    // as one: a value just made is read whole right away (a function's
+    // result), which two separate byte stores would stall.
+    using Tag = uint16_t;
+    static constexpr Tag tag_of(Type t, int decimals) {
+        return static_cast<Tag>(static_cast<uint8_t>(t) | static_cast<Tag>(static_cast<uint8_t>(decimals) << 8));
+    }
+    Type type_of_tag() const { return static_cast<Type>(static_cast<uint8_t>(tag_)); }
+    int8_t decimals_of_tag() const { return static_cast<int8_t>(static_cast<uint8_t>(tag_ >> 8)); }
+    Tag tag_;
     union {
         Scalar s_;
         std::string text_;

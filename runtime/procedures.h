@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -83,22 +84,17 @@ public:
     std::size_t depth() const { return depth_; }
 
     // Argument lists kept from earlier calls, so that a call in a loop or a
-    // recursion allocates none once it has run; use SpareArgs.
-    Args take_args() {
-        if (spare_args_.empty()) return Args();
-        Args a = std::move(spare_args_.back());
-        spare_args_.pop_back();
-        return a;
+    // recursion allocates none once it has run; use SpareArgs. They are
+    // lent and given back in nested order, and never move while lent.
+    Args& take_args() {
+        if (args_lent_ == arg_lists_.size()) arg_lists_.emplace_back();
+        return arg_lists_[args_lent_++];
     }
-    void give_back(Args&& a) {
-        if (spare_args_.size() >= kSpareArgs) return;
-        a.clear();
-        spare_args_.push_back(std::move(a));
-    }
+    void give_back_args() { arg_lists_[--args_lent_].clear(); }
 
 private:
-    static constexpr std::size_t kSpareArgs = 64;
-    std::vector<Args> spare_args_;
+    std::deque<Args> arg_lists_;  // the first args_lent_ are in use
+    std::size_t args_lent_ = 0;
     struct Entry {
         Procedure call;
         Safety safety;
@@ -119,11 +115,11 @@ private:
 // An argument list lent for one call and given back after it.
 struct SpareArgs {
     explicit SpareArgs(Procedures& p) : procs(p), args(p.take_args()) {}
-    ~SpareArgs() { procs.give_back(std::move(args)); }
+    ~SpareArgs() { procs.give_back_args(); }
     SpareArgs(const SpareArgs&) = delete;
     SpareArgs& operator=(const SpareArgs&) = delete;
     Procedures& procs;
-    Args args;
+    Args& args;
 };
 
 class Runtime;
