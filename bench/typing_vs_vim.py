@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Types the same 300 keys (words, an Enter every 60 keys) into the middle of
-the same 64 KB program in VELKAN and in `vim -u NONE`, each in its own
+the same 64 KB program in VELKAN and in `vim -u NONE` (as it starts, and
+with its ruler showing the cursor's line and column), each in its own
 80 x 25 pseudo-terminal (TERM=xterm-256color), and prints for both the
 bytes sent to the terminal and the CPU time per key.
 
@@ -141,8 +142,8 @@ def leave_file_as_it_was(s):
     s.send(b"\x1b[C\r")  # Abort
 
 
-def vim_run(work, env, keys, middle):
-    s = Session(["vim", "-u", "NONE", "-N", "-n", "-i", "NONE", f"+{middle}", "BENCH.PRG"], work, env)
+def vim_run(work, env, keys, middle, options=()):
+    s = Session(["vim", "-u", "NONE", "-N", "-n", "-i", "NONE", *options, f"+{middle}", "BENCH.PRG"], work, env)
     s.wait_for("BENCH.PRG")
     s.settle()
     s.send(b"A")  # append behind the line's text
@@ -205,8 +206,11 @@ def main():
 
         keys = typed_keys(a.keys)
         rows = []
+        # vim -u NONE shows no position; with its ruler on it shows the
+        # line and column as VELKAN's status line does.
         for name, run in (("velkan", lambda k: velkan_run(exe, work, env, k, middle)),
-                          ("vim -u NONE", lambda k: vim_run(work, env, k, middle))):
+                          ("vim -u NONE", lambda k: vim_run(work, env, k, middle)),
+                          ("vim, ruler", lambda k: vim_run(work, env, k, middle, ("-c", "set ruler")))):
             per_key_bytes, per_key_cpu, chars, enters = [], [], [], []
             for _ in range(a.runs):
                 sent, cpu_typing = run(keys)
