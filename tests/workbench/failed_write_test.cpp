@@ -76,6 +76,7 @@ TEST_F(FailedWrite, AFailedStoreKeepsTheTypedTextInTheEditorAndF10DoesNotEnd) {
         .key(' ')
         .then([&] {
             EXPECT_TRUE(screen_has(t.screen(), "? 'line 99'"));  // the typed text, not the stored one
+            EXPECT_TRUE(screen_has(t.screen(), "<  Insert >"));  // the status line whole again
             EXPECT_EQ(stored_text(), "* foo\r\n");
             limit->lift();  // room is made
         })
