@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -265,6 +266,10 @@ TEST_F(DbfTest, AHeldRunThatCannotBeWrittenIsAWriteErrorAndStaysHeld) {
         EXPECT_EQ(e.kind, DataError::Kind::Write);
     }
     EXPECT_TRUE(t.holds_writes());  // for the close to try again and report
+    // The number now names /dev/null, so that the table's last try writes nowhere.
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, t.descriptor().get());
+    ::close(devnull);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runtime/table_ops/scope.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -129,6 +130,10 @@ TEST_F(ScopeTest, AChangingWalkHasWrittenEveryRecordWhenItEnds) {
     }, "REPLACE");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "write error (PEOPLE.DBF)|PEOPLE.DBF");
+    // The number now names /dev/null, so that the close's retry writes nowhere.
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, t.rt().areas().current()->table().descriptor().get());
+    ::close(devnull);
 }
 
 }  // namespace
