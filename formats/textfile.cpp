@@ -246,6 +246,17 @@ std::string memoline(std::string_view text, int width, int n) {
     return out;
 }
 
+int mlpos(std::string_view text, int width, int n) {
+    std::size_t at = text.size();
+    int i = 0;
+    wrapped_lines(text, width, [&](std::string_view l) {
+        if (++i < n) return true;
+        at = static_cast<std::size_t>(l.data() - text.data());
+        return false;
+    });
+    return static_cast<int>(at) + 1;
+}
+
 int mlcount(std::string_view text, int width) {
     int i = 0;
     wrapped_lines(text, width, [&](std::string_view) { return ++i, true; });

@@ -69,6 +69,9 @@ int remove_interrupted_writes(const std::string& dir);
 std::string memoline(std::string_view text, int width, int n);
 // MLCOUNT(text, width): how many lines memoline would give.
 int mlcount(std::string_view text, int width);
+// MLPOS(text, width, n): where line n (from 1) of the wrapped text begins,
+// counting from 1; the text's length + 1 past the last line.
+int mlpos(std::string_view text, int width, int n);
 
 // HARDCR: every soft line break (141 LF) becomes CR LF.
 std::string hardcr(std::string_view text);

@@ -282,7 +282,14 @@ void Interpreter::set_procedure_file(const std::string& name) {
 int Interpreter::pcount() const { return execs_.empty() ? 0 : static_cast<int>(execs_.back()->args.size()); }
 
 void Interpreter::poll_cancel_key() {
-    if (rt_.console().active() || !cancel_enabled) return;
+    if (rt_.console().active()) return;
+    // What a long computation draws shows while it works, a few times a second.
+    double now = rt_.clock().seconds();
+    if (now - shown_at_ >= 0.1) {
+        rt_.present();
+        shown_at_ = now;
+    }
+    if (!cancel_enabled) return;
     if (rt_.keyboard().nextkey() == key::alt_letter('C')) {
         rt_.keyboard().inkey_now();
         throw Cancelled{file(), rt_.line()};

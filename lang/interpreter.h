@@ -146,6 +146,7 @@ private:
     ProgramSource program_source_;
     int errorlevel_ = 0;
     unsigned steps_ = 0;
+    double shown_at_ = 0;  // when poll_cancel_key last brought the screen up to date
     std::vector<Exec*> execs_;
     std::set<std::string> looking_;  // names being looked for in files, against loops
     Interpreter* previous_ = nullptr;

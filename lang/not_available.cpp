@@ -17,9 +17,6 @@ const Unavailable kFunctions[] = {
     {"NOSNOW", "there is no CGA snow to suppress on a terminal"},
     {"SETMODE", kNoScreenModes},
     {"WORD", "it only serves CALL, which cannot link routines into VELKAN"},
-    {"FIELDBLOCK", "not built yet: write the block, {|v| IIF(v == NIL, name, name := v)}"},
-    {"MEMVARBLOCK", "not built yet: write the block, {|v| IIF(v == NIL, name, name := v)}"},
-    {"MLPOS", "not built yet"},
     {"SET", "not built yet: use the SET statements and SETCANCEL(), SETCURSOR()"},
 };
 

@@ -252,9 +252,26 @@ void environment_functions(Procedures& p) {
     });
 }
 
+// FIELDBLOCK("NAME") and MEMVARBLOCK("NAME"): a block that reads the
+// field or variable, or assigns it when called with a value. Only a plain
+// name is taken (anything else gives NIL), so no text can become code.
+Value access_block(std::string_view name, std::string_view alias) {
+    bool plain = !name.empty() && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) return Value();
+    std::string target = std::string(alias) + "->" + std::string(name);
+    return Expression::parse("{|v| IIF(VALTYPE(v) == \"U\", " + target + ", " + target + " := v)}").eval(rt());
+}
+
+void block_functions(Procedures& p) {
+    p.define("FIELDBLOCK", kSafe, [](Args& a) { return access_block(text_arg(a, 0), "FIELD"); });
+    p.define("MEMVARBLOCK", kSafe, [](Args& a) { return access_block(text_arg(a, 0), "M"); });
+}
+
 }  // namespace
 
 void register_language_functions(Procedures& procs) {
+    block_functions(procs);
     array_functions(procs);
     text_functions(procs);
     number_functions(procs);

@@ -17,6 +17,9 @@ void file_functions(Procedures& p) {
         return Value(MEMOLINE(text_arg(a, 0), given(a, 1) ? arg_int(a, 1) : 79, given(a, 2) ? arg_int(a, 2) : 1));
     });
     p.define("MLCOUNT", kSafe, [](Args& a) { return Value(MLCOUNT(text_arg(a, 0), given(a, 1) ? arg_int(a, 1) : 79)); });
+    p.define("MLPOS", kSafe, [](Args& a) {
+        return Value(mlpos(text_arg(a, 0), given(a, 1) ? arg_int(a, 1) : 79, given(a, 2) ? arg_int(a, 2) : 1));
+    });
     p.define("HARDCR", kSafe, [](Args& a) { return Value(HARDCR(text_arg(a, 0))); });
     p.define("FILE", kUnsafe, [](Args& a) { return Value(FILE(text_arg(a, 0))); });
     p.define("ADIR", kUnsafe, [](Args& a) { return Value(ADIR(text_arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3))); });

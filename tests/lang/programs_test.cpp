@@ -342,6 +342,18 @@ USE T
 APPEND BLANK
 LIST 12345678901234 * 2, A OFF)",
      "12000000000 -9999999999 123456789012.25 **********         12\n1000000000000000\n24691357802468          0\n"},
+    {"access_blocks_and_mlpos", R"(DBCREATE("T", {{"NAME", "C", 5, 0}})
+USE T
+APPEND BLANK
+f := FIELDBLOCK("NAME")
+EVAL(f, "Ann")
+PRIVATE who := "x"
+m := MEMVARBLOCK("who")
+EVAL(m, "Bob")
+? EVAL(f), NAME, EVAL(m), who, VALTYPE(FIELDBLOCK("A) + RUN(")), VALTYPE(f)
+t := "one two three four"
+? MLPOS(t, 8, 1), MLPOS(t, 8, 2), MLPOS(t, 8, 3), MLPOS(t, 8, 9))",
+     "Ann   Ann   Bob Bob U B\n         1          9         15         19\n"},
     {"transform_functions", R"(? TRANSFORM(0, "@Z 999"), TRANSFORM(-12.5, "@( 999.99"), TRANSFORM(7, "@B 999") + "|"
 ? TRANSFORM(1234.5, "@E 9,999.99"), TRANSFORM(10, "@C 99"), TRANSFORM(-10, "@X 99")
 ? TRANSFORM("5551234", "@R 999-9999"), TRANSFORM(CTOD("03/15/2024"), "@E"))",
