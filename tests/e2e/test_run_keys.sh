@@ -7,11 +7,15 @@ velkan=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
 # open_file_program NAME LINE...: NAME.PRG with those lines (CR LF),
-# imported on a fresh start; waits for the editor.
+# imported on a fresh start; waits for the editor. open_program does the
+# same on the data directory as it is.
 open_file_program() {
+    fresh_data
+    open_program "$@"
+}
+open_program() {
     local name=$1
     shift
-    fresh_data
     printf '%s\r\n' "$@" >"$WORK/$name.PRG"
     start_velkan "$name"
     wait_for "File name not in database"
@@ -83,6 +87,27 @@ wait_for "HELLO.PRG exists"
 keys Enter
 expect_exit 0
 grep -q 'hello from the run' "$WORK/HELLO.PRG" || fail "HELLO.PRG written"
+
+# Alt-R of a program that calls a stored one: the run finds it in the
+# program table, which the workbench holds meanwhile.
+fresh_data
+cat >"$WORK/STORE.PRG" <<'PRG'
+USE (GETENV("VELKAN_HOME") + "/PRG")
+APPEND BLANK
+REPLACE PRGNAME WITH "GREET", PRG WITH "PARAMETERS who" + CHR(13) + CHR(10) + "? 'stored hello', who"
+CLOSE ALL
+PRG
+(cd "$WORK" && "$velkan" --run STORE.PRG) || fail "storing GREET"
+open_program CALLER 'DO greet WITH "from the table"' 'RETURN'
+keys M-r
+wait_for "stored hello from the table"
+wait_row 24 "Press a key to return to the editor"
+keys q
+wait_for "<Line: 1   Col: 0  >"
+keys Escape
+wait_for "CALLER.PRG exists"
+keys Right Enter
+expect_exit 0
 
 # A form: the program asks a name with @ ... GET and shows it.
 open_file_program FORM 'CLEAR' 'name := SPACE(10)' '@ 5, 10 SAY "Your name:" GET name' 'READ' \
