@@ -482,12 +482,17 @@ void CursesTerminal::draw() {
         erase();
         shown_valid_ = false;
     }
-    for (int r = view.first_row; r < view.first_row + view.rows; ++r)
+    // A key changes a row or two: unchanged rows are passed over whole.
+    constexpr std::size_t kRowBytes = 2 * kCols;
+    for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
+        const std::size_t row = kRowBytes * static_cast<std::size_t>(r);
+        if (shown_valid_ && std::memcmp(&shown_[row], &wanted_[row], kRowBytes) == 0) continue;
         for (int c = 0; c < kCols; ++c) {
-            std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
+            std::size_t at = row + static_cast<std::size_t>(2 * c);
             if (shown_valid_ && shown_[at] == wanted_[at] && shown_[at + 1] == wanted_[at + 1]) continue;
             draw_cell(r, c);
         }
+    }
     shown_ = wanted_;
     shown_valid_ = true;
     bool visible = cursor_visible_ && Screen::on_screen(cursor_row_, cursor_col_) && view.shows(cursor_row_);
