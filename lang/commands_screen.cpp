@@ -328,6 +328,33 @@ StatementPtr parse_set_delimiters(Parse& p) {
     });
 }
 
+// SET FUNCTION n TO text: the function key types the text.
+StatementPtr parse_set_function(Parse& p) {
+    Expression n = p.expression();
+    if (!p.word("TO")) p.error("expected TO");
+    Expression text;
+    if (!p.at_end()) text = p.expression();
+    expect_end(p);
+    return simple([n = std::move(n), text = std::move(text)](Exec& ex) {
+        Runtime& rt = ex.rt();
+        int number = int_of(rt, n);
+        if (!rt.keyboard().set_function(number, text.ok() ? text.eval(rt).text() : std::string()))
+            raise_error(rt, RunError{kMiscError, "argument error", "SET FUNCTION", {Value(number)}});
+        return Flow::Next;
+    });
+}
+
+// SET TYPEAHEAD TO n: the size of the keyboard's queue, emptied.
+StatementPtr parse_set_typeahead(Parse& p) {
+    if (!p.word("TO")) p.error("expected TO");
+    Expression n = p.expression();
+    expect_end(p);
+    return simple([n = std::move(n)](Exec& ex) {
+        ex.rt().keyboard().set_typeahead(int_of(ex.rt(), n));
+        return Flow::Next;
+    });
+}
+
 }  // namespace
 
 void register_screen_statements(CommandTable& t) {
@@ -342,6 +369,8 @@ void register_screen_statements(CommandTable& t) {
     t.add("SET COLOR", parse_set_color);
     t.add("SET COLOUR", parse_set_color);
     t.add("SET KEY", parse_set_key);
+    t.add("SET FUNCTION", parse_set_function);
+    t.add("SET TYPEAHEAD", parse_set_typeahead);
     t.add("SET MESSAGE", parse_set_message);
     t.add("SET CURSOR", parse_switch<Setting::Cursor>);
     t.add("SET SCOREBOARD", parse_switch<Setting::Scoreboard>);

@@ -54,7 +54,7 @@ std::optional<KeyEvent> Keyboard::read_terminal(double timeout, bool literal_con
         std::optional<KeyEvent> k = rt_.terminal().read_key(left);
         throw_if_terminating();
         if (!k) return std::nullopt;
-        if (usable(*k, literal_controls)) return take(*k);
+        if (usable(*k, literal_controls)) return take(typed_by(*k));
         if (timeout >= 0 && clock.seconds() >= deadline) return std::nullopt;
     }
 }
@@ -97,9 +97,30 @@ int Keyboard::nextkey() {
             usable(*k, false);  // rings the bell; nothing waits
             continue;
         }
-        queue_.push_back(*k);
-        return k->code;
+        KeyEvent first = typed_by(*k);  // the queue was empty: the text's rest is all it holds
+        queue_.push_front(first);
+        return first.code;
     }
+}
+
+KeyEvent Keyboard::typed_by(const KeyEvent& k) {
+    auto it = k.literal ? function_texts_.end() : function_texts_.find(k.code);
+    if (it == function_texts_.end()) return k;
+    const std::string& text = it->second;
+    for (std::size_t i = text.size(); i-- > 1;)
+        queue_.push_front(KeyEvent{text[i] == ';' ? key::Enter : static_cast<unsigned char>(text[i]), false});
+    return KeyEvent{text[0] == ';' ? key::Enter : static_cast<unsigned char>(text[0]), false};
+}
+
+bool Keyboard::set_function(int n, std::string_view text) {
+    int code = n == 1 ? key::F1 : n >= 2 && n <= 10 ? -(n - 1)
+             : n >= 11 && n <= 20 ? key::shift_f(n - 10)
+             : n >= 21 && n <= 30 ? key::ctrl_f(n - 20)
+             : n >= 31 && n <= 40 ? key::alt_f(n - 30) : 0;
+    if (code == 0) return false;
+    if (text.empty()) function_texts_.erase(code);
+    else function_texts_[code] = std::string(text);
+    return true;
 }
 
 void Keyboard::keyboard(std::string_view text) {

@@ -68,6 +68,12 @@ public:
     int typeahead() const { return capacity_; }
     std::size_t pending() const { return queue_.size(); }
 
+    // SET FUNCTION n TO text: function key n (1-10 F1-F10, 11-20 with
+    // Shift, 21-30 with Ctrl, 31-40 with Alt) types the text at every wait,
+    // ";" as Enter; an empty text gives the key its own meaning back. False
+    // for a number out of range.
+    bool set_function(int n, std::string_view text);
+
     // SET KEY n TO name; an empty name removes the binding.
     void set_key(int code, std::string_view procedure);
     std::optional<std::string> binding(int code) const;
@@ -86,6 +92,9 @@ private:
     // The next key from the terminal that this wait takes; a hang-up or
     // termination noted meanwhile ends the program from here (QuitSignal).
     std::optional<KeyEvent> read_terminal(double timeout, bool literal_controls);
+    // A function key with a SET FUNCTION text becomes the text's first key,
+    // the rest queued in front.
+    KeyEvent typed_by(const KeyEvent& k);
     // Whether a wait takes the key: an unmappable character rings the bell
     // (SET BELL) and is dropped; a literal control character is dropped
     // unless the wait types it.
@@ -96,6 +105,7 @@ private:
     int capacity_ = 15;
     KeyEvent last_{};
     std::map<int, std::string> hot_keys_;
+    std::map<int, std::string> function_texts_;  // key code -> SET FUNCTION text
 };
 
 }  // namespace vk

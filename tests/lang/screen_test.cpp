@@ -70,5 +70,17 @@ CLEAR GETS
         << "with INTENSITY OFF a field is drawn in the standard colour";
 }
 
+TEST_F(ScreenPrograms, SetFunctionAndSetTypeahead) {
+    t.term().key(key::F3);
+    run(R"(
+SET FUNCTION 3 TO "Oslo;"
+KEYBOARD "x"
+SET TYPEAHEAD TO 16
+ACCEPT "City? " TO city
+@ 10, 0 SAY "[" + city + "]"
+)");
+    EXPECT_EQ(row_text(t.screen(), 10, 0, 5), "[Oslo]") << "F3 typed the text; SET TYPEAHEAD dropped the x";
+}
+
 }  // namespace
 }  // namespace vk::test

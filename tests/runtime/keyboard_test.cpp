@@ -102,6 +102,25 @@ TEST(Keyboard, NextkeyLeavesTheKeyAndTypeaheadEmptiesTheQueue) {
     EXPECT_FALSE(t.rt().keyboard().last_was_cursor_key());
 }
 
+TEST(Keyboard, AFunctionKeyTypesItsSetFunctionText) {
+    test::TestRuntime t;
+    Keyboard& kb = t.rt().keyboard();
+    EXPECT_TRUE(kb.set_function(2, "ab;"));
+    EXPECT_TRUE(kb.set_function(11, "s"));  // Shift-F1
+    EXPECT_TRUE(kb.set_function(40, "z"));  // Alt-F10
+    EXPECT_FALSE(kb.set_function(0, "x"));
+    EXPECT_FALSE(kb.set_function(41, "x"));
+    t.term().key(key::F2).key(key::shift_f(1)).key(key::alt_f(10)).key(key::F3).key(key::F2).key(key::F2);
+    std::vector<int> got;
+    for (int i = 0; i < 9; ++i) got.push_back(INKEY(0));
+    EXPECT_EQ(got, (std::vector<int>{'a', 'b', 13, 's', 'z', key::F3, 'a', 'b', 13})) << "F3 has no text: it stays F3";
+    EXPECT_EQ(NEXTKEY(), 'a') << "NEXTKEY takes the last F2 from the terminal as its text";
+    for (int k : {int{'a'}, int{'b'}, 13}) EXPECT_EQ(INKEY(0), k) << "typed once";
+    EXPECT_TRUE(kb.set_function(2, ""));
+    t.term().key(key::F2);
+    EXPECT_EQ(INKEY(0), key::F2) << "an empty text gives the key back";
+}
+
 TEST(Keyboard, HotKeysRunInHonouringWaitsOnlyAndMayRebindThemselves) {
     test::TestRuntime t;
     std::vector<std::string> calls;
