@@ -344,17 +344,6 @@ StatementPtr parse_set_function(Parse& p) {
     });
 }
 
-// SET TYPEAHEAD TO n: the size of the keyboard's queue, emptied.
-StatementPtr parse_set_typeahead(Parse& p) {
-    if (!p.word("TO")) p.error("expected TO");
-    Expression n = p.expression();
-    expect_end(p);
-    return simple([n = std::move(n)](Exec& ex) {
-        ex.rt().keyboard().set_typeahead(int_of(ex.rt(), n));
-        return Flow::Next;
-    });
-}
-
 }  // namespace
 
 void register_screen_statements(CommandTable& t) {
@@ -370,7 +359,6 @@ void register_screen_statements(CommandTable& t) {
     t.add("SET COLOUR", parse_set_color);
     t.add("SET KEY", parse_set_key);
     t.add("SET FUNCTION", parse_set_function);
-    t.add("SET TYPEAHEAD", parse_set_typeahead);
     t.add("SET MESSAGE", parse_set_message);
     t.add("SET CURSOR", parse_switch<Setting::Cursor>);
     t.add("SET SCOREBOARD", parse_switch<Setting::Scoreboard>);

@@ -483,10 +483,6 @@ StatementPtr parse_totals(Parse& p) {
 // LIST | DISPLAY STRUCTURE | STATUS [TO ...]
 template <bool Display>
 StatementPtr parse_list(Parse& p) {
-    if (p.word("MEMORY")) {
-        p.error(std::string(Display ? "DISPLAY" : "LIST") + " MEMORY is not available");
-        return nullptr;
-    }
     const bool structure = p.word("STRUCTURE");
     if (structure || p.word("STATUS")) {
         ListingTarget to;

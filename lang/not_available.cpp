@@ -9,7 +9,7 @@ namespace vk::lang {
 namespace {
 
 constexpr std::string_view kNoScreenModes = "the screen is always 25 rows of 80 columns";
-constexpr std::string_view kNoFunctionKeys = "the function keys have no labels or programmed texts here";
+constexpr std::string_view kNoFunctionKeys = "the function keys have no labels here";
 
 const Unavailable kFunctions[] = {
     {"FKLABEL", kNoFunctionKeys},
@@ -23,11 +23,12 @@ const Unavailable kFunctions[] = {
 const Unavailable kStatements[] = {
     {"CALL", "no routines in C or assembler can be linked into VELKAN"},
     {"COPY FILE", "not built yet: use MEMOWRIT(to, MEMOREAD(from)) or RUN cp"},
+    {"DISPLAY MEMORY", "not built yet: show the variables with ?"},
+    {"LIST MEMORY", "not built yet: show the variables with ?"},
     {"SET DATE", "dates are always written MM/DD/YY (or MM/DD/YYYY with SET CENTURY ON)"},
     {"SET EPOCH", "a two-digit year always lies in the 1900s"},
     {"SET FIXED", "numbers show the decimals they have, whatever SET DECIMALS says"},
     {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
-    {"SET FUNCTION", kNoFunctionKeys},
     {"SET PATH", "files are looked for in the current directory and SET DEFAULT's only"},
 };
 

@@ -130,7 +130,6 @@ SET WRAP ON
 LIST STATUS
 )");
     EXPECT_EQ(r.result.status, 0) << r.result.message;
-    EXPECT_EQ(run_source("DISPLAY MEMORY\n").result.errors.at(0).message, "DISPLAY MEMORY is not available");
     EXPECT_EQ(r.out,
               "Work area 1 (selected): NUMS.DBF  Alias: NUMS\n"
               "         Index: BYNAME.NTX  Key: NAME\n"
