@@ -29,6 +29,7 @@ Slot slot_of(char p) {
 struct Picture {
     bool upper_all = false;
     bool clear_first = false;  // "@K": a character typed first replaces the value
+    bool insert = false;       // "@R": the template's other characters are not part of the value
     std::string tmpl;
 };
 
@@ -39,6 +40,7 @@ Picture parse_picture(std::string_view p) {
         std::string_view functions = p.substr(1, blank == std::string_view::npos ? p.size() : blank - 1);
         out.upper_all = functions.find('!') != std::string_view::npos;
         out.clear_first = functions.find('K') != std::string_view::npos;
+        out.insert = functions.find('R') != std::string_view::npos;
         p = blank == std::string_view::npos ? std::string_view{} : p.substr(blank + 1);
     }
     out.tmpl = std::string(p);
@@ -64,6 +66,7 @@ EntryField::EntryField(const Value& original, std::string_view picture, bool cen
     Picture pic = parse_picture(picture);
     upper_all_ = pic.upper_all;
     clear_first_ = pic.clear_first;
+    insert_literals_ = pic.insert && original.is_text();
     switch (original.type()) {
         case Type::Number: {
             std::string t = pic.tmpl.empty() ? number_template(original) : pic.tmpl;
@@ -91,14 +94,28 @@ EntryField::EntryField(const Value& original, std::string_view picture, bool cen
         }
         default: {
             const std::string& text = original.text();
+            Slot beyond = pic.upper_all ? Slot::Upper : Slot::Any;
+            auto slot_at = [&](char p) {
+                Slot s = slot_of(p);
+                return s == Slot::Any && pic.upper_all ? Slot::Upper : s;
+            };
+            if (insert_literals_) {
+                // The text fills the template's places; its other characters stand between.
+                std::size_t k = 0;
+                for (char p : pic.tmpl) {
+                    Slot s = slot_at(p);
+                    slots_.push_back(s);
+                    buffer_ += s == Slot::Literal ? p : k < text.size() ? text[k++] : ' ';
+                }
+                for (; k < text.size(); ++k) {
+                    slots_.push_back(beyond);
+                    buffer_ += text[k];
+                }
+                break;
+            }
             std::size_t width = std::max(text.size(), pic.tmpl.size());
             buffer_ = padr(text, static_cast<int>(width));
-            Slot beyond = pic.upper_all ? Slot::Upper : Slot::Any;
-            for (std::size_t i = 0; i < width; ++i) {
-                Slot s = i < pic.tmpl.size() ? slot_of(pic.tmpl[i]) : beyond;
-                if (s == Slot::Any && pic.upper_all) s = Slot::Upper;
-                slots_.push_back(s);
-            }
+            for (std::size_t i = 0; i < width; ++i) slots_.push_back(i < pic.tmpl.size() ? slot_at(pic.tmpl[i]) : beyond);
             break;
         }
     }
@@ -259,11 +276,16 @@ std::optional<Value> EntryField::value() const {
         }
         case Type::Logical: return Value(buffer_[0] == 'T' || buffer_[0] == 'Y');
         default: {
+            std::string typed;
+            if (insert_literals_)
+                for (int c : columns_) typed += buffer_[static_cast<std::size_t>(c)];
+            else
+                typed = buffer_;
             // Blanks in the picture's extra width only padded the text.
             std::size_t own = original_.text().size();
-            if (buffer_.size() <= own) return Value(buffer_);
-            std::string extra = trim(std::string_view(buffer_).substr(own));
-            return Value(buffer_.substr(0, own) + extra);
+            if (typed.size() <= own) return Value(typed);
+            std::string extra = trim(std::string_view(typed).substr(own));
+            return Value(typed.substr(0, own) + extra);
         }
     }
 }

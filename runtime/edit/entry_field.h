@@ -28,7 +28,8 @@ enum class Slot : char {
 class EntryField {
 public:
     // The value must be a text, number, date or logical; `century` is the
-    // date format's. A picture may start with functions ("@!" upper case).
+    // date format's. A picture may start with functions ("@!" upper case,
+    // "@K" clear on the first key, "@R" literals shown but not kept).
     EntryField(const Value& original, std::string_view picture, bool century);
 
     enum class Typed { Accepted, Refused, PastEnd };
@@ -76,6 +77,7 @@ private:
     bool century_ = false;
     bool upper_all_ = false;    // "@!": every letter typed turns upper case
     bool clear_first_ = false;  // "@K": the first character typed clears the value
+    bool insert_literals_ = false;  // "@R" on a text: the picture's other characters are shown, not kept
 };
 
 }  // namespace vk

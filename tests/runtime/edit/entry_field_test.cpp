@@ -116,6 +116,21 @@ TEST(EntryField, NumberWithoutPictureUsesItsOwnWidth) {
     EXPECT_EQ(g.display(), "         7");
 }
 
+TEST(EntryField, InsertedLiteralsAreShownAndSkippedButNotKept) {
+    EntryField f(Value("5551234"), "@R 999-9999", false);
+    EXPECT_EQ(f.buffer(), "555-1234");
+    EXPECT_EQ(f.value()->text(), "5551234");
+    type_all(f, "1234567");  // the cursor passes over the dash
+    EXPECT_EQ(f.buffer(), "123-4567");
+    EXPECT_EQ(f.value()->text(), "1234567");
+    EXPECT_EQ(f.display(), "123-4567");
+    // Without R the dash is part of the value, in place of the text's character there.
+    EntryField g(Value("5551234"), "999-9999", false);
+    EXPECT_EQ(g.buffer(), "555-234 ");
+    type_all(g, "1234567");
+    EXPECT_EQ(g.value()->text(), "123-4567");
+}
+
 TEST(EntryField, ANumberAtRestShowsItsPictureWhereItKeepsTheWidth) {
     struct Case { double n; const char* picture; const char* shown; } cases[] = {
         {1234.5, "9,999.99", "1,234.50"},
