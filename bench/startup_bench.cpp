@@ -254,6 +254,22 @@ Shown until_shown(const std::vector<std::string>& argv, const std::string& text)
     return shown;
 }
 
+// Each iteration starts the program and takes the time until it shows the
+// text; the counter cpu_ms is its CPU time by then.
+void time_until_shown(benchmark::State& state, const std::vector<std::string>& argv, const std::string& text) {
+    double cpu = 0;
+    for (auto _ : state) {
+        Shown shown = until_shown(argv, text);
+        if (shown.seconds < 0) {
+            state.SkipWithError((argv[0] + " did not show its text").c_str());
+            return;
+        }
+        state.SetIterationTime(shown.seconds);
+        cpu += shown.cpu;
+    }
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+
 // vim -u NONE on a 64 KB program in the same kind of pseudo-terminal, until
 // the file's first line shows: the editor VELKAN is compared with.
 void BM_VimStartToText(benchmark::State& state) {
@@ -272,17 +288,7 @@ void BM_VimStartToText(benchmark::State& state) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    double cpu = 0;
-    for (auto _ : state) {
-        Shown shown = until_shown({"vim", "-u", "NONE", "-n", file}, "PROCEDURE P1");
-        if (shown.seconds < 0) {
-            state.SkipWithError("vim did not show the file");
-            return;
-        }
-        state.SetIterationTime(shown.seconds);
-        cpu += shown.cpu;
-    }
-    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    time_until_shown(state, {"vim", "-u", "NONE", "-n", file}, "PROCEDURE P1");
 }
 BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -291,17 +297,7 @@ BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // VELKAN takes beyond it is its own start-up.
 void BM_SmallestProgramToText(benchmark::State& state) {
     data_dir();  // the same process size to fork from as the other runs
-    double cpu = 0;
-    for (auto _ : state) {
-        Shown shown = until_shown({"printf", "VERSION 1.1"}, "VERSION 1.1");
-        if (shown.seconds < 0) {
-            state.SkipWithError("printf did not show its text");
-            return;
-        }
-        state.SetIterationTime(shown.seconds);
-        cpu += shown.cpu;
-    }
-    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    time_until_shown(state, {"printf", "VERSION 1.1"}, "VERSION 1.1");
 }
 BENCHMARK(BM_SmallestProgramToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

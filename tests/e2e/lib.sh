@@ -126,12 +126,18 @@ cursor() { tm display -p '#{cursor_x} #{cursor_y}'; }
 # the editor. Dialogs drop keys typed before they open, so each is waited for.
 open_new_program() {
     start_velkan "$1"
+    answer_new_program "${2:-}"
+}
+
+# Answers the dialogs of a start on a program not yet in the table
+# (description $1) and waits for the editor.
+answer_new_program() {
     wait_for "File name not in database"
     keys Enter
     wait_for "PROGRAM NAME:"
     keys Enter
     wait_for "DESCRIPTION:"
-    [ -n "${2:-}" ] && keys "$2"
+    [ -n "${1:-}" ] && keys "$1"
     keys Enter
     wait_for "  VERSION 1.1"
     keys Space

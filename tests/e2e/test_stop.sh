@@ -10,15 +10,7 @@ init_data
 tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" "env -i PATH=/usr/bin:/bin TERM=$TERM LC_ALL=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i"
 wait_for "^shell>"
 keys "VELKAN_HOME='$VELKAN_HOME' '$velkan' foo" Enter
-wait_for "File name not in database"
-keys Enter
-wait_for "PROGRAM NAME:"
-keys Enter
-wait_for "DESCRIPTION:"
-keys Enter
-wait_for "  VERSION 1.1"
-keys Space
-wait_for "<Line: 1   Col: 0  >"
+answer_new_program
 sleep 0.2  # the editor drops keys typed before it starts
 keys "typed"
 wait_for "typed\* foo"
