@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -87,13 +87,13 @@ public:
     // recursion allocates none once it has run; use SpareArgs. They are
     // lent and given back in nested order, and never move while lent.
     Args& take_args() {
-        if (args_lent_ == arg_lists_.size()) arg_lists_.emplace_back();
-        return arg_lists_[args_lent_++];
+        if (args_lent_ == arg_lists_.size()) arg_lists_.push_back(std::make_unique<Args>());
+        return *arg_lists_[args_lent_++];
     }
-    void give_back_args() { arg_lists_[--args_lent_].clear(); }
+    void give_back_args() { arg_lists_[--args_lent_]->clear(); }
 
 private:
-    std::deque<Args> arg_lists_;  // the first args_lent_ are in use
+    std::vector<std::unique_ptr<Args>> arg_lists_;  // the first args_lent_ are in use
     std::size_t args_lent_ = 0;
     struct Entry {
         Procedure call;
