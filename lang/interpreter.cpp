@@ -216,7 +216,7 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
             locals = in.rt_.swap_frame(std::move(saved));
             in.give_back(locals);
         }
-    } current(*this, locals);
+    } frame_in_use(*this, locals);
     LocalFrame& slots = *rt_.frame();
     Exec ex(*this, p, args);
     execs_.push_back(&ex);
