@@ -6,6 +6,7 @@
 #include "formats/textfns.h"
 #include "lang/clauses.h"
 #include "lang/commands.h"
+#include "lang/console_io.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
 #include "runtime/table_ops/aggregate.h"
@@ -446,7 +447,7 @@ StatementPtr parse_count(Parse& p) {
 }
 
 // SUM | AVERAGE [exprs] [scope] [TO vars]: without expressions every
-// numeric field.
+// numeric field; without TO (and with SET TALK ON) the results are shown.
 template <bool Average>
 StatementPtr parse_totals(Parse& p) {
     ScopeClauses scope;
@@ -475,6 +476,11 @@ StatementPtr parse_totals(Parse& p) {
         std::vector<Value> results = Average ? average_records(rt, scope.scope(rt), values)
                                              : sum_records(rt, scope.scope(rt), values);
         for (std::size_t i = 0; i < results.size() && i < to.size(); ++i) to[i].assign(rt, results[i]);
+        if (to.empty() && rt.settings().talk) {  // the results are shown, as ? shows a list
+            std::string line;
+            for (const Value& v : results) line += (line.empty() ? "" : " ") + console_text(v);
+            qout(rt, line);
+        }
         return Flow::Next;
     });
 }

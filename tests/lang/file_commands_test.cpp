@@ -25,11 +25,13 @@ GO TOP
 DISPLAY OFF
 SET HEADING ON
 COUNT
+SUM N, N * 2
 SET TALK OFF
 COUNT
+SUM N
 )");
     EXPECT_EQ(r.result.status, 0) << r.result.message;
-    EXPECT_EQ(r.out, "Record#    N NAME\n      1    1 one\n      1    1 one\n  1 one\n1 record\n");
+    EXPECT_EQ(r.out, "Record#    N NAME\n      1    1 one\n      1    1 one\n  1 one\n1 record\n         1          2\n");
 }
 
 TEST(FilePrograms, DirTypeRenameAndErase) {
