@@ -92,6 +92,16 @@ double cpu_seconds_of(pid_t pid) {
     return got == 1 ? static_cast<double>(ns) / 1e9 : -1;
 }
 
+// Forks a child on a new 80x25 pseudo-terminal; master is the other end.
+pid_t fork_on_pty(int& master) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) std::abort();
+    return pid;
+}
+
 struct ProcessRun {
     double to_first_frame = -1;  // seconds until the screen of the sign-on box began to show
     double to_sign_on = -1;      // seconds until its text showed
@@ -107,13 +117,9 @@ enum class Until { SignOn, EditableText };
 // until the editor's status line shows; then ends it and takes its peak
 // memory. animate false starts it with VELKAN_ANIMATE=0.
 ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animate = true) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     int master = -1;
     Clock::time_point start = Clock::now();
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) std::abort();
+    pid_t pid = fork_on_pty(master);
     if (pid == 0) {
         if (chdir(d.work.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm-256color", 1);
@@ -218,13 +224,9 @@ struct Shown {
 // Starts a program in an 80x25 pseudo-terminal and reads until it has
 // shown the text.
 Shown until_shown(const std::vector<std::string>& argv, const std::string& text) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
     int master = -1;
     Clock::time_point start = Clock::now();
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) std::abort();
+    pid_t pid = fork_on_pty(master);
     if (pid == 0) {
         setenv("TERM", "xterm-256color", 1);
         std::vector<char*> args;
