@@ -249,6 +249,13 @@ const char* model_of(Op op) {
     return "";
 }
 
+// A product shows as many decimals as its factors have together, as long
+// as both have a fixed number of them.
+Value product(const Value& a, const Value& b) {
+    if (a.decimals() < 0 || b.decimals() < 0) return Value(a.num() * b.num());
+    return Value::number(a.num() * b.num(), a.decimals() + b.decimals());
+}
+
 bool same_kind(const Value& a, const Value& b) {
     if (a.is_text() && b.is_text()) return true;
     return a.type() == b.type();
@@ -296,7 +303,7 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
             if (a.is_date() && b.is_number()) return moved(a.date(), -b.num());
             return mismatch();
         case Op::Mul:
-            if (numbers()) return Value(a.num() * b.num());
+            if (numbers()) return product(a, b);
             return mismatch();
         case Op::Div:
             if (!numbers()) return mismatch();
@@ -315,6 +322,9 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
         case Op::Gt:
         case Op::Le:
         case Op::Ge: {
+            // NIL equals only NIL; it has no order.
+            if ((a.is_undefined() || b.is_undefined()) && (op == Op::Eq || op == Op::Ne))
+                return Value((a.is_undefined() && b.is_undefined()) == (op == Op::Eq));
             if (!same_kind(a, b) || a.is_array() || a.is_block() || a.is_undefined()) return mismatch();
             int c = compare_values(a, b, cx.rt.settings().on(Setting::Exact));
             switch (op) {
@@ -327,6 +337,7 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
             }
         }
         case Op::ExactEq:
+            if (a.is_undefined() || b.is_undefined()) return Value(a.is_undefined() && b.is_undefined());
             if (!same_kind(a, b)) return mismatch();
             return Value(values_identical(a, b));
         case Op::Contains:
@@ -367,7 +378,7 @@ struct Binary : Node {
                 switch (op) {
                     case Op::Add: return Value::number(x + y, std::max(a.decimals(), b.decimals()));
                     case Op::Sub: return Value::number(x - y, std::max(a.decimals(), b.decimals()));
-                    case Op::Mul: return Value(x * y);
+                    case Op::Mul: return product(a, b);
                     case Op::Lt: return Value(x < y);
                     case Op::Gt: return Value(x > y);
                     case Op::Le: return Value(x <= y);

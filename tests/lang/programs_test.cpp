@@ -249,11 +249,25 @@ FOR i := 1 TO 3
 NEXT
 ? n, half(n), n * 2, n - 1.125
 FUNCTION half(x)
-RETURN x / 2)", "     12.50          6.25         25     11.375\n"},
+RETURN x / 2)", "     12.50          6.25      25.00     11.375\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
 
 const Case kExpressions[] = {
+    {"a_product_has_its_factors_decimals_together", R"(x := 34.5
+? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6          5\n"},
+    {"nil_equals_only_nil", R"(PROCEDURE main
+LOCAL none
+x := 1
+? x == NIL, x = NIL, x != NIL, x <> NIL, none == NIL, none = NIL, NIL != NIL
+? defaulted(), defaulted(7)
+FUNCTION defaulted(p)
+IF p == NIL
+   p := 5
+ENDIF
+RETURN p)", ".F. .F. .T. .T. .T. .T. .F.\n         5          7\n"},
+    {"nil_has_no_order", R"(x := 1
+? x < NIL)", "", 1, "MAIN.PRG:2: type mismatch (_1 < _2) in MAIN"},
     {"arrays_literals_subscripts_and_dimensions", R"(a := {1, "two", {3, 4}}
 ? LEN(a), a[2], a[3][2], a[3, 1]
 a[3, 2] := 40
