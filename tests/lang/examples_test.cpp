@@ -15,6 +15,15 @@ TEST(Examples, LoanReadsItsFiguresAndShowsThePayment) {
     EXPECT_NE(run.out.find("    3      46.06     8,814.47"), std::string::npos) << run.out;
 }
 
+TEST(Examples, LoanAsksAgainUntilAFigureIsANumber) {
+    ProgramRun run = run_path(example("LOAN.PRG"), {}, "\rabc\r-5\r10000\r6\r0\r");
+    EXPECT_EQ(run.result.status, 0) << run.result.message;
+    std::size_t asked = 0;
+    for (std::size_t at = run.out.find("Please type a number"); at != std::string::npos; at = run.out.find("Please type a number", at + 1)) ++asked;
+    EXPECT_EQ(asked, 3u) << run.out;
+    EXPECT_NE(run.out.find("Nothing to pay back."), std::string::npos) << run.out;
+}
+
 TEST(Examples, NamesIsASortedCountedReport) {
     ProgramRun run = run_path(example("NAMES.PRG"));
     EXPECT_EQ(run.result.status, 0) << run.result.message;
