@@ -69,15 +69,6 @@ ProcFrame::ProcFrame(Runtime& rt, std::string_view name) : rt_(rt), scope_(rt.va
     rt_.procs().push(name, caller_line_);
 }
 
-ProcFrame::ProcFrame(Runtime& rt, KeptName name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
-    rt_.procs().push_kept(name.upper_name, caller_line_);
-}
-
-ProcFrame::~ProcFrame() {
-    rt_.procs().pop();
-    rt_.set_line(caller_line_);
-}
-
 void ProcFrame::private_var(std::string_view name, Value v) {
     rt_.vars().declare_private(name, std::move(v));
 }

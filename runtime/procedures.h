@@ -133,8 +133,9 @@ public:
     struct KeptName {
         const std::string& upper_name;
     };
-    ProcFrame(Runtime& rt, KeptName name);
-    ~ProcFrame();
+    // Defined with Runtime (runtime.h): a program's every call makes one.
+    inline ProcFrame(Runtime& rt, KeptName name);
+    inline ~ProcFrame();
     ProcFrame(const ProcFrame&) = delete;
     ProcFrame& operator=(const ProcFrame&) = delete;
     // PRIVATE name := v, visible to everything this procedure calls.

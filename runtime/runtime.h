@@ -116,6 +116,15 @@ private:
 Runtime& rt();
 
 // Makes a run time the current one for its lifetime (main, and each test).
+inline ProcFrame::ProcFrame(Runtime& rt, KeptName name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {
+    rt_.procs().push_kept(name.upper_name, caller_line_);
+}
+
+inline ProcFrame::~ProcFrame() {
+    rt_.procs().pop();
+    rt_.set_line(caller_line_);
+}
+
 class RuntimeScope {
 public:
     explicit RuntimeScope(Runtime& r);
