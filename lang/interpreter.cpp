@@ -207,13 +207,13 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
     for (std::size_t i = 0; i < declared; ++i) locals->slots[i] = args[i];
     // The frame is the run time's current one for the call, and comes back
     // here afterwards however the call ends.
+    // Meanwhile `locals` holds the caller's frame.
     struct Current {
         Interpreter& in;
         FramePtr& locals;
-        FramePtr saved;
-        Current(Interpreter& i, FramePtr& l) : in(i), locals(l), saved(i.rt_.swap_frame(std::move(l))) {}
+        Current(Interpreter& i, FramePtr& l) : in(i), locals(l) { in.rt_.exchange_frame(locals); }
         ~Current() {
-            locals = in.rt_.swap_frame(std::move(saved));
+            in.rt_.exchange_frame(locals);
             in.give_back(locals);
         }
     } frame_in_use(*this, locals);

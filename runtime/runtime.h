@@ -69,6 +69,8 @@ public:
     LocalFrame* frame() const { return frame_.get(); }
     const FramePtr& frame_ptr() const { return frame_; }
     FramePtr swap_frame(FramePtr f) { frame_.swap(f); return f; }
+    // The same in place: f and the current frame trade places.
+    void exchange_frame(FramePtr& f) noexcept { frame_.swap(f); }
 
     // Console output of ? and ??: the screen, or standard output in console mode.
     Console& console() { return console_; }
