@@ -250,6 +250,21 @@ NEXT
 ? n, half(n), n * 2, n - 1.125
 FUNCTION half(x)
 RETURN x / 2)", "     12.50          6.25      25.00     11.375\n"},
+    {"a_break_out_of_nested_calls_gives_the_caller_its_own_locals", R"(PROCEDURE main
+LOCAL a := 1, b := 2
+BEGIN SEQUENCE
+  deep(3)
+END SEQUENCE
+? a, b, deep(0)
+FUNCTION deep(k)
+LOCAL x := k * 100, y := k
+IF k == 0
+  RETURN x + y
+ENDIF
+IF k == 1
+  BREAK
+ENDIF
+RETURN deep(k - 1) + x)", "         1          2          0\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
 
