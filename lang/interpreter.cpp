@@ -193,7 +193,7 @@ FramePtr Interpreter::take_frame(std::size_t slots) {
 void Interpreter::give_back(FramePtr& f) {
     if (f.use_count() != 1 || spare_frames_.size() >= kSpareFrames) return;
     for (Value& v : f->slots) v = Value();
-    f->outer.reset();
+    if (f->outer) f->outer.reset();
     spare_frames_.push_back(std::move(f));
 }
 
