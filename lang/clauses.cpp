@@ -48,6 +48,14 @@ Scope ScopeClauses::scope(Runtime& rt) const {
     return s;
 }
 
+Expression to_value(Parse& p) {
+    if (!p.word("TO")) p.error("expected TO");
+    Expression v;
+    if (!p.at_end()) v = p.expression();
+    expect_end(p);
+    return v;
+}
+
 std::vector<std::string> field_names(Parse& p, bool arrows) {
     std::vector<std::string> names;
     do {

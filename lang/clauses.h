@@ -31,6 +31,10 @@ struct ScopeClauses {
 // A FOR condition alone, as APPEND FROM and JOIN take it.
 Condition condition_of(Runtime& rt, const Expression& e);
 
+// SET ... TO [value] after the setting's name: the value, or none for the
+// setting's own default.
+Expression to_value(Parse& p);
+
 // name, name, ... (after FIELDS or ON); `arrows` lets alias->name through.
 std::vector<std::string> field_names(Parse& p, bool arrows = false);
 

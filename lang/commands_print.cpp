@@ -49,11 +49,7 @@ StatementPtr parse_set_printer(Parse& p) {
 
 // SET MARGIN TO [n]: no number is a margin of none.
 StatementPtr parse_set_margin(Parse& p) {
-    if (!p.word("TO")) p.error("expected TO");
-    Expression n;
-    if (!p.at_end()) n = p.expression();
-    expect_end(p);
-    return simple([n = std::move(n)](Exec& ex) {
+    return simple([n = to_value(p)](Exec& ex) {
         ex.rt().printer().set_margin(n.ok() ? whole_int(n.eval(ex.rt()).num()) : 0);
         return Flow::Next;
     });

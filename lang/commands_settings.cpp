@@ -8,15 +8,6 @@ namespace vk::lang {
 
 namespace {
 
-// SET ... TO [value]: the value, or nothing for the setting's own default.
-Expression to_value(Parse& p) {
-    if (!p.word("TO")) p.error("expected TO");
-    Expression v;
-    if (!p.at_end()) v = p.expression();
-    expect_end(p);
-    return v;
-}
-
 StatementPtr parse_set_decimals(Parse& p) {
     return simple([n = to_value(p)](Exec& ex) {
         ex.rt().settings().decimals = n.ok() ? std::max(0, whole_int(n.eval(ex.rt()).num())) : 0;

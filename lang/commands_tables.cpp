@@ -325,11 +325,7 @@ StatementPtr parse_set_index(Parse& p) {
 }
 
 StatementPtr parse_set_order(Parse& p) {
-    if (!p.word("TO")) p.error("expected TO");
-    Expression n;
-    if (!p.at_end()) n = p.expression();
-    expect_end(p);
-    return simple([n = std::move(n)](Exec& ex) {
+    return simple([n = to_value(p)](Exec& ex) {
         areas(ex).set_order(n.ok() ? static_cast<int>(n.eval(ex.rt()).num()) : 0);
         return Flow::Next;
     });
