@@ -49,6 +49,18 @@ bool ours(int h) {
     return false;
 }
 
+// What FOPEN and FCREATE give for the descriptor open() gave: the handle,
+// now the program's own, or -1 with FERROR() telling why.
+Value handed_out(int fd) {
+    if (fd < 0) {
+        failed();
+        return Value(-1);
+    }
+    last_error = 0;
+    open_handles().insert(fd);
+    return Value(fd);
+}
+
 bool given(const Args& a, std::size_t i) { return i < a.size() && !a[i].is_undefined(); }
 
 // FOPEN's mode: 0 read, 1 write, 2 both (the sharing bits above are ignored).
@@ -115,25 +127,11 @@ long from_little_endian(const std::string& s, int bytes, bool is_signed) {
 
 void register_file_functions(Procedures& p) {
     p.define("FOPEN", kUnsafe, [](Args& a) {
-        int fd = ::open(arg(a, 0).text().c_str(), open_flags(arg_int(a, 1)) | O_CLOEXEC);
-        if (fd < 0) {
-            failed();
-            return Value(-1);
-        }
-        last_error = 0;
-        open_handles().insert(fd);
-        return Value(fd);
+        return handed_out(::open(arg(a, 0).text().c_str(), open_flags(arg_int(a, 1)) | O_CLOEXEC));
     });
     p.define("FCREATE", kUnsafe, [](Args& a) {
         mode_t mode = (arg_int(a, 1) & 1) ? 0444 : 0666;  // attribute 1: read-only
-        int fd = ::open(arg(a, 0).text().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-        if (fd < 0) {
-            failed();
-            return Value(-1);
-        }
-        last_error = 0;
-        open_handles().insert(fd);
-        return Value(fd);
+        return handed_out(::open(arg(a, 0).text().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     });
     p.define("FCLOSE", kUnsafe, [](Args& a) {
         int h = arg_int(a, 0);
