@@ -10,19 +10,15 @@ before the next starts.
 usage: bench/run_latency.py [path/to/velkan] [--runs N]
 """
 import argparse
-import fcntl
 import os
-import pty
 import select
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-ROWS, COLS = 25, 80
+from pty_child import spawn
 
 
 def program_text(lines=100):
@@ -39,11 +35,7 @@ def program_text(lines=100):
 
 class Pane:
     def __init__(self, argv, cwd, env):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(cwd)
-            os.execvpe(argv[0], argv, env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.pid, self.fd = spawn(argv, cwd, env)
         self.seen = b""
 
     def wait_for(self, text, timeout=10.0):

@@ -14,19 +14,16 @@ been quiet for a moment, as a person types.
 usage: bench/typing_vs_vim.py [path/to/velkan] [--keys N] [--runs N]
 """
 import argparse
-import fcntl
 import os
-import pty
 import select
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-ROWS, COLS = 25, 80
+from pty_child import COLS, ROWS, spawn
+
 QUIET = 0.03  # seconds without output that end a key's response
 
 
@@ -55,11 +52,7 @@ def typed_keys(count):
 
 class Session:
     def __init__(self, argv, cwd, env):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(cwd)
-            os.execvpe(argv[0], argv, env)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.pid, self.fd = spawn(argv, cwd, env)
         self.out = b""
 
     def read_for(self, seconds):
