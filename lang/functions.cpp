@@ -52,7 +52,14 @@ void register_program_functions(Interpreter& in, Procedures& p) {
                                 Value(handler)})
                     err.arr().push_back(std::move(v));
                 Value block = in.error_block;
-                return eval_block(in.rt(), block, Args{err});
+                try {
+                    return eval_block(in.rt(), block, Args{err});
+                } catch (ErrorBreak&) {
+                    throw;  // from an error inside the block: that error it is
+                } catch (BreakSignal& b) {
+                    throw ErrorBreak{std::move(b), ProgramError{in.file(), line, procedure,
+                                                                error_message(info, model, operands, procedure)}};
+                }
             }
             throw ProgramError{in.file(), line, procedure, error_message(info, model, operands, procedure)};
         });
@@ -64,7 +71,9 @@ void register_program_functions(Interpreter& in, Procedures& p) {
     });
     p.define("ERRORBLOCK", [&in](Args& a) {
         Value old = in.error_block;
-        if (arg(a, 0).is_block()) in.error_block = arg(a, 0);
+        // NIL puts back "no block" (ERRORBLOCK(old) after a first one), while
+        // ERRORBLOCK() only asks.
+        if (arg(a, 0).is_block() || (!a.empty() && arg(a, 0).is_undefined())) in.error_block = arg(a, 0);
         return old;
     });
     p.define("BREAK", [](Args& a) -> Value { throw BreakSignal{arg(a, 0)}; });

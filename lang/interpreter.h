@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lang/program.h"
+#include "runtime/errors.h"
 #include "runtime/runtime.h"
 
 namespace vk::lang {
@@ -23,6 +24,13 @@ struct ProgramError {
     int line = 0;
     std::string procedure;
     std::string message;
+};
+
+// A BREAK out of the ERRORBLOCK() block: a BEGIN SEQUENCE takes it like any
+// BREAK; one that no sequence takes ends the program with the error, so the
+// error is never lost.
+struct ErrorBreak : BreakSignal {
+    ProgramError error;
 };
 
 // Alt-C or SIGINT stopped the program.

@@ -29,6 +29,16 @@ std::set<std::string> program_files(const std::string& dir) {
     return out;
 }
 
+void ended_by_error(RunResult& r, const ProgramError& e, const RunOptions& options) {
+    r.status = 1;
+    r.file = e.file;
+    r.line = e.line;
+    r.message = e.file + ":" + std::to_string(e.line) + ": " + e.message;
+    r.error = e.message;
+    r.procedure = e.procedure;
+    if (options.on_error) options.on_error(r);
+}
+
 }  // namespace
 
 RunResult run_program(Runtime& rt, const std::string& path, const std::vector<std::string>& args,
@@ -48,16 +58,12 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
         } catch (const QuitSignal& q) {
             r.status = q.status;
             r.message = q.message;
+        } catch (const ErrorBreak& b) {
+            ended_by_error(r, b.error, options);
         } catch (const BreakSignal&) {
             r.status = in.errorlevel();  // BREAK outside any BEGIN SEQUENCE ends the program as QUIT does
         } catch (const ProgramError& e) {
-            r.status = 1;
-            r.file = e.file;
-            r.line = e.line;
-            r.message = e.file + ":" + std::to_string(e.line) + ": " + e.message;
-            r.error = e.message;
-            r.procedure = e.procedure;
-            if (options.on_error) options.on_error(r);
+            ended_by_error(r, e, options);
         } catch (const Cancelled& c) {
             r.status = 1;
             r.file = c.file;

@@ -408,6 +408,18 @@ BEGIN SEQUENCE
 RECOVER USING err
   ? err[1], err[3], err[4]
 END)", "zero divide MAIN          3\n"},
+    {"an_error_broken_out_of_no_sequence_ends_the_program_with_it", R"(ERRORBLOCK({|e| BREAK(e)})
+a := {1, 2}
+? "before"
+? a[5]
+? "never")", "before\n", 1, "MAIN.PRG:4: subscript range (_1[_2]) in MAIN"},
+    {"errorblock_of_nil_puts_back_no_block", R"(old := ERRORBLOCK({|e| BREAK(e)})
+? VALTYPE(old), VALTYPE(ERRORBLOCK())
+ERRORBLOCK(old)
+? VALTYPE(ERRORBLOCK())
+? 1 / 0)", "U B\nU\n", 1, "MAIN.PRG:5: zero divide (_1 / _2) in MAIN"},
+    {"a_plain_break_out_of_no_sequence_ends_as_quit_does", "ERRORLEVEL(4)\n? \"a\"\nBREAK\n? \"b\"",
+     "a\n", 4},
     {"an_error_procedure_of_the_program_answers", R"(? 1 + nothere
 PROCEDURE UNDEF_ERRO
 PARAMETERS name, line, info, model, _1
