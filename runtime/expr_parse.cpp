@@ -418,7 +418,7 @@ private:
             case Tok::Logical:
                 return make_literal(t.value);
             case Tok::String:
-                return make_literal(Value(t.text));
+                return make_text(t.text);
             case Tok::LParen: {
                 NodePtr n = parse_expr();
                 // (a, b, c): each in turn, the value of the last.

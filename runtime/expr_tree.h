@@ -72,6 +72,8 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b);
 
 // Node makers for the parser; their types live with their evaluation.
 NodePtr make_literal(Value v);
+// A text literal; one with "&name" in it puts the variable's text there when evaluated.
+NodePtr make_text(std::string text);
 NodePtr make_variable(std::string name);
 NodePtr make_local(int depth, int index, std::string name);
 NodePtr make_static(std::shared_ptr<Value> cell, std::string name);

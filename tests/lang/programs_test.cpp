@@ -317,6 +317,11 @@ x := "to"
 ? total
 e := "total * 2"
 ? &(e))", "         5          6\n         5\n         7\n        14\n"},
+    {"a_text_takes_the_character_variables_its_macros_name", R"(LOCAL cLocal := "no"
+PRIVATE cWho := "you", n := 3
+? "Hello &cWho.!", "&cWho&cWho", "&n &cLocal &zz & Q&A &"
+cWho := "them"
+? "[&cWho.]")", "Hello you! youyou &n &cLocal &zz & Q&A &\n[them]\n"},
     {"iif_evaluates_only_its_branch", R"(x := 0
 ? IIF(x == 0, "zero", 1 / x), IF(.F., 1 / x, "no"))", "zero no\n"},
     {"alias_m_and_compound_assign_in_expressions", R"(PRIVATE v := 1
