@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -94,7 +95,7 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
     for (const auto& prog : parsed)
         for (auto& d : prog->procs) defined.insert(d->name);
     for (const auto& prog : parsed) {
-        out.insert(out.end(), prog->errors.begin(), prog->errors.end());
+        std::vector<Diagnostic> found = prog->errors;
         std::set<std::string> files = program_files(dir_of(prog->path));
         for (const CallRef& c : prog->calls) {
             if (defined.count(c.name) || files.count(c.name) || rt.procs().defined(c.name)) continue;
@@ -106,8 +107,13 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
             } else {
                 d.message = "no procedure or function " + c.name + " is defined";
             }
-            out.push_back(d);
+            found.push_back(d);
         }
+        // In the order of the file, as a compiler reports them.
+        std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
+            return a.line != b.line ? a.line < b.line : a.col < b.col;
+        });
+        out.insert(out.end(), found.begin(), found.end());
     }
     return out;
 }

@@ -38,8 +38,8 @@ set +e
 set -e
 [ "$status" = 1 ] || fail "--check with errors gives 1, not $status"
 cat > want.txt <<'TXT'
-CHECK.PRG:2:6: error: expected a value
 CHECK.PRG:1:1: error: IF without ENDIF
+CHECK.PRG:2:6: error: expected a value
 CHECK.PRG:3:1: warning: no procedure or function FOO is defined
 CHECK.PRG:4:4: warning: no procedure or function BAR is defined
 TXT
