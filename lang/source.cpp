@@ -7,8 +7,9 @@
 namespace vk::lang {
 
 std::string format_diagnostic(const Diagnostic& d) {
-    return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.col) + ": " +
-           (d.warning ? "warning: " : "error: ") + d.message;
+    // A fault of the file as a whole (it cannot be read) has no line to name.
+    std::string where = d.line > 0 ? ":" + std::to_string(d.line) + ":" + std::to_string(d.col) : "";
+    return d.file + where + ": " + (d.warning ? "warning: " : "error: ") + d.message;
 }
 
 std::pair<int, int> LogicalLine::place(std::size_t offset) const {

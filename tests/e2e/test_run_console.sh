@@ -44,6 +44,12 @@ CHECK.PRG:3:1: warning: no procedure or function FOO is defined
 CHECK.PRG:4:4: warning: no procedure or function BAR is defined
 TXT
 diff want.txt check.txt || fail "--check output"
+# A file that cannot be read has no line to name.
+set +e
+"$velkan" --check NOSUCH.PRG > check.txt; status=$?
+set -e
+[ "$status" = 1 ] || fail "--check of a missing file gives 1, not $status"
+grep -qx "NOSUCH.PRG: error: cannot read the file: No such file or directory" check.txt || fail "missing file: $(cat check.txt)"
 
 printf 'DO WHILE .T.\n  x := 1\nENDDO\n' > LOOP.PRG
 "$velkan" --run LOOP.PRG > /dev/null 2> err.txt &
