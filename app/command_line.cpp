@@ -48,6 +48,12 @@ const char* kUsage =
     "monochrome colours; ESCDELAY the wait (ms) that tells Esc from a key's\n"
     "sequence; VELKAN_PRINTER the printer device (default /dev/lp0).\n";
 
+// Bad usage: what is wrong and where to read more, status 2.
+int usage_error(const std::string& what) {
+    std::fprintf(stderr, "velkan: %s\nTry 'velkan --help' for more information.\n", what.c_str());
+    return 2;
+}
+
 // velkan --init [DIR] [--force]: needs no terminal.
 int run_init(const std::string& dir, bool force) {
     vk::SystemClock* clock = new vk::SystemClock;
@@ -85,8 +91,7 @@ int run_command_line(const std::vector<std::string>& args) {
                 ++f;
             }
             if (f >= args.size()) {
-                std::fprintf(stderr, "velkan: --run needs a program file\n%s", kUsage);
-                return 2;
+                return usage_error("--run needs a program file");
             }
             if (from_editor) return editor_run_command(args[f]);
             return run_command(args[f], std::vector<std::string>(args.begin() + static_cast<long>(f) + 1, args.end()),
@@ -95,8 +100,7 @@ int run_command_line(const std::vector<std::string>& args) {
         if (a == "--check") {
             std::vector<std::string> files(args.begin() + static_cast<long>(i) + 1, args.end());
             if (files.empty()) {
-                std::fprintf(stderr, "velkan: --check needs program files\n%s", kUsage);
-                return 2;
+                return usage_error("--check needs program files");
             }
             return check_command(files);
         }
@@ -118,22 +122,18 @@ int run_command_line(const std::vector<std::string>& args) {
             continue;
         }
         if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "velkan: unknown option '%s'\n%s", a.c_str(), kUsage);
-            return 2;
+            return usage_error("unknown option '" + a + "'");
         }
         names.push_back(a);
     }
     if (names.size() > 1) {
-        std::fprintf(stderr, "velkan: one program name at a time, not %zu\n%s", names.size(), kUsage);
-        return 2;
+        return usage_error("one program name at a time, not " + std::to_string(names.size()));
     }
     if (screen || from_editor) {
-        std::fprintf(stderr, "velkan: %s goes with --run\n%s", screen ? "--screen" : "--from-editor", kUsage);
-        return 2;
+        return usage_error(std::string(screen ? "--screen" : "--from-editor") + " goes with --run");
     }
     if (force && !init) {
-        std::fprintf(stderr, "velkan: --force goes with --init\n%s", kUsage);
-        return 2;
+        return usage_error("--force goes with --init");
     }
     if (init) return run_init(names.empty() ? "" : names[0], force);
     std::optional<std::string> name;

@@ -31,6 +31,11 @@ set +e
 set -e
 [ "$status" = 7 ] || fail "ERRORLEVEL(7) then QUIT gives 7, not $status"
 [ "$missing" = 2 ] || fail "a missing file gives 2, not $missing"
+set +e
+"$velkan" --bogus > out.txt 2> err.txt; status=$?
+set -e
+[ "$status" = 2 ] && [ ! -s out.txt ] || fail "an unknown option gives 2 and no output, not $status"
+printf "velkan: unknown option '--bogus'\nTry 'velkan --help' for more information.\n" | diff - err.txt || fail "bad usage message"
 
 printf 'IF .T.\n? 1 +\nfoo(1)\nDO bar\n' > CHECK.PRG
 set +e
