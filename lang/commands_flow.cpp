@@ -11,7 +11,8 @@ namespace {
 // A condition's value; anything but a logical is a type mismatch the
 // handler may replace.
 bool condition(Exec& ex, const Expression& e, const char* what) {
-    Value v = e.eval(ex.rt());
+    Value v;
+    if (int t = e.truth(ex.rt(), v); t >= 0) return t;
     while (!v.is_logical())
         v = raise_error(ex.rt(), RunError{kExprError, "type mismatch", std::string(what) + " _1", {v}});
     return v.logical();

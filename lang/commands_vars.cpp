@@ -76,7 +76,10 @@ StatementPtr parse_local(Parse& p) {
     }
     return simple([slots = std::move(slots)](Exec& ex) {
         Runtime& rt = ex.rt();
-        for (auto& [slot, d] : slots) rt.frame()->slots[static_cast<std::size_t>(slot)] = initial(rt, d, Value());
+        for (auto& [slot, d] : slots) {
+            Value v = initial(rt, d, Value());  // may move the LOCALs to the heap (a code block)
+            rt.locals().slots[slot] = std::move(v);
+        }
         return Flow::Next;
     });
 }

@@ -179,23 +179,29 @@ struct FileScope {
 };
 }  // namespace
 
-// A frame for a call: one given back by an earlier call when there is one.
-// Given-back frames keep their slots, all undefined.
-FramePtr Interpreter::take_frame(std::size_t slots) {
-    if (spare_frames_.empty()) return std::make_shared<LocalFrame>(slots);
-    FramePtr f = std::move(spare_frames_.back());
-    spare_frames_.pop_back();
-    if (f->slots.size() != slots) f->slots.resize(slots);
-    return f;
-}
-
-// A frame no code block holds any more is emptied and kept for the next call.
-void Interpreter::give_back(FramePtr& f) {
-    if (f.use_count() != 1 || spare_frames_.size() >= kSpareFrames) return;
-    for (Value& v : f->slots) v = Value();
-    if (f->outer) f->outer.reset();
-    spare_frames_.push_back(std::move(f));
-}
+namespace {
+// A call's LOCALs: slots taken from the value stack, the run time's LOCALs
+// while the call runs; the caller's come back however the call ends.
+struct CallSlots {
+    Runtime& rt;
+    ValueStack::Mark mark;
+    std::size_t size;
+    Value* base;
+    LocalsView caller;
+    CallSlots(Runtime& r, std::size_t n)
+        : rt(r), mark(r.value_stack().mark()), size(n), base(r.value_stack().take(n)) {
+        caller.slots = base;
+        caller.size = n;
+        rt.exchange_locals(caller);
+    }
+    ~CallSlots() {
+        rt.exchange_locals(caller);
+        rt.value_stack().give_back(mark, base, size);
+    }
+    CallSlots(const CallSlots&) = delete;
+    CallSlots& operator=(const CallSlots&) = delete;
+};
+}  // namespace
 
 Value Interpreter::call(const ProcDef& p, Args& args) {
     if (rt_.procs().depth() > kMaxDepth)
@@ -203,21 +209,8 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     FileScope file(*this, p.file.get());
     const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
-    FramePtr locals = take_frame(static_cast<std::size_t>(p.frame_size));
-    for (std::size_t i = 0; i < declared; ++i) locals->slots[i] = args[i];
-    // The frame is the run time's current one for the call, and comes back
-    // here afterwards however the call ends.
-    // Meanwhile `locals` holds the caller's frame.
-    struct Current {
-        Interpreter& in;
-        FramePtr& locals;
-        Current(Interpreter& i, FramePtr& l) : in(i), locals(l) { in.rt_.exchange_frame(locals); }
-        ~Current() {
-            in.rt_.exchange_frame(locals);
-            in.give_back(locals);
-        }
-    } frame_in_use(*this, locals);
-    LocalFrame& slots = *rt_.frame();
+    CallSlots locals(rt_, static_cast<std::size_t>(p.frame_size));
+    for (std::size_t i = 0; i < declared; ++i) locals.base[i] = args[i];
     Exec ex(*this, p, args);
     execs_.push_back(&ex);
     struct Pop {
@@ -225,11 +218,13 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
         ~Pop() { v.pop_back(); }
     } pop{execs_};
     run_body(ex, p.body);
-    // Arguments passed by reference get what their parameters hold now;
-    // a frame no code block kept gives its values up.
-    const bool kept = rt_.frame_ptr().use_count() > 1;
+    // Arguments passed by reference get what their parameters hold now
+    // (on the heap if a code block was made); a frame no block kept gives
+    // its values up.
+    const LocalsView& mine = rt_.locals();
+    const bool kept = mine.heap.use_count() > 1;
     for (std::size_t i = 0; i < declared; ++i)
-        args[i] = kept ? slots.slots[i] : std::move(slots.slots[i]);
+        args[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
     for (std::size_t i = 0; i < ex.parameters.size() && i < args.size(); ++i)
         if (Value* v = rt_.vars().find_var(ex.parameters[i])) args[i] = *v;
     return std::move(ex.result);

@@ -140,16 +140,12 @@ private:
     void register_functions();
     bool find_procedure(const std::string& upper_name);
     void poll_cancel_key();
-    FramePtr take_frame(std::size_t slots);
-    void give_back(FramePtr& f);
 
     Runtime& rt_;
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
     std::vector<std::shared_ptr<const Program>> loaded_;
     static inline const std::string kNoFile;
     const std::string* file_ = &kNoFile;
-    static constexpr std::size_t kSpareFrames = 64;
-    std::vector<FramePtr> spare_frames_;
     std::string dir_ = ".";
     ProgramSource program_source_;
     int errorlevel_ = 0;

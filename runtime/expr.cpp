@@ -48,6 +48,18 @@ Value Expression::eval(Runtime& rt) const {
     return root_->eval(cx);
 }
 
+int Expression::truth(Runtime& rt, Value& other) const {
+    if (!root_) {
+        other = eval(rt);
+        return -1;
+    }
+    expr::Ctx cx{rt, false};
+    const Value* out;
+    int t = root_->truth(cx, other, out);
+    if (t < 0 && out != &other) other = *out;
+    return t;
+}
+
 bool Expression::assignable() const { return root_ && root_->assignable() && !root_->parenthesized; }
 
 bool Expression::by_reference() const { return root_ && root_->is_name() && !root_->parenthesized; }

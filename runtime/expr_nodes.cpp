@@ -22,6 +22,23 @@ void undefined(Ctx& cx, const std::string& info, const std::string& shown) {
     if (!again.logical()) throw QuitSignal{1, "velkan: " + info + " " + shown};
 }
 
+bool Node::number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
+    const Value& v = value(cx, scratch);
+    if (v.is_number()) {
+        n = {v.num(), v.decimals()};
+        return true;
+    }
+    out = &v;
+    return false;
+}
+
+int Node::truth(Ctx& cx, Value& scratch, const Value*& out) const {
+    const Value& v = value(cx, scratch);
+    if (v.is_logical()) return v.logical();
+    out = &v;
+    return -1;
+}
+
 namespace {
 
 std::string upper_text(std::string_view s) {
@@ -36,6 +53,14 @@ struct Literal : Node {
     bool safe(const Procedures&) const override { return true; }
     Value eval(Ctx&) const override { return v; }
     const Value& value(Ctx&, Value&) const override { return v; }
+    bool number(Ctx&, Num& n, Value&, const Value*& out) const override {
+        if (!v.is_number()) {
+            out = &v;
+            return false;
+        }
+        n = {v.num(), v.decimals()};
+        return true;
+    }
     bool pure() const override { return true; }
 };
 
@@ -74,14 +99,26 @@ struct LocalVar : Node {
     std::string name;
     LocalVar(int d, int i, std::string n) : depth(d), index(i), name(std::move(n)) {}
     Value* slot(Ctx& cx) const {
-        LocalFrame* f = cx.rt.frame();
-        if (f && depth) f = f->up(depth);
-        if (!f || f->slots.begin() + index >= f->slots.end())
-            throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
-        return &f->slots.begin()[index];
+        const LocalsView& l = cx.rt.locals();
+        if (depth == 0) {
+            if (static_cast<std::size_t>(index) < l.size) return l.slots + index;
+        } else if (LocalFrame* f = l.heap ? l.heap->up(depth) : nullptr;
+                   f && static_cast<std::size_t>(index) < f->slots.size()) {
+            return &f->slots[static_cast<std::size_t>(index)];
+        }
+        throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
     }
     Value eval(Ctx& cx) const override { return *slot(cx); }
     const Value& value(Ctx& cx, Value&) const override { return *slot(cx); }
+    bool number(Ctx& cx, Num& n, Value&, const Value*& out) const override {
+        const Value* v = slot(cx);
+        if (!v->is_number()) {
+            out = v;
+            return false;
+        }
+        n = {v->num(), v->decimals()};
+        return true;
+    }
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
     void assign(Ctx& cx, Value v) const override { *slot(cx) = std::move(v); }
@@ -352,16 +389,105 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
 
 namespace {
 
+// Arithmetic and comparisons of numbers go through number() and truth(),
+// which pass doubles up the tree and build no Value on the way; anything
+// else, and a side that is no number, takes the general rules of apply().
 struct Binary : Node {
     Op op;
     NodePtr l, r;
     bool right_pure = false;             // of r, fixed when the node is made
     const Value* right_literal = nullptr;  // r's value when r is a literal
+    bool right_is_number = false;        // r is a numeric literal, held in right_num
+    Num right_num{0, -1};
+    bool arithmetic = false;  // + - *
+    bool comparison = false;  // = == <> < > <= >=
+
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
+
     Value eval(Ctx& cx) const override {
-        Value sa, sb;
-        const Value* pa = &l->value(cx, sa);
+        Value s;
+        const Value* o;
+        if (arithmetic) {
+            Num n;
+            if (number(cx, n, s, o)) return Value::number(n.x, n.dec);
+            return s;
+        }
+        if (comparison || op == Op::And || op == Op::Or) {
+            int t = truth(cx, s, o);
+            if (t >= 0) return Value(t == 1);
+            return s;
+        }
+        return rest(cx, &l->value(cx, s), s);
+    }
+
+    // The caller's scratch holds each side in turn: a side that is a
+    // number leaves nothing in it that is needed afterwards.
+    bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
+        if (!arithmetic) return Node::number(cx, n, scratch, out);
+        Num a, b;
+        if (!l->number(cx, a, scratch, out)) return general(cx, scratch, out), false;
+        if (right_is_number) b = right_num;
+        else if (!r->number(cx, b, scratch, out)) return number_and_other(cx, a, scratch, out), false;
+        switch (op) {
+            case Op::Add: n = {a.x + b.x, std::max(a.dec, b.dec)}; break;
+            case Op::Sub: n = {a.x - b.x, std::max(a.dec, b.dec)}; break;
+            default: n = {a.x * b.x, product_decimals(a.dec, b.dec)}; break;
+        }
+        return true;
+    }
+
+    int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
+        if (comparison) {
+            Num a, b;
+            if (!l->number(cx, a, scratch, out)) return general(cx, scratch, out), truth_of(scratch, out);
+            if (right_is_number) b = right_num;
+            else if (!r->number(cx, b, scratch, out))
+                return number_and_other(cx, a, scratch, out), truth_of(scratch, out);
+            switch (op) {
+                case Op::Lt: return a.x < b.x;
+                case Op::Gt: return a.x > b.x;
+                case Op::Le: return a.x <= b.x;
+                case Op::Ge: return a.x >= b.x;
+                case Op::Ne: return a.x != b.x;
+                default: return a.x == b.x;
+            }
+        }
+        if (op == Op::And || op == Op::Or) {
+            // Short-circuit, as xBase does.
+            int ta = l->truth(cx, scratch, out);
+            if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
+            if ((op == Op::And) != (ta == 1)) return ta;
+            int tb = r->truth(cx, scratch, out);
+            if (tb >= 0) return tb;
+            scratch = apply(cx, op, Value(ta == 1), *out);
+            return truth_of(scratch, out);
+        }
+        return Node::truth(cx, scratch, out);
+    }
+
+private:
+    static int product_decimals(int a, int b) { return a < 0 || b < 0 ? -1 : std::min(a + b, 18); }
+    static int truth_of(const Value& v, const Value*& out) {
+        if (v.is_logical()) return v.logical();
+        out = &v;
+        return -1;
+    }
+    // The left side was no number or no logical (at out, or in scratch):
+    // the general rules give the result, left in scratch.
+    void general(Ctx& cx, Value& scratch, const Value*& out) const {
+        scratch = rest(cx, out, scratch);
+        out = &scratch;
+    }
+    // The left side was the number a, the right one no number (at out).
+    void number_and_other(Ctx& cx, Num a, Value& scratch, const Value*& out) const {
+        scratch = apply(cx, op, Value::number(a.x, a.dec), *out);
+        out = &scratch;
+    }
+
+    // The result once the left side is known (lent in pa, or held in sa).
+    Value rest(Ctx& cx, const Value* pa, Value& sa) const {
+        Value sb;
         bool lent = pa != &sa;
         if (lent && !right_pure) {  // the right side may move what the left one lent
             sa = *pa;
@@ -370,32 +496,7 @@ struct Binary : Node {
         }
         unsigned raises = cx.raises;
         const Value& a = *pa;
-        if (a.is_number()) {
-            // Numbers on both sides: the common case of loops, without the general dispatch.
-            const Value& b = right_literal ? *right_literal : r->value(cx, sb);
-            if (b.is_number() && !(lent && cx.raises != raises)) {
-                double x = a.num(), y = b.num();
-                switch (op) {
-                    case Op::Add: return Value::number(x + y, std::max(a.decimals(), b.decimals()));
-                    case Op::Sub: return Value::number(x - y, std::max(a.decimals(), b.decimals()));
-                    case Op::Mul: return product(a, b);
-                    case Op::Lt: return Value(x < y);
-                    case Op::Gt: return Value(x > y);
-                    case Op::Le: return Value(x <= y);
-                    case Op::Ge: return Value(x >= y);
-                    case Op::Eq: case Op::ExactEq: return Value(x == y);
-                    case Op::Ne: return Value(x != y);
-                    default: break;
-                }
-            }
-            if (lent && cx.raises != raises) {
-                sa = l->eval(cx);
-                return apply(cx, op, sa, b);
-            }
-            return apply(cx, op, a, b);
-        }
         if (op == Op::And || op == Op::Or) {
-            // Short-circuit, as xBase does.
             if (a.is_logical()) {
                 if (op == Op::And && !a.logical()) return Value(false);
                 if (op == Op::Or && a.logical()) return Value(true);
@@ -404,7 +505,7 @@ struct Binary : Node {
                 return apply(cx, op, a, b);
             }
         }
-        const Value& b = r->value(cx, sb);
+        const Value& b = right_literal ? *right_literal : r->value(cx, sb);
         if (lent && cx.raises != raises) {
             sa = l->eval(cx);
             return apply(cx, op, sa, b);
@@ -420,6 +521,30 @@ struct Unary : Node {
     bool safe(const Procedures& p) const override { return operand->safe(p); }
     Value eval(Ctx& cx) const override {
         Value v = operand->eval(cx);
+        return of(cx, v);
+    }
+    bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
+        if (op == UOp::Not) return Node::number(cx, n, scratch, out);
+        if (operand->number(cx, n, scratch, out)) {
+            if (op == UOp::Neg) n.x = -n.x;
+            return true;
+        }
+        scratch = of(cx, *out);
+        out = &scratch;
+        return false;
+    }
+    int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
+        if (op != UOp::Not) return Node::truth(cx, scratch, out);
+        int t = operand->truth(cx, scratch, out);
+        if (t >= 0) return !t;
+        scratch = of(cx, *out);
+        if (scratch.is_logical()) return scratch.logical();
+        out = &scratch;
+        return -1;
+    }
+
+private:
+    Value of(Ctx& cx, const Value& v) const {
         if (op == UOp::Not && v.is_logical()) return Value(!v.logical());
         if (op == UOp::Neg && v.is_number()) return Value::number(-v.num(), v.decimals());
         if (op == UOp::Plus && v.is_number()) return v;
@@ -443,7 +568,7 @@ struct ArrayLiteral : Node {
 struct BlockLiteral : Node {
     std::shared_ptr<const BlockCode> code;
     Value eval(Ctx& cx) const override {
-        return Value(std::make_shared<const Block>(Block{code, cx.rt.frame_ptr()}));
+        return Value(std::make_shared<const Block>(Block{code, cx.rt.capture_frame()}));
     }
     bool pure() const override { return true; }
 };
@@ -603,7 +728,16 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     n->l = std::move(l);
     n->r = std::move(r);
     n->right_pure = n->r->pure();
-    if (auto* lit = dynamic_cast<const Literal*>(n->r.get())) n->right_literal = &lit->v;
+    if (auto* lit = dynamic_cast<const Literal*>(n->r.get())) {
+        n->right_literal = &lit->v;
+        if (lit->v.is_number()) {
+            n->right_is_number = true;
+            n->right_num = {lit->v.num(), lit->v.decimals()};
+        }
+    }
+    n->arithmetic = op == Op::Add || op == Op::Sub || op == Op::Mul;
+    n->comparison = op == Op::Eq || op == Op::ExactEq || op == Op::Ne || op == Op::Lt || op == Op::Gt ||
+                    op == Op::Le || op == Op::Ge;
     return n;
 }
 NodePtr make_unary(UOp op, NodePtr x) {

@@ -26,9 +26,22 @@ Value raise(Ctx& cx, RunError e);
 // Asks the undefined-identifier handler: true tries again, false ends the run.
 void undefined(Ctx& cx, const std::string& info, const std::string& shown);
 
+// A number as arithmetic carries it between nodes, without a Value: its
+// decimals are those its text form would show (-1: as many as it needs).
+struct Num {
+    double x;
+    int dec;
+};
+
 struct Node {
     virtual ~Node() = default;
     virtual Value eval(Ctx& cx) const = 0;
+    // The value when it is a number, with no Value built: true with n set.
+    // Otherwise false, and `out` points at the value, lent as value() lends it.
+    virtual bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const;
+    // The value as a condition: 1 or 0 for a logical; -1 for any other
+    // value, with `out` pointing at it as number() does.
+    virtual int truth(Ctx& cx, Value& scratch, const Value*& out) const;
     // The value in place, for nodes that hold or name one (saves a copy in
     // operators); the others evaluate into scratch and return that.
     virtual const Value& value(Ctx& cx, Value& scratch) const {

@@ -1,5 +1,7 @@
 #include "runtime/runtime.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "runtime/achoice.h"
@@ -33,6 +35,16 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
 }
 
 Runtime::~Runtime() = default;
+
+const FramePtr& Runtime::capture_frame() {
+    if (!locals_.heap && locals_.size > 0) {
+        auto f = std::make_shared<LocalFrame>(locals_.size);
+        std::copy(locals_.slots, locals_.slots + locals_.size, f->slots.begin());
+        locals_.slots = f->slots.data();
+        locals_.heap = std::move(f);
+    }
+    return locals_.heap;
+}
 
 void Runtime::present() { terminal_->present(screen_, settings_.on(Setting::Cursor)); }
 

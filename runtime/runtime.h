@@ -64,13 +64,19 @@ public:
     int line() const { return line_; }
     void set_line(int line) { line_ = line; }
 
-    // The LOCAL frame of the procedure or code block being run; null
-    // outside any. FrameScope switches it.
-    LocalFrame* frame() const { return frame_.get(); }
-    const FramePtr& frame_ptr() const { return frame_; }
-    FramePtr swap_frame(FramePtr f) { frame_.swap(f); return f; }
-    // The same in place: f and the current frame trade places.
-    void exchange_frame(FramePtr& f) noexcept { frame_.swap(f); }
+    // The LOCALs of the procedure or code block being run; none outside
+    // any. The interpreter and FrameScope switch them.
+    const LocalsView& locals() const { return locals_; }
+    void exchange_locals(LocalsView& v) noexcept { locals_.swap(v); }
+    // The heap frame of the LOCALs being run (a code block's, or one a
+    // block was made in); null while they are on the value stack.
+    LocalFrame* frame() const { return locals_.heap.get(); }
+    // The frame a code block made now keeps: LOCALs on the value stack are
+    // copied to the heap first and live there from then on (a value lent
+    // from a stack slot stays readable until the call returns).
+    const FramePtr& capture_frame();
+    // The slots of the procedures being run.
+    ValueStack& value_stack() { return value_stack_; }
 
     // Console output of ? and ??: the screen, or standard output in console mode.
     Console& console() { return console_; }
@@ -96,22 +102,28 @@ private:
     std::string saved_screen_;
     int line_ = 0;
     EditSession* editing_ = nullptr;
-    FramePtr frame_;
+    LocalsView locals_;
+    ValueStack value_stack_;
     Console console_;
     MemoryReading memory_reading_;
 };
 
-// Makes a frame the current one for its lifetime.
+// Makes a heap frame the LOCALs being run for its lifetime (a code block's).
 class FrameScope {
 public:
-    FrameScope(Runtime& r, FramePtr f) : rt_(r), saved_(r.swap_frame(std::move(f))) {}
-    ~FrameScope() { rt_.swap_frame(std::move(saved_)); }
+    FrameScope(Runtime& r, FramePtr f) : rt_(r) {
+        saved_.slots = f->slots.data();
+        saved_.size = f->slots.size();
+        saved_.heap = std::move(f);
+        rt_.exchange_locals(saved_);
+    }
+    ~FrameScope() { rt_.exchange_locals(saved_); }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 
 private:
     Runtime& rt_;
-    FramePtr saved_;
+    LocalsView saved_;
 };
 
 // The run time of this program; set by RuntimeScope.

@@ -268,6 +268,94 @@ RETURN deep(k - 1) + x)", "         1          2          0\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
 
+// A call's LOCALs live on a value stack until a code block is made in it.
+const Case kCalls[] = {
+    {"locals_written_after_a_block_is_made_are_seen_by_both", R"(PROCEDURE main
+? twice(), init()
+FUNCTION twice
+LOCAL n := 1
+b := {|| n}
+n := n + 5
+RETURN EVAL(b) + n
+FUNCTION init
+LOCAL n := 3
+LOCAL b := {|| n * 2}
+n := 4
+RETURN EVAL(b))", "        12          8\n"},
+    {"deep_recursions_keep_each_level_s_locals_and_blocks", R"(? sum(600)
+a := {}
+keep(700, a)
+? LEN(a), EVAL(a[1]), EVAL(a[700])
+FUNCTION sum(k)
+LOCAL x := k, y := 0
+IF k == 0
+  RETURN 0
+ENDIF
+y := sum(k - 1)
+RETURN x + y
+FUNCTION keep(k, a)
+LOCAL t := "level" + LTRIM(STR(k))
+IF k > 0
+  keep(k - 1, a)
+  AADD(a, {|| t})
+ENDIF
+RETURN NIL)", "    180300\n       700 level1 level700\n"},
+    {"an_error_deep_in_a_recursion_names_its_line_and_procedure", R"(? down(50)
+FUNCTION down(k)
+IF k == 0
+  RETURN 1 + "x"
+ENDIF
+RETURN down(k - 1))", "", 1, "MAIN.PRG:4: type mismatch (_1 + _2) in DOWN"},
+    {"a_recursion_past_the_depth_limit_ends_the_run", R"(? r(1)
+FUNCTION r(k)
+RETURN r(k + 1))", "", 1, "MAIN.PRG:3: too many nested calls (R)"},
+    {"no_value_more_or_fewer_arguments_and_a_private_made_by_a_macro", R"(? VALTYPE(none()), VALTYPE(off()), f(1, 2, 3), f()
+mk()
+? TYPE("made")
+FUNCTION none
+RETURN
+FUNCTION off
+x := 1
+FUNCTION f(a)
+RETURN STR(PCOUNT()) + " " + VALTYPE(a)
+FUNCTION mk
+name := "made"
+&name := 5
+? made, TYPE("made")
+RETURN NIL)", "U U          3 N          0 U\n         5 N\nU\n"},
+    {"decimals_through_operators_and_calls", R"(? add(1.5, 2.25), add(1, 2), mul(1.5, 1.25), sub(3, 0.125), -half(3.5), mul(0.5, 0.25) + 1
+? 10 / 4, 7 % 3, 2 ** 3, -(1.50), 1.5 * 2 - 0.25
+FUNCTION add(a, b)
+RETURN a + b
+FUNCTION sub(a, b)
+RETURN a - b
+FUNCTION mul(a, b)
+RETURN a * b
+FUNCTION half(a)
+RETURN a / 2)",
+     "      3.75          3      1.875      2.875         -1.75      1.125\n"
+     "         2.50          1          8      -1.50       2.75\n"},
+    {"conditions_of_logic_comparisons_and_mixed_operands", R"(x := 1
+y := 2
+IF .NOT. (x < 2) .OR. y > 1
+  ? "one"
+ENDIF
+IF !(x == 1) .AND. nothere
+  ? "never"
+ENDIF
+IF x < 2 .AND. (y == 2 .OR. nothere)
+  ? "two"
+ENDIF
+? x < 2 .AND. y < 2, !(x > 0), -x + 1, x = 1, x <> 1, x != 2
+d := DATE()
+? d - d, (d + 1) - d, "ab" + "cd", "ab " - "cd"
+IF "a" < 1
+ENDIF)", "one\ntwo\n.F. .F.          0 .T. .F. .T.\n         0          1 abcd abcd \n", 1,
+     "MAIN.PRG:15: type mismatch (_1 < _2) in MAIN"},
+    {"a_condition_that_is_no_logical", "x := 1\nIF x\nENDIF", "", 1, "MAIN.PRG:2: type mismatch (IF _1) in MAIN"},
+};
+INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::ValuesIn(kCalls), case_name);
+
 const Case kExpressions[] = {
     {"a_product_has_its_factors_decimals_together", R"(x := 34.5
 ? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6          5\n"},
