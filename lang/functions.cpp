@@ -4,6 +4,7 @@
 
 #include "lang/console_io.h"
 #include "lang/interpreter.h"
+#include "lang/not_available.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
 #include "runtime/cp437.h"
@@ -46,6 +47,13 @@ void register_program_functions(Interpreter& in, Procedures& p) {
             int line = arg_int(a, 1);
             std::string info = arg(a, 2).text(), model = arg(a, 3).text();
             Args operands(a.size() > 4 ? a.begin() + 4 : a.end(), a.end());
+            // A function the language has and VELKAN does not build says so.
+            if (handler == kUndefError && info == kMissingExternal && !operands.empty() && operands[0].is_text())
+                if (const Unavailable* u = unavailable_function(upper(operands[0].text()))) {
+                    info = not_available_message(*u, true);
+                    model.clear();
+                    operands.clear();
+                }
             if (in.error_block.is_block()) {
                 Value err = Value::array(0);
                 for (Value v : {Value(info), Value(model), Value(procedure), Value(line), Value(in.file()),

@@ -21,6 +21,8 @@ inline constexpr const char* kMiscError = "MISC_ERROR";    // other statement er
 inline constexpr const char* kOpenError = "OPEN_ERROR";    // open error
 inline constexpr const char* kDbError = "DB_ERROR";        // database required, index file corrupted, ...
 inline constexpr const char* kPrintError = "PRINT_ERRO";   // a failed write of printer output
+// The undefined-identifier error of a call of a function nothing defines.
+inline constexpr const char* kMissingExternal = "missing EXTERNAL";
 
 struct RunError {
     std::string handler;             // one of the names above

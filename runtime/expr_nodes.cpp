@@ -229,7 +229,7 @@ struct Call : Node {
                         if (by_ref[i]) args[i]->assign(cx, std::move(values[i]));
                 return out;
             }
-            undefined(cx, "missing EXTERNAL", name);
+            undefined(cx, kMissingExternal, name);
         }
     }
 };

@@ -74,5 +74,14 @@ TEST(NotAvailable, CheckReportsEachListedEntryAsAnError) {
     EXPECT_EQ(said, want);
 }
 
+TEST(NotAvailable, ACallOfAListedFunctionEndsTheRunSayingSo) {
+    for (const lang::Unavailable& u : lang::unavailable_functions()) {
+        ProgramRun run = run_source("? \"start\"\nx := " + std::string(u.name) + "()\n? \"never\"");
+        EXPECT_EQ(run.out, "start\n") << u.name;
+        EXPECT_EQ(run.result.status, 1) << u.name;
+        EXPECT_EQ(run.result.message, "MAIN.PRG:2: " + lang::not_available_message(u, true) + " in MAIN");
+    }
+}
+
 }  // namespace
 }  // namespace vk::test
