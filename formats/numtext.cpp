@@ -134,10 +134,13 @@ std::string str_number(const Value& n) {
     return str_number(n.num(), width, dec);
 }
 
-std::string shown_number(const Value& n) {
-    std::string s = str_number(n);
+std::string shown_number(const Value& n) { return shown_number(n, default_decimals(n)); }
+
+std::string shown_number(const Value& n, int decimals) {
+    int width = n.decimals() < 0 && decimals > 0 ? 10 + decimals + 1 : 10;
+    std::string s = str_number(n.num(), width, decimals);
     if (s.empty() || s[0] != '*' || !std::isfinite(n.num())) return s;
-    return decimal_text(n.num(), default_decimals(n));
+    return decimal_text(n.num(), decimals);
 }
 
 Value val_text(std::string_view t) {

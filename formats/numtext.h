@@ -19,6 +19,9 @@ std::string str_number(double n, int width, int decimals = 0);
 // A number as ? and LIST show it: STR(n)'s text, or the whole number with
 // its decimals where that would not fit STR's width.
 std::string shown_number(const Value& n);
+// The same with this many decimals (SET FIXED ON): a computed number keeps
+// its ten integer places beside them, one with known decimals STR's width.
+std::string shown_number(const Value& n, int decimals);
 
 // VAL(text): leading blanks, a sign, digits and one decimal point; the rest
 // is ignored. The result remembers its decimals.

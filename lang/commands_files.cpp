@@ -1,5 +1,5 @@
 // Files and where tables are looked for: SET DEFAULT, SET EXCLUSIVE, SET
-// SAFETY, DIR, ERASE / DELETE FILE, RENAME, TYPE; and SET HEADING and SET
+// SAFETY, DIR, ERASE / DELETE FILE, RENAME, COPY FILE, TYPE; and SET HEADING and SET
 // TALK, which change what the listings and counts show.
 #include "formats/dospath.h"
 #include "lang/clauses.h"
@@ -85,14 +85,15 @@ StatementPtr parse_erase(Parse& p) {
     });
 }
 
-// RENAME old TO new
-StatementPtr parse_rename(Parse& p) {
+// RENAME old TO new; COPY FILE from TO to
+template <bool (*Act)(Runtime&, const std::string&, const std::string&)>
+StatementPtr parse_from_to(Parse& p) {
     Expression from = p.name_expression();
     if (!p.word("TO")) p.error("expected TO");
     Expression to = p.name_expression();
     expect_end(p);
     return simple([from = std::move(from), to = std::move(to)](Exec& ex) {
-        rename_file(ex.rt(), file_path(ex.rt(), from), file_path(ex.rt(), to));
+        Act(ex.rt(), file_path(ex.rt(), from), file_path(ex.rt(), to));
         return Flow::Next;
     });
 }
@@ -123,7 +124,8 @@ void register_file_statements(CommandTable& t) {
     t.add("DIR", parse_dir);
     t.add("ERASE", parse_erase);
     t.add("DELETE FILE", parse_erase);
-    t.add("RENAME", parse_rename);
+    t.add("RENAME", parse_from_to<rename_file>);
+    t.add("COPY FILE", parse_from_to<copy_file>);
     t.add("TYPE", parse_type);
 }
 

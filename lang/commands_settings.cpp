@@ -1,5 +1,5 @@
 // SET statements of the run time's settings that belong to no other group:
-// CENTURY, EXACT, DECIMALS and TYPEAHEAD.
+// CENTURY, EXACT, FIXED, DECIMALS and TYPEAHEAD.
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "runtime/xbase.h"
@@ -27,6 +27,7 @@ StatementPtr parse_set_typeahead(Parse& p) {
 void register_setting_statements(CommandTable& t) {
     t.add("SET CENTURY", parse_switch<Setting::Century>);
     t.add("SET EXACT", parse_switch<Setting::Exact>);
+    t.add("SET FIXED", parse_switch<Setting::Fixed>);
     t.add("SET DECIMALS", parse_set_decimals);
     t.add("SET TYPEAHEAD", parse_set_typeahead);
 }

@@ -22,12 +22,10 @@ const Unavailable kFunctions[] = {
 
 const Unavailable kStatements[] = {
     {"CALL", "no routines in C or assembler can be linked into VELKAN"},
-    {"COPY FILE", "not built yet: use MEMOWRIT(to, MEMOREAD(from)) or RUN cp"},
     {"DISPLAY MEMORY", "not built yet: show the variables with ?"},
     {"LIST MEMORY", "not built yet: show the variables with ?"},
     {"SET DATE", "dates are always written MM/DD/YY (or MM/DD/YYYY with SET CENTURY ON)"},
     {"SET EPOCH", "a two-digit year always lies in the 1900s"},
-    {"SET FIXED", "numbers show the decimals they have, whatever SET DECIMALS says"},
     {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
     {"SET PATH", "files are looked for in the current directory and SET DEFAULT's only"},
 };

@@ -13,7 +13,8 @@ std::string say_text(const Value& v) {
     switch (v.type()) {
         case Type::Text:
         case Type::Memo: return v.text();
-        case Type::Number: return shown_number(v);
+        case Type::Number:
+            return rt().settings().on(Setting::Fixed) ? shown_number(v, rt().settings().decimals) : shown_number(v);
         case Type::Date: return dtoc(v.date(), rt().settings().on(Setting::Century));
         case Type::Logical: return v.logical() ? ".T." : ".F.";
         case Type::Array: return "{...}";

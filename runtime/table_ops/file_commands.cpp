@@ -14,6 +14,7 @@
 
 #include "formats/binio.h"
 #include "formats/dospath.h"
+#include "formats/textfile.h"
 #include "runtime/errors.h"
 #include "runtime/runtime.h"
 #include "runtime/table_ops/transfer.h"
@@ -109,6 +110,25 @@ bool rename_file(Runtime& rt, const std::string& from, const std::string& to) {
     if (stat(to.c_str(), &st) == 0) return failed(rt, "RENAME", "file already exists", to);
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     return failed(rt, "RENAME", std::strerror(errno), from);
+}
+
+bool copy_file(Runtime& rt, const std::string& from, const std::string& to) {
+    if (table_in_use(rt, to, "COPY FILE")) return false;
+    bin::Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) return failed(rt, "COPY FILE", errno == ENOENT ? "file does not exist" : std::strerror(errno), from);
+    struct stat st{};
+    if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return failed(rt, "COPY FILE", "not a file", from);
+    AtomicFileWriter out(to);
+    std::vector<char> piece(64 * 1024);
+    for (;;) {
+        ssize_t n = read(in.get(), piece.data(), piece.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(rt, "COPY FILE", std::string("read error: ") + std::strerror(errno), from);
+        if (n == 0) break;
+        out.append(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+    }
+    if (!out.commit()) return failed(rt, "COPY FILE", std::string("cannot write: ") + std::strerror(errno), to);
+    return true;
 }
 
 bool type_file(Runtime& rt, const std::string& host_path, const LineSink& out) {

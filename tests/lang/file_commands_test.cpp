@@ -1,7 +1,8 @@
-// The file commands (DIR, TYPE, RENAME, ERASE / DELETE FILE), SET DEFAULT,
+// The file commands (DIR, TYPE, RENAME, COPY FILE, ERASE / DELETE FILE), SET DEFAULT,
 // the switches that change what listings show (SET HEADING, SET TALK), and
 // LIST STATUS.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "lang_support.h"
 
@@ -92,6 +93,47 @@ TEST(FilePrograms, FileErrorsAndAnOpenTableAreRefused) {
         ProgramRun r = run_source(std::string(kTable) + "USE\n" + c.source);
         EXPECT_EQ(r.result.status, 1) << c.what;
         EXPECT_NE(r.result.message.find(c.message), std::string::npos) << c.what << ": " << r.result.message;
+    }
+}
+
+TEST(FilePrograms, CopyFileCopiesEveryByteOverAnyTarget) {
+    TempDir dir;
+    std::string bytes("a\0b\r\nc\x1a", 8);
+    for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);  // more than one piece read
+    write_file(dir.file("IN.BIN"), bytes);
+    write_file(dir.file("OLD.BIN"), std::string(300000, 'x'));
+    write_file(dir.file("MAIN.PRG"), R"(COPY FILE IN.BIN TO OUT.BIN
+to := "OLD.BIN"
+COPY FILE in.bin TO &to
+COPY FILE ("IN" + ".BIN") TO ("SUB" + "/" + "C.BIN")
+)");
+    ASSERT_EQ(mkdir(dir.file("SUB").c_str(), 0755), 0);
+    ProgramRun r;
+    {
+        WorkingDirectory here(dir.path());
+        r = run_path(dir.file("MAIN.PRG"));
+    }
+    EXPECT_EQ(r.result.status, 0) << r.result.message;
+    for (const char* copy : {"OUT.BIN", "OLD.BIN", "SUB/C.BIN"}) EXPECT_TRUE(read_file(dir.file(copy)) == bytes) << copy;
+}
+
+TEST(FilePrograms, CopyFileErrorsLeaveNoTarget) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"a missing source", "COPY FILE NOSUCH.TXT TO T.TXT\n", "file does not exist (NOSUCH.TXT)"},
+        {"a directory as the source", "RUN mkdir D\nCOPY FILE D TO T.TXT\n", "not a file (D)"},
+        {"a target in no directory", "COPY FILE NUMS.DBF TO NODIR/T.TXT\n", "cannot write: No such file or directory"},
+        {"a target open as a table", "USE NUMS\nCOPY FILE NUMS.DBF TO NUMS.DBF\n", "file is in use"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = run_source(std::string(kTable) + "USE\nERRORBLOCK({|e| BREAK(e)})\nBEGIN SEQUENCE\n" + c.source +
+                                  "RECOVER USING e\n? e[1]\nEND\n? FILE(\"T.TXT\"), FILE(\"NODIR/T.TXT\")\n");
+        EXPECT_EQ(r.result.status, 0) << c.what << ": " << r.result.message;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_NE(r.out.find("\n.F. .F.\n"), std::string::npos) << c.what << ": " << r.out;
     }
 }
 

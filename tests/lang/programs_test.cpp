@@ -611,6 +611,21 @@ SET TYPEAHEAD TO 20)", "03/15/2024 .T.\n03/15/24 .F.\n.T.\n.F.\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Files, Programs, ::testing::ValuesIn(kFiles), case_name);
 
+// The settings that change how values are shown and read.
+const Case kSettings[] = {
+    {"fixed_shows_the_decimals_of_set_decimals", R"(SET DECIMALS TO 4
+? 1/3, 2.5, 10
+SET FIXED ON
+? 1/3, 2.5, 10, 10/4
+SET DECIMALS TO 0
+? 1/3, 2.5
+SET FIXED OFF
+? 1/3)",
+     "         0.33        2.5         10\n         0.3333     2.5000    10.0000          2.5000\n"
+     "         0          3\n         0.33\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, Programs, ::testing::ValuesIn(kSettings), case_name);
+
 const Case kErrors[] = {
     {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
      "MAIN.PRG:2: type mismatch (_1 + _2) in MAIN"},
