@@ -67,7 +67,7 @@ public:
         else s_ = o.s_;
     }
     Value& operator=(const Value& o) {
-        if (!owns() && !o.owns()) {
+        if (((tag_ | o.tag_) & kOwns) == 0) {
             tag_ = o.tag_;
             s_ = o.s_;
         } else if (this != &o) {
@@ -76,7 +76,7 @@ public:
         return *this;
     }
     Value& operator=(Value&& o) noexcept {
-        if (!owns() && !o.owns()) {
+        if (((tag_ | o.tag_) & kOwns) == 0) {
             tag_ = o.tag_;
             s_ = o.s_;
         } else if (this != &o) {
@@ -123,11 +123,9 @@ public:
 
 private:
     Value(double n, int8_t decimals) : tag_(tag_of(Type::Number, decimals)) { s_.num = n; }
-    // Texts, memos, arrays and blocks hold an object in the union below.
-    bool owns() const {
-        constexpr uint32_t kOwning = (1u << ('C' - '@')) | (1u << ('M' - '@')) | (1u << ('A' - '@')) | (1u << ('B' - '@'));
-        return (kOwning >> ((static_cast<unsigned>(type_of_tag()) - '@') & 31u)) & 1u;
-    }
+    // Texts, memos, arrays and blocks hold an object in the union below;
+    // their tag says so in one bit, the one test of copies and destruction.
+    bool owns() const { return (tag_ & kOwns) != 0; }
     void copy_owned(const Value& o);
     void move_owned(Value&& o) noexcept;
     void assign_owned(const Value& o);
@@ -139,12 +137,18 @@ private:
         bool logical;
         Date date;
     };
-    // The type (low byte) and the decimals (high byte), written and copied
-    // as one: a value just made is read whole right away (a function's
-    // result), which two separate byte stores would stall.
-    using Tag = uint16_t;
+    // The type (low byte), the decimals (next byte) and whether the value
+    // owns an object, written and copied as one: a value just made is read
+    // whole right away (a function's result), which separate byte stores
+    // would stall.
+    using Tag = uint32_t;
+    static constexpr Tag kOwns = 1u << 16;
+    static constexpr bool owning(Type t) {
+        return t == Type::Text || t == Type::Memo || t == Type::Array || t == Type::Block;
+    }
     static constexpr Tag tag_of(Type t, int decimals) {
-        return static_cast<Tag>(static_cast<uint8_t>(t) | static_cast<Tag>(static_cast<uint8_t>(decimals) << 8));
+        return static_cast<Tag>(static_cast<uint8_t>(t)) | static_cast<Tag>(static_cast<uint8_t>(decimals)) << 8 |
+               (owning(t) ? kOwns : 0u);
     }
     Type type_of_tag() const { return static_cast<Type>(static_cast<uint8_t>(tag_)); }
     int8_t decimals_of_tag() const { return static_cast<int8_t>(static_cast<uint8_t>(tag_ >> 8)); }
