@@ -120,10 +120,12 @@ StatementPtr parse_memvar_declaration(Parse& p) {
 StatementPtr parse_parameters(Parse& p) {
     std::vector<std::string> names = field_names(p);
     expect_end(p);
+    p.note_parameters();
     return simple([names = std::move(names)](Exec& ex) {
         Runtime& rt = ex.rt();
         for (std::size_t i = 0; i < names.size(); ++i) {
-            rt.vars().declare_private(names[i], i < ex.args.size() ? ex.args[i] : Value());
+            bool passed = ex.args && i < ex.args->size();
+            rt.vars().declare_private(names[i], passed ? (*ex.args)[i] : Value());
             ex.parameters.push_back(names[i]);
         }
         return Flow::Next;

@@ -21,6 +21,19 @@ namespace {
 
 Interpreter* current = nullptr;
 
+// A program's procedure as a function call in an expression reaches it.
+struct ProgramCall : DirectCall {
+    Interpreter& in;
+    const ProcDef& def;
+    std::shared_ptr<const Program> keep;
+    ProgramCall(Interpreter& i, const ProcDef& d, std::shared_ptr<const Program> k)
+        : in(i), def(d), keep(std::move(k)) {
+        params = static_cast<std::size_t>(d.declared_params);
+        slots = static_cast<std::size_t>(d.frame_size);
+    }
+    Value call(Value* locals, std::size_t passed) const override { return in.call_in(def, locals, passed, nullptr); }
+};
+
 // What tells one version of a file from the next: the clock may not tick
 // between two writes, but a file written whole anew is a new inode, and
 // one written in place mostly changes its size.
@@ -133,7 +146,11 @@ void Interpreter::register_program(const std::shared_ptr<const Program>& p) {
             return !o->implicit && o->name == d->name;
         });
         if (shadowed) continue;
-        rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); });
+        if (d->takes_parameters)
+            rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); });
+        else
+            rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); },
+                               std::make_shared<ProgramCall>(*this, *d, p));
     }
     for (const StaticInit& s : p->statics) *s.cell = s.init.ok() ? s.init.eval(rt_) : Value();
 }
@@ -180,53 +197,67 @@ struct FileScope {
 }  // namespace
 
 namespace {
-// A call's LOCALs: slots taken from the value stack, the run time's LOCALs
-// while the call runs; the caller's come back however the call ends.
-struct CallSlots {
-    Runtime& rt;
+// LOCAL slots taken from the value stack for a call, given back however it ends.
+struct SlotLease {
+    ValueStack& stack;
     ValueStack::Mark mark;
     std::size_t size;
     Value* base;
+    SlotLease(ValueStack& s, std::size_t n) : stack(s), mark(s.mark()), size(n), base(s.take(n)) {}
+    ~SlotLease() { stack.give_back(mark, base, size); }
+    SlotLease(const SlotLease&) = delete;
+    SlotLease& operator=(const SlotLease&) = delete;
+};
+
+// A call's slots are the run time's LOCALs while it runs; the caller's come
+// back however it ends.
+struct LocalsInUse {
+    Runtime& rt;
     LocalsView caller;
-    CallSlots(Runtime& r, std::size_t n)
-        : rt(r), mark(r.value_stack().mark()), size(n), base(r.value_stack().take(n)) {
-        caller.slots = base;
+    LocalsInUse(Runtime& r, Value* slots, std::size_t n) : rt(r) {
+        caller.slots = slots;
         caller.size = n;
         rt.exchange_locals(caller);
     }
-    ~CallSlots() {
-        rt.exchange_locals(caller);
-        rt.value_stack().give_back(mark, base, size);
-    }
-    CallSlots(const CallSlots&) = delete;
-    CallSlots& operator=(const CallSlots&) = delete;
+    ~LocalsInUse() { rt.exchange_locals(caller); }
+    LocalsInUse(const LocalsInUse&) = delete;
+    LocalsInUse& operator=(const LocalsInUse&) = delete;
 };
+
 }  // namespace
 
 Value Interpreter::call(const ProcDef& p, Args& args) {
+    SlotLease slots(rt_.value_stack(), static_cast<std::size_t>(p.frame_size));
+    const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
+    for (std::size_t i = 0; i < declared; ++i) slots.base[i] = args[i];
+    return call_in(p, slots.base, args.size(), &args);
+}
+
+Value Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args) {
     if (rt_.procs().depth() > kMaxDepth)
         throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     FileScope file(*this, p.file.get());
-    const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
-    CallSlots locals(rt_, static_cast<std::size_t>(p.frame_size));
-    for (std::size_t i = 0; i < declared; ++i) locals.base[i] = args[i];
-    Exec ex(*this, p, args);
+    LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
+    Exec ex(*this, p, args, passed);
     execs_.push_back(&ex);
     struct Pop {
         std::vector<Exec*>& v;
         ~Pop() { v.pop_back(); }
     } pop{execs_};
     run_body(ex, p.body);
-    // Arguments passed by reference get what their parameters hold now
-    // (on the heap if a code block was made); a frame no block kept gives
-    // its values up.
-    const LocalsView& mine = rt_.locals();
-    const bool kept = mine.heap.use_count() > 1;
-    for (std::size_t i = 0; i < declared; ++i)
-        args[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
-    for (std::size_t i = 0; i < ex.parameters.size() && i < args.size(); ++i)
-        if (Value* v = rt_.vars().find_var(ex.parameters[i])) args[i] = *v;
+    if (args) {
+        // Arguments passed by reference get what their parameters hold now
+        // (on the heap if a code block was made); a frame no block kept
+        // gives its values up.
+        const LocalsView& mine = rt_.locals();
+        const bool kept = mine.heap.use_count() > 1;
+        const std::size_t declared = std::min(args->size(), static_cast<std::size_t>(p.declared_params));
+        for (std::size_t i = 0; i < declared; ++i)
+            (*args)[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
+        for (std::size_t i = 0; i < ex.parameters.size() && i < args->size(); ++i)
+            if (Value* v = rt_.vars().find_var(ex.parameters[i])) (*args)[i] = *v;
+    }
     return std::move(ex.result);
 }
 
@@ -274,7 +305,7 @@ void Interpreter::set_procedure_file(const std::string& name) {
     load(*path);
 }
 
-int Interpreter::pcount() const { return execs_.empty() ? 0 : static_cast<int>(execs_.back()->args.size()); }
+int Interpreter::pcount() const { return execs_.empty() ? 0 : static_cast<int>(execs_.back()->passed); }
 
 void Interpreter::poll_cancel_key() {
     if (rt_.console().active()) return;

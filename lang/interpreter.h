@@ -60,10 +60,14 @@ class Interpreter;
 // The state of one procedure being run.
 class Exec {
 public:
-    Exec(Interpreter& in, const ProcDef& proc, Args& args) : in(in), proc(proc), args(args) {}
+    Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed)
+        : in(in), proc(proc), args(args), passed(passed) {}
     Interpreter& in;
     const ProcDef& proc;
-    Args& args;  // written back at the end for arguments passed by reference
+    // The argument list, written back at the end for arguments passed by
+    // reference; null for a call that put its arguments in the slots.
+    Args* args;
+    std::size_t passed;  // PCOUNT()
     std::vector<std::string> parameters;  // PARAMETERS names, in argument order
     Value result;
     Runtime& rt();
@@ -95,6 +99,8 @@ public:
     // Runs a file's main procedure with the arguments as character parameters.
     void run_main(const std::string& path, const std::vector<std::string>& args);
     Value call(const ProcDef& p, Args& args);
+    // The same with the LOCAL slots taken and the arguments in them.
+    Value call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args);
     // DO name: the procedure called by name, found where the language looks.
     Value call_by_name(const std::string& name, Args& args);
 

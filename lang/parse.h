@@ -69,6 +69,8 @@ public:
 
     // Declarations, resolved now so that the names become slots.
     int declare_local(const std::string& name);
+    // The procedure reads its arguments by PARAMETERS.
+    void note_parameters();
     std::shared_ptr<Value> declare_static(const std::string& name, Expression init);
     // The names seen so far; lives as long as the program, so a statement
     // may keep it to parse a macro when it runs.

@@ -294,6 +294,10 @@ const NameScope* Parse::scope() const { return impl_.proc_scope; }
 
 int Parse::declare_local(const std::string& name) { return impl_.proc_scope->add_local(name); }
 
+void Parse::note_parameters() {
+    if (impl_.proc) impl_.proc->takes_parameters = true;
+}
+
 std::shared_ptr<Value> Parse::declare_static(const std::string& name, Expression init) {
     ProcScope& s = impl_.in_main ? impl_.file_scope : *impl_.proc_scope;
     std::shared_ptr<Value> cell = s.add_static(name);

@@ -21,6 +21,7 @@ struct ProcDef {
     int line = 0;
     int declared_params = 0;  // FUNCTION f(a, b): the first LOCAL slots
     int frame_size = 0;       // LOCAL slots in all
+    bool takes_parameters = false;  // has a PARAMETERS statement: it reads the argument list
     Body body;
 };
 

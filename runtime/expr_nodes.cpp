@@ -207,21 +207,36 @@ struct Call : Node {
     std::vector<NodePtr> args;
     std::vector<bool> by_ref;
     bool any_by_ref = false;
-    mutable const Procedure* cached = nullptr;  // what the name found, while the registry is unchanged
+    // What the name found, while the registry is unchanged.
+    mutable const Procedure* cached = nullptr;
+    mutable const DirectCall* cached_direct = nullptr;
     mutable uint64_t cached_generation = 0;
     bool safe(const Procedures& p) const override {
         return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
     }
     Value eval(Ctx& cx) const override {
+        if (!any_by_ref) {
+            const Procedures& procs = cx.rt.procs();
+            if (cached && cached_generation == procs.generation() && cached_direct &&
+                args.size() <= cached_direct->params)
+                return direct(cx, *cached_direct);
+        }
         SpareArgs lease(cx.rt.procs());
         Args& values = lease.args;
         for (auto& a : args) values.push_back(a->eval(cx));
+        return by_list(cx, values);
+    }
+
+private:
+    void find(const Procedures& procs) const {
+        cached = procs.find_key(key);
+        cached_direct = cached ? procs.direct_key(key) : nullptr;
+        cached_generation = procs.generation();
+    }
+    Value by_list(Ctx& cx, Args& values) const {
         for (;;) {
             const Procedures& procs = cx.rt.procs();
-            if (cached_generation != procs.generation() || !cached) {
-                cached = procs.find_key(key);
-                cached_generation = procs.generation();
-            }
+            if (cached_generation != procs.generation() || !cached) find(procs);
             if (const Procedure* p = cached) {
                 Value out = (*p)(values);
                 if (any_by_ref)
@@ -231,6 +246,25 @@ struct Call : Node {
             }
             undefined(cx, kMissingExternal, name);
         }
+    }
+    // The arguments (no more than it has parameters) go straight into the
+    // callee's slots.
+    Value direct(Ctx& cx, const DirectCall& d) const {
+        struct Lease {
+            ValueStack& stack;
+            ValueStack::Mark mark;
+            std::size_t size;
+            Value* base;
+            Lease(ValueStack& s, std::size_t n) : stack(s), mark(s.mark()), size(n), base(s.take(n)) {}
+            ~Lease() { stack.give_back(mark, base, size); }
+        } lease(cx.rt.value_stack(), d.slots);
+        const uint64_t generation = cached_generation;
+        for (std::size_t i = 0; i < args.size(); ++i) lease.base[i] = args[i]->eval(cx);
+        if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size());
+        // The arguments defined or removed procedures: look the name up again.
+        SpareArgs list(cx.rt.procs());
+        for (std::size_t i = 0; i < args.size(); ++i) list.args.push_back(std::move(lease.base[i]));
+        return by_list(cx, list.args);
     }
 };
 

@@ -10,7 +10,17 @@ namespace vk {
 
 void Procedures::define(std::string_view name, Safety safety, Procedure p) {
     ++generation_;
-    table_[upper(name)] = Entry{std::move(p), safety};
+    table_[upper(name)] = Entry{std::move(p), safety, nullptr};
+}
+
+void Procedures::define(std::string_view name, Procedure p, std::shared_ptr<const DirectCall> direct) {
+    ++generation_;
+    table_[upper(name)] = Entry{std::move(p), kUnsafe, std::move(direct)};
+}
+
+const DirectCall* Procedures::direct_key(const std::string& upper_name) const {
+    auto it = table_.find(upper_name);
+    return it == table_.end() ? nullptr : it->second.direct.get();
 }
 
 void Procedures::define_all(std::initializer_list<NamedOperation> operations) {

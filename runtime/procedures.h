@@ -35,6 +35,19 @@ struct NamedOperation {
     Operation op;
 };
 
+// A procedure of a program that takes its arguments straight into its
+// LOCAL slots, so that a function call in an expression makes no argument
+// list: the caller takes `slots` values from the run time's value stack,
+// evaluates the arguments into the first `params` of them and calls.
+struct DirectCall {
+    std::size_t params = 0;
+    std::size_t slots = 0;
+    virtual ~DirectCall() = default;
+    // passed: how many arguments the call had (those past params were
+    // evaluated and dropped). The slots stay the caller's to give back.
+    virtual Value call(Value* locals, std::size_t passed) const = 0;
+};
+
 class Procedures {
 public:
     // Names are kept in upper case and looked up without regard to case.
@@ -42,12 +55,16 @@ public:
     // A procedure (a handler, a user function, an operation of the
     // application): never safe in a key read from a file.
     void define(std::string_view name, Procedure p) { define(name, kUnsafe, std::move(p)); }
+    // A program's procedure, also callable directly.
+    void define(std::string_view name, Procedure p, std::shared_ptr<const DirectCall> direct);
     // Registers a table of operations, each under its name, as unsafe.
     void define_all(std::initializer_list<NamedOperation> operations);
     void remove(std::string_view name);
     const Procedure* find(std::string_view name) const;
     // The same for a name already in upper case (saves a copy per call).
     const Procedure* find_key(const std::string& upper_name) const;
+    // The direct form of a name find_key has found; null when it has none.
+    const DirectCall* direct_key(const std::string& upper_name) const;
     bool has(std::string_view name) const { return find(name) != nullptr; }
     // True when the name is registered and marked safe.
     bool is_safe(std::string_view name) const;
@@ -98,6 +115,7 @@ private:
     struct Entry {
         Procedure call;
         Safety safety;
+        std::shared_ptr<const DirectCall> direct;
     };
     struct Active {
         std::string copied;                  // the name, when it was copied

@@ -655,6 +655,18 @@ TEST(ProgramArguments, ArriveAsCharacterParameters) {
     EXPECT_EQ(run.out, "xy          2\n");
 }
 
+// Evaluating an argument loads another file (its procedures are defined
+// then), and one of them takes its arguments by PARAMETERS: the call
+// still reaches the function it names, with every argument.
+TEST(ProgramFiles, ProceduresDefinedWhileArgumentsAreEvaluated) {
+    ProgramRun run = run_files({{"MAIN.PRG", "FOR i := 1 TO 2\n  ? twice(IIF(i == 1, 1, other(3)))\nNEXT\n"
+                                             "? both(4, 5)\nFUNCTION twice(n)\nRETURN n * 2"},
+                                {"OTHER.PRG", "FUNCTION other(k)\nRETURN k + 10\n"
+                                              "FUNCTION both\nPARAMETERS a, b\nRETURN a + b"}});
+    EXPECT_EQ(run.out, "         2\n        26\n         9\n");
+    EXPECT_EQ(run.result.message, "");
+}
+
 TEST(ProgramFiles, DoFindsAProgramOfTheDirectory) {
     ProgramRun run = run_files({{"MAIN.PRG", "DO report WITH 2\n? done()"},
                                 {"REPORT.PRG", "PARAMETERS n\n? \"report\", n\nFUNCTION done\nRETURN \"ok\""}});
