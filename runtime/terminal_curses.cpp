@@ -17,15 +17,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "runtime/cp437.h"
-#include "runtime/cp437_ascii.h"
-#include "runtime/sgr_filter.h"
 #include "runtime/errors.h"
+#include "runtime/terminal_strings.h"
 #include "runtime/terminal_type.h"
 #include "runtime/termination.h"
 
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
 
 namespace vk {
 
@@ -117,9 +113,7 @@ void on_winch(int) {
 
 // A stop from outside (kill -TSTP; Ctrl-Z is a key in raw mode): the
 // terminal is the shell's while the program is stopped, and is taken again
-// and drawn anew when it goes on. Installed before ncurses looks, so that
-// ncurses leaves the signal alone instead of switching it off and on again
-// around every frame it draws.
+// and drawn anew when it goes on.
 void on_stop_signal(int sig) {
     int saved_errno = errno;
     bool had_terminal = emergency.armed;
@@ -162,12 +156,6 @@ void append_bytes(Bytes& to, const char* s) {
     to.len += n;
 }
 
-void append_capability(Bytes& to, const char* name) {
-    char* s = tigetstr(name);
-    if (!s || s == reinterpret_cast<char*>(-1)) return;
-    append_bytes(to, s);
-}
-
 // Bracketed paste: the terminal marks a pasted text, so that it is typed
 // as text rather than carried out as keys (see pasted_text.h).
 constexpr char kPasteOn[] = "\x1b[?2004h";
@@ -175,41 +163,20 @@ constexpr char kPasteOff[] = "\x1b[?2004l";
 
 void send_bytes(int fd, const char* s) { write_all(fd, s); }
 
-bool capability_is(const char* name, const char* value) {
-    char* s = tigetstr(name);
-    return s && s != reinterpret_cast<char*>(-1) && std::strcmp(s, value) == 0;
-}
-
-// ESC 7 and ESC 8 save and restore the cursor with its attributes and
-// character set on every terminal that has them as sc and rc.
-bool saves_cursor_with_attributes() { return capability_is("sc", "\x1b" "7") && capability_is("rc", "\x1b" "8"); }
-
 double now_seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// PC colour numbers (blue is 1, red 4) to the terminal's (red 1, blue 4).
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                            COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 bool locale_is_utf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-// The user's locale is taken for characters alone (all ncursesw needs):
-// numbers, dates and collation stay as the run time writes them whatever
-// the locale says.
+// The user's locale is taken for characters alone (to tell whether the
+// terminal shows UTF-8): numbers, dates and collation stay as the run time
+// writes them whatever the locale says.
 void take_character_locale() { std::setlocale(LC_CTYPE, ""); }
-
-// ncurses writes wide characters in the locale's encoding, so Unicode
-// output needs a UTF-8 locale for characters, whatever the user's says.
-void ensure_utf8_locale() {
-    take_character_locale();
-    if (locale_is_utf8()) return;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
-}
 
 // The notice shown while the window is too small, broken into lines of at
 // most width columns at its blanks.
@@ -238,33 +205,6 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 
 }  // namespace
 
-CellLook look_of(uint8_t attr, Palette palette) {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    bool blink = attr & 0x80;
-    CellLook look;
-    switch (palette) {
-        case Palette::Sixteen:
-            // Blink shows as the bright background, as on a PC with blink off.
-            look.fg = kAnsi[fg & 7] + (fg & 8);
-            look.bg = kAnsi[bg] + (blink ? 8 : 0);
-            break;
-        case Palette::Eight:
-            look.fg = kAnsi[fg & 7];
-            look.bg = kAnsi[bg];
-            look.bold = fg & 8;
-            look.blink = blink;
-            break;
-        case Palette::Mono:
-            // As a monochrome display shows the attribute.
-            look.reverse = bg != 0;
-            look.bold = fg & 8;
-            look.blink = blink;
-            look.hidden = (fg & 7) == bg;
-            break;
-    }
-    return look;
-}
-
 CursesOptions curses_options_from_environment() {
     CursesOptions o;
     const char* nc = std::getenv("NO_COLOR");
@@ -280,15 +220,21 @@ CursesTerminal::CursesTerminal(CursesOptions options)
     : options_(options), decoder_(key_flavour_for(options.term ? options.term
                                                   : std::getenv("TERM") ? std::getenv("TERM") : "")) {
     if (emergency.armed) throw std::runtime_error("a terminal is already active");
-    if (options_.unicode) ensure_utf8_locale();
-    else take_character_locale();
-    check_terminal_type(options_.term ? options_.term : std::getenv("TERM"), options_.out_fd);
+    const char* term = options_.term ? options_.term : std::getenv("TERM");
+    check_terminal_type(term, options_.out_fd);
     if (tcgetattr(options_.in_fd, &emergency.saved) != 0)
         throw std::runtime_error("standard input is not a terminal");
     emergency.fd = options_.in_fd;
+    // ncurses' terminfo library reads the terminal's strings; the frames
+    // are written from them here.
+    terminfo_ = std::make_unique<TerminfoEntry>(term, options_.out_fd);
+    TerminalStrings strings = TerminalStrings::from_terminfo();
+    if (!options_.no_color && strings.colours >= 16) palette_ = Palette::Sixteen;
+    else if (!options_.no_color && strings.colours >= 8) palette_ = Palette::Eight;
+    writer_ = FrameWriter(strings, palette_, options_.unicode);
+    take_window_size();
 
     if (options_.handle_signals) {
-        // Ours before ncurses looks, so that it leaves SIGWINCH to us.
         if (pipe(emergency.winch_pipe) == 0) {
             for (int fd : emergency.winch_pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             struct sigaction sa{};
@@ -304,68 +250,18 @@ CursesTerminal::CursesTerminal(CursesOptions options)
         }
     }
 
-    // ncurses draws into a memory file; what it wrote goes on to the
-    // terminal through the attribute filter after every frame. The
-    // terminal's modes are therefore ours to set.
-    try {
-        output_ = std::make_unique<OutputCapture>();
-    } catch (const std::runtime_error&) {
-        release_winch();
-        throw;
-    }
-    FILE* out = fdopen(output_->writer(), "w");
-    FILE* in = fdopen(dup(options_.in_fd), "r");
-    SCREEN* scr = out && in ? newterm(options_.term, out, in) : nullptr;
-    if (!scr) {
-        if (out) std::fclose(out);
-        if (in) std::fclose(in);
-        output_.reset();
-        release_winch();
-        throw std::runtime_error(out && in ? "the terminal type is unknown" : "cannot open the terminal's streams");
-    }
-    out_ = out;
-    in_ = in;
-    screen_ = scr;
-    set_term(scr);
-    filter_ = SgrFilter(saves_cursor_with_attributes());
     emergency.raw = raw_mode(emergency.saved);
     tcsetattr(options_.in_fd, TCSADRAIN, &emergency.raw);
-    noecho();
-    nonl();
-    winsize ws{};
-    if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
-    meta(stdscr, TRUE);
-    keypad(stdscr, FALSE);  // the bytes are decoded by our own table
-    intrflush(stdscr, FALSE);
-    typeahead(-1);          // draw whole frames even while keys arrive
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    // Rows that moved between frames (a line put in or taken out of the
-    // text) are moved by the terminal itself: its scrolling region and
-    // line insert and delete.
-    idlok(stdscr, TRUE);
-
-    if (!options_.no_color && has_colors()) {
-        start_color();
-        // Every cell has its own pair; the terminal's own colours are left
-        // for what lies outside the page.
-        use_default_colors();
-        if (COLORS >= 16 && COLOR_PAIRS >= 257) palette_ = Palette::Sixteen;
-        else if (COLORS >= 8 && COLOR_PAIRS >= 64) palette_ = Palette::Eight;
-    }
-    pairs_.fill(-1);
-
     emergency.sequence = {};
-    append_capability(emergency.sequence, "sgr0");
-    append_capability(emergency.sequence, "cnorm");
-    append_capability(emergency.sequence, "rmcup");
+    append_bytes(emergency.sequence, strings.sgr0.c_str());
+    append_bytes(emergency.sequence, strings.cnorm.c_str());
+    append_bytes(emergency.sequence, strings.rmcup.c_str());
     append_bytes(emergency.sequence, kPasteOff);
     emergency.again = {};
-    append_capability(emergency.again, "smcup");
+    append_bytes(emergency.again, strings.smcup.c_str());
     append_bytes(emergency.again, kPasteOn);
     emergency.armed = 1;
-    send_bytes(options_.out_fd, kPasteOn);
+    write_all(options_.out_fd, std::string_view(emergency.again.text, emergency.again.len));
     // A path that calls exit() without unwinding still gives the terminal back.
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(give_terminal_back_at_exit) == 0;
@@ -388,11 +284,7 @@ CursesTerminal::~CursesTerminal() { restore(); }
 void CursesTerminal::restore() {
     if (restored_) return;
     restored_ = true;
-    set_term(static_cast<SCREEN*>(screen_));
-    curs_set(1);
-    endwin();
-    send_output();
-    write_all(options_.out_fd, filter_.release());
+    write_all(options_.out_fd, writer_.leave(lines_));
     send_bytes(options_.out_fd, kPasteOff);
     tcsetattr(options_.in_fd, TCSADRAIN, &emergency.saved);
     emergency.armed = 0;
@@ -404,70 +296,43 @@ void CursesTerminal::restore() {
             sigaction(kEndingSignals[i], &previous_ending[i], nullptr);
         release_winch();
     }
-    delscreen(static_cast<SCREEN*>(screen_));
-    std::fclose(static_cast<FILE*>(out_));
-    std::fclose(static_cast<FILE*>(in_));
+    terminfo_.reset();
 }
 
-void CursesTerminal::send_output() {
-    std::fflush(static_cast<FILE*>(out_));
-    std::string written = output_->take();
-    if (!written.empty()) write_all(options_.out_fd, filter_.filter(written));
-}
-
+// The other program gets the terminal as the shell had it: its own
+// screen, colours, cursor and modes.
 void CursesTerminal::suspend() {
     if (restored_) return;
-    set_term(static_cast<SCREEN*>(screen_));
-    def_prog_mode();
-    curs_set(1);
-    endwin();
-    // What endwin wrote goes out now, before the other program starts.
-    send_output();
-    write_all(options_.out_fd, filter_.release());
+    write_all(options_.out_fd, writer_.leave(lines_));
     send_bytes(options_.out_fd, kPasteOff);
+    tcsetattr(options_.in_fd, TCSADRAIN, &emergency.saved);
     emergency.armed = 0;  // the terminal is the other program's now
 }
 
 void CursesTerminal::resume() {
     if (restored_) return;
-    set_term(static_cast<SCREEN*>(screen_));
-    reset_prog_mode();
-    send_bytes(options_.out_fd, kPasteOn);
+    tcsetattr(options_.in_fd, TCSADRAIN, &emergency.raw);
+    write_all(options_.out_fd, std::string_view(emergency.again.text, emergency.again.len));
     emergency.armed = 1;
     // The other program drew over everything and left its own attributes:
     // nothing shown is known.
-    filter_.forget();
-    clearok(curscr, TRUE);
-    shown_valid_ = false;
-    cursor_state_ = -1;
+    writer_.forget();
     resized();
 }
 
-PageView CursesTerminal::current_view() const { return page_view(LINES, COLS, wanted_.data()); }
-
-short CursesTerminal::pair_for(int fg, int bg) {
-    int key = fg + 16 * bg;
-    if (pairs_[key] >= 0) return pairs_[key];
-    if (next_pair_ >= COLOR_PAIRS) return 0;
-    short p = next_pair_++;
-    init_pair(p, static_cast<short>(fg), static_cast<short>(bg));
-    pairs_[key] = p;
-    return p;
+void CursesTerminal::take_window_size() {
+    winsize ws{};
+    if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        lines_ = ws.ws_row;
+        cols_ = ws.ws_col;
+        return;
+    }
+    int lines = terminfo_->number("lines"), cols = terminfo_->number("cols");
+    lines_ = lines > 0 ? lines : 24;
+    cols_ = cols > 0 ? cols : 80;
 }
 
-void CursesTerminal::draw_cell(int r, int c) {
-    std::size_t at = static_cast<std::size_t>(160 * r + 2 * c);
-    CellLook look = look_of(wanted_[at + 1], palette_);
-    uint8_t ch = wanted_[at];
-    wchar_t glyph = options_.unicode ? static_cast<wchar_t>(cp437_to_unicode(ch)) : static_cast<wchar_t>(cp437_to_ascii(ch));
-    wchar_t text[2] = {look.hidden ? L' ' : glyph, 0};
-    attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL) |
-                   (look.reverse ? A_REVERSE : A_NORMAL);
-    short pair = palette_ == Palette::Mono ? 0 : pair_for(look.fg, look.bg);
-    cchar_t cell;
-    setcchar(&cell, text, attrs, pair, nullptr);
-    mvadd_wch(view_.top + r - view_.first_row, view_.left + c, &cell);
-}
+PageView CursesTerminal::current_view() const { return page_view(lines_, cols_, wanted_.data()); }
 
 void CursesTerminal::draw() {
     PageView view = current_view();
@@ -475,56 +340,16 @@ void CursesTerminal::draw() {
         show_size_notice();
         return;
     }
-    if (view != view_) {
-        // Moved in the window: the margins are blank in the terminal's own
-        // colours, and every shown cell is placed anew.
-        view_ = view;
-        erase();
-        shown_valid_ = false;
-    }
-    // A key changes a row or two: unchanged rows are passed over whole.
-    constexpr std::size_t kRowBytes = 2 * kCols;
-    for (int r = view.first_row; r < view.first_row + view.rows; ++r) {
-        const std::size_t row = kRowBytes * static_cast<std::size_t>(r);
-        if (shown_valid_ && std::memcmp(&shown_[row], &wanted_[row], kRowBytes) == 0) continue;
-        for (int c = 0; c < kCols; ++c) {
-            std::size_t at = row + static_cast<std::size_t>(2 * c);
-            if (shown_valid_ && shown_[at] == wanted_[at] && shown_[at + 1] == wanted_[at + 1]) continue;
-            draw_cell(r, c);
-        }
-    }
-    shown_ = wanted_;
-    shown_valid_ = true;
-    bool visible = cursor_visible_ && Screen::on_screen(cursor_row_, cursor_col_) && view.shows(cursor_row_);
-    if (visible) move(view.top + cursor_row_ - view.first_row, view.left + cursor_col_);
-    if (cursor_state_ != (visible ? 1 : 0)) {
-        curs_set(visible ? 1 : 0);
-        cursor_state_ = visible ? 1 : 0;
-    }
-    refresh();
-    send_output();
+    write_all(options_.out_fd, writer_.frame(wanted_.data(), view, lines_, cols_, FrameCursor{cursor_row_, cursor_col_, cursor_visible_}));
 }
 
 void CursesTerminal::show_size_notice() {
     std::string notice = "VELKAN needs " + std::to_string(kMinCols) + " x " + std::to_string(kMinRows) +
-                         "; this terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                         "; this terminal is " + std::to_string(cols_) + " x " + std::to_string(lines_) +
                          ". Please enlarge it.";
-    erase();
-    attrset(A_NORMAL);
-    int row = 0;
-    for (const std::string& line : wrap_words(notice, COLS)) {
-        if (row >= LINES) break;
-        mvaddnstr(row++, 0, line.c_str(), COLS);
-    }
-    if (cursor_state_ != 0) {
-        curs_set(0);
-        cursor_state_ = 0;
-    }
-    refresh();
-    send_output();
-    // All of the page comes back, in its place, once the window fits.
-    shown_valid_ = false;
-    view_ = PageView{};
+    std::vector<std::string> lines = wrap_words(notice, cols_);
+    if (static_cast<int>(lines.size()) > lines_) lines.resize(static_cast<std::size_t>(lines_));
+    write_all(options_.out_fd, writer_.notice(lines));
 }
 
 void CursesTerminal::present(const Screen& screen, bool cursor_visible) {
@@ -540,25 +365,18 @@ void CursesTerminal::woken() {
     bool continued = false;
     for (ssize_t n; (n = read(emergency.winch_pipe[0], drain, sizeof drain)) > 0;)
         continued = continued || std::memchr(drain, kWokenByContinue, static_cast<std::size_t>(n));
-    if (continued) {
-        // The shell used the terminal meanwhile: nothing shown is known.
-        filter_.forget();
-        cursor_state_ = -1;
-    }
+    // The shell used the terminal meanwhile: nothing shown is known.
+    if (continued) writer_.forget();
     resized();
 }
 
 void CursesTerminal::resized() {
     bool fitted = current_view().fits;
-    winsize ws{};
-    if (ioctl(options_.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    take_window_size();
     // Keys typed while the page could not be seen were typed blind.
     if (fitted != current_view().fits) drop_keys();
-    filter_.forget_saved_cursor();
-    clearok(curscr, TRUE);
-    shown_valid_ = false;
-    view_ = PageView{};
+    // A new size may have moved or cleared what was shown, the saved cursor too.
+    writer_.forget();
     draw();
 }
 
@@ -567,10 +385,7 @@ void CursesTerminal::drop_keys() {
     decoder_.clear();
 }
 
-void CursesTerminal::bell() {
-    beep();
-    send_output();
-}
+void CursesTerminal::bell() { write_all(options_.out_fd, writer_.bell()); }
 
 void CursesTerminal::discard_typeahead() { drop_keys(); }
 

@@ -1,10 +1,10 @@
-// The real terminal, through ncursesw: presents the display buffer (CP437
-// shown as Unicode, PC attributes as the 16 PC colours or, without colour,
-// as a monochrome display shows them) and reads the raw bytes of keys,
-// decoded by our own key table. ncurses works out what changed and writes
-// it into memory; it reaches the terminal through an SgrFilter. The
-// terminal's modes are set here, and it is given back on every way out:
-// destruction, restore(), signals and crashes.
+// The real terminal: presents the display buffer (CP437 shown as Unicode,
+// PC attributes as the 16 PC colours or, without colour, as a monochrome
+// display shows them) and reads the raw bytes of keys, decoded by our own
+// key table. The terminal's strings come from its terminfo entry (through
+// ncurses' terminfo library); a FrameWriter works out what changed and the
+// bytes to send. The terminal's modes are set here, and it is given back
+// on every way out: destruction, restore(), signals and crashes.
 #pragma once
 
 #include <array>
@@ -12,23 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "runtime/cell_look.h"
+#include "runtime/frame_writer.h"
 #include "runtime/keydecode.h"
-#include "runtime/output_capture.h"
 #include "runtime/page_view.h"
-#include "runtime/sgr_filter.h"
 #include "runtime/terminal.h"
+#include "runtime/terminal_strings.h"
 
 namespace vk {
-
-// How a cell's attribute byte is shown: terminal colour numbers (red 1,
-// blue 4, bright ones 8 to 15) and the video attributes.
-enum class Palette { Mono, Eight, Sixteen };
-struct CellLook {
-    int fg = 7, bg = 0;
-    bool bold = false, blink = false, reverse = false, hidden = false;
-    bool operator==(const CellLook&) const = default;
-};
-CellLook look_of(uint8_t attr, Palette palette);
 
 struct CursesOptions {
     int in_fd = 0;
@@ -64,37 +55,25 @@ public:
     void set_report_unknown(bool on) override { decoder_.set_report_drops(on); }
 
 private:
-    struct Cell { uint8_t ch, attr; };
     void draw();
-    void draw_cell(int r, int c);
     PageView current_view() const;
     void show_size_notice();
     void woken();    // a signal woke the key wait
     void resized();
+    void take_window_size();
     void drop_keys();
-    void send_output();  // what ncurses drew, on to the terminal
-    short pair_for(int fg, int bg);
 
     CursesOptions options_;
-    void* screen_ = nullptr;   // the ncurses SCREEN
-    void* out_ = nullptr;      // its FILE streams
-    void* in_ = nullptr;
-    std::unique_ptr<OutputCapture> output_;  // where ncurses writes
-    SgrFilter filter_;
+    std::unique_ptr<TerminfoEntry> terminfo_;
+    FrameWriter writer_;
     Palette palette_ = Palette::Mono;
     bool restored_ = false;
+    int lines_ = 24, cols_ = 80;
 
-    // What the program last presented, and what the terminal shows now.
+    // What the program last presented.
     std::array<uint8_t, kRows * kCols * 2> wanted_{};
-    std::array<uint8_t, kRows * kCols * 2> shown_{};
-    bool shown_valid_ = false;
-    PageView view_;            // where the page stands in the window now
     int cursor_row_ = 0, cursor_col_ = 0;
     bool cursor_visible_ = true;
-    int cursor_state_ = -1;    // what curs_set was last told
-
-    std::array<short, 256> pairs_{};
-    short next_pair_ = 1;
 
     KeyDecoder decoder_;
     double last_input_ = 0;
