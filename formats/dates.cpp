@@ -1,7 +1,12 @@
 #include "formats/dates.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace vk {
 
@@ -58,31 +63,158 @@ CivilDate civil_from_date(Date dt) {
     return out;
 }
 
-std::string dtoc(Date d, bool century) {
-    if (d.empty()) return century ? "  /  /    " : "  /  /  ";
-    CivilDate c = civil_from_date(d);
-    char buf[16];
-    if (century)
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", c.month, c.day, c.year);
-    else
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", c.month, c.day, c.year % 100);
-    return buf;
+namespace {
+
+char field_of(char c) {
+    switch (c) {
+        case 'D': case 'd': return 'D';
+        case 'M': case 'm': return 'M';
+        case 'Y': case 'y': return 'Y';
+        default: return 0;
+    }
 }
 
-Date ctod(std::string_view t) {
-    std::size_t p1 = t.find('/');
-    if (p1 == std::string_view::npos) return {};
-    std::size_t p2 = t.find('/', p1 + 1);
-    if (p2 == std::string_view::npos) return {};
-    bool ok = true;
-    int m = parse_int(t.substr(0, p1), ok);
-    int d = parse_int(t.substr(p1 + 1, p2 - p1 - 1), ok);
-    std::string_view ys = t.substr(p2 + 1);
-    while (!ys.empty() && ys.back() == ' ') ys.remove_suffix(1);
-    int y = parse_int(ys, ok);
-    if (!ok) return {};
-    if (ys.size() <= 2) y += 1900;
-    return date_from_civil(y, m, d);
+// The pattern's runs of D, M and Y in order, each with its place and width.
+struct Field {
+    char kind;
+    std::size_t at, width;
+};
+std::vector<Field> fields_of(std::string_view pattern) {
+    std::vector<Field> out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        char k = field_of(pattern[i]);
+        if (!k) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < pattern.size() && field_of(pattern[j]) == k) ++j;
+        out.push_back({k, i, j - i});
+        i = j;
+    }
+    return out;
+}
+
+bool is_separator(char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; }
+
+// The texts of day, month and year in the pattern's order: split at
+// punctuation, or cut at the pattern's places when it has no separators.
+std::optional<std::vector<std::string_view>> parts_of(std::string_view t, const std::vector<Field>& fields,
+                                                      std::string_view pattern) {
+    std::vector<std::string_view> parts;
+    bool separated = std::any_of(pattern.begin(), pattern.end(), is_separator);
+    if (separated) {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= t.size(); ++i) {
+            if (i < t.size() && !is_separator(t[i])) continue;
+            parts.push_back(t.substr(from, i - from));
+            from = i + 1;
+        }
+    } else {
+        for (const Field& f : fields) {
+            if (f.at >= t.size()) return std::nullopt;
+            parts.push_back(t.substr(f.at, f.width));
+        }
+    }
+    if (parts.size() != fields.size()) return std::nullopt;
+    return parts;
+}
+
+int digits_in(std::string_view s) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+}  // namespace
+
+std::string named_date_pattern(std::string_view name) {
+    static const struct {
+        const char* name;
+        const char* pattern;
+    } kForms[] = {
+        {"AMERICAN", "mm/dd/yy"}, {"ANSI", "yy.mm.dd"},    {"BRITISH", "dd/mm/yy"}, {"FRENCH", "dd/mm/yy"},
+        {"GERMAN", "dd.mm.yy"},   {"ITALIAN", "dd-mm-yy"}, {"JAPAN", "yy/mm/dd"},   {"USA", "mm-dd-yy"},
+    };
+    for (const auto& f : kForms)
+        if (name.size() == std::strlen(f.name) &&
+            std::equal(name.begin(), name.end(), f.name, [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+            return f.pattern;
+    return "";
+}
+
+bool valid_date_pattern(std::string_view pattern) {
+    std::vector<Field> fields = fields_of(pattern);
+    if (fields.size() != 3) return false;
+    for (char k : {'D', 'M', 'Y'})
+        if (std::count_if(fields.begin(), fields.end(), [k](const Field& f) { return f.kind == k; }) != 1) return false;
+    // Fixed widths, so an entry field has a place for every digit.
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const Field& f) { return f.width == 2 || (f.kind == 'Y' && f.width == 4); });
+}
+
+std::string pattern_with_century(std::string_view pattern, bool century) {
+    std::string out;
+    std::size_t from = 0;
+    for (const Field& f : fields_of(pattern)) {
+        out.append(pattern.substr(from, f.at - from));
+        std::string_view run = pattern.substr(f.at, f.width);
+        if (f.kind == 'Y') out.append(century ? 4 : 2, run[0]);
+        else out.append(run);
+        from = f.at + f.width;
+    }
+    out.append(pattern.substr(from));
+    return out;
+}
+
+bool pattern_has_century(std::string_view pattern) {
+    for (const Field& f : fields_of(pattern))
+        if (f.kind == 'Y') return f.width >= 4;
+    return false;
+}
+
+std::string dtoc(Date d, const DateForm& form) {
+    std::string out = form.pattern;
+    CivilDate c = civil_from_date(d);
+    std::size_t shift = 0;  // what wider numbers have added before the next field
+    for (const Field& f : fields_of(form.pattern)) {
+        std::string digits;
+        if (d.empty()) {
+            digits.assign(f.width, ' ');
+        } else {
+            int n = f.kind == 'D' ? c.day : f.kind == 'M' ? c.month : f.width <= 2 ? c.year % 100 : c.year;
+            digits = std::to_string(n);
+            std::size_t w = f.kind == 'Y' && f.width < 2 ? 2 : f.width;
+            if (digits.size() < w) digits.insert(0, w - digits.size(), '0');
+        }
+        out.replace(f.at + shift, f.width, digits);
+        shift += digits.size() - f.width;
+    }
+    return out;
+}
+
+Date ctod(std::string_view t, const DateForm& form) {
+    std::vector<Field> fields = fields_of(form.pattern);
+    std::optional<std::vector<std::string_view>> parts = parts_of(t, fields, form.pattern);
+    if (!parts) return {};
+    int day = 0, month = 0, year = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string_view p = (*parts)[i];
+        bool ok = true;
+        int n = parse_int(p, ok);
+        if (!ok) return {};
+        switch (fields[i].kind) {
+            case 'D': day = n; break;
+            case 'M': month = n; break;
+            default:
+                if (digits_in(p) <= 2) {
+                    // The year of the hundred from the epoch on that ends in these digits.
+                    int y = form.epoch / 100 * 100 + n;
+                    year = y < form.epoch ? y + 100 : y;
+                } else {
+                    year = n;
+                }
+        }
+    }
+    return date_from_civil(year, month, day);
 }
 
 std::string dtos(Date d) {

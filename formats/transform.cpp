@@ -162,17 +162,14 @@ std::string transform_text(const std::string& s, const Picture& p) {
     return out;
 }
 
-std::string transform_date(Date d, const Picture& p, bool century) {
-    if (!p.fn.european || d.empty()) return dtoc(d, century);
-    CivilDate c = civil_from_date(d);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%0*d", c.day, c.month, century ? 4 : 2, century ? c.year : c.year % 100);
-    return buf;
+std::string transform_date(Date d, const Picture& p, const DateForm& dates) {
+    if (!p.fn.european) return dtoc(d, dates);
+    return dtoc(d, {pattern_with_century("dd/mm/yy", pattern_has_century(dates.pattern)), dates.epoch});
 }
 
 }  // namespace
 
-std::string transform(const Value& v, std::string_view picture, bool century) {
+std::string transform(const Value& v, std::string_view picture, const DateForm& dates) {
     Picture p = split(picture);
     switch (v.type()) {
         case Type::Number:
@@ -181,7 +178,7 @@ std::string transform(const Value& v, std::string_view picture, bool century) {
             if (!p.tmpl.empty() && std::toupper(static_cast<unsigned char>(p.tmpl[0])) == 'Y') return v.logical() ? "Y" : "N";
             return v.logical() ? "T" : "F";
         case Type::Date:
-            return transform_date(v.date(), p, century);
+            return transform_date(v.date(), p, dates);
         case Type::Text:
         case Type::Memo:
             return transform_text(v.text(), p);

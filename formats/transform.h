@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/dates.h"
 #include "formats/value.h"
 
 namespace vk {
@@ -14,7 +15,8 @@ namespace vk {
 // a positive number, X "DB" after a negative one; Z zero as blanks;
 // ( a negative number in parentheses; E point and comma swapped, dates as
 // DD/MM/YY; R a text template's other characters put in beside the text
-// rather than over it. `century` gives dates their four-digit years.
-std::string transform(const Value& v, std::string_view picture, bool century);
+// rather than over it. Dates are written in the form given (E keeps its
+// century).
+std::string transform(const Value& v, std::string_view picture, const DateForm& dates);
 
 }  // namespace vk

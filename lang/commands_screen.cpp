@@ -49,7 +49,7 @@ struct GetClause {
 void say(Runtime& rt, int r, int c, const SayClause& s) {
     ColourFor colour(rt, s.colour);
     Value v = s.value.eval(rt);
-    std::string text = s.picture.ok() ? transform(v, s.picture.eval(rt).text(), rt.settings().on(Setting::Century))
+    std::string text = s.picture.ok() ? transform(v, s.picture.eval(rt).text(), rt.settings().date_form())
                                       : say_text(v);
     say_routed(rt, r, c, text);
 }

@@ -24,8 +24,6 @@ const Unavailable kStatements[] = {
     {"CALL", "no routines in C or assembler can be linked into VELKAN"},
     {"DISPLAY MEMORY", "not built yet: show the variables with ?"},
     {"LIST MEMORY", "not built yet: show the variables with ?"},
-    {"SET DATE", "dates are always written MM/DD/YY (or MM/DD/YYYY with SET CENTURY ON)"},
-    {"SET EPOCH", "a two-digit year always lies in the 1900s"},
     {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
     {"SET PATH", "files are looked for in the current directory and SET DEFAULT's only"},
 };

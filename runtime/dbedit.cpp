@@ -173,7 +173,7 @@ private:
     }
     std::string cell(const Column& c) {
         Value v = c.expr.eval(rt_);
-        if (!c.picture.empty()) return transform(v, c.picture, rt_.settings().on(Setting::Century));
+        if (!c.picture.empty()) return transform(v, c.picture, rt_.settings().date_form());
         if (v.type() == Type::Memo) return "<Memo>";
         return say_text(v);
     }
@@ -231,7 +231,7 @@ std::vector<Column> prepared(Runtime& rt, std::vector<BrowseColumn> given) {
             Value v = c.expr.eval(rt);
             value_width = static_cast<int>(
                 (c.picture.empty() ? (v.type() == Type::Memo ? std::string("<Memo>") : say_text(v))
-                                   : transform(v, c.picture, rt.settings().on(Setting::Century)))
+                                   : transform(v, c.picture, rt.settings().date_form()))
                     .size());
             if (int f = a->field_index(memvar_key(c.heading)); f >= 0 && c.picture.empty() && v.type() != Type::Memo)
                 value_width = std::max(value_width, a->table().fields()[static_cast<std::size_t>(f)].length);

@@ -94,7 +94,7 @@ void number_functions(Procedures& p) {
     });
     p.define("VAL", kSafe, [](Args& a) { return val_text(text_arg(a, 0)); });
     p.define("TRANSFORM", kSafe, [](Args& a) {
-        return Value(transform(arg(a, 0), text_arg(a, 1), rt().settings().on(Setting::Century)));
+        return Value(transform(arg(a, 0), text_arg(a, 1), rt().settings().date_form()));
     });
     p.define("INT", kSafe, [](Args& a) { return Value(std::trunc(arg(a, 0).num())); });
     p.define("ABS", kSafe, [](Args& a) { return Value::number(std::fabs(arg(a, 0).num()), arg(a, 0).decimals()); });
@@ -113,8 +113,8 @@ void number_functions(Procedures& p) {
 void date_functions(Procedures& p) {
     p.define("DATE", kSafe, [](Args&) { return Value(rt().clock().today()); });
     p.define("TIME", kSafe, [](Args&) { return Value(rt().clock().time_text()); });
-    p.define("DTOC", kSafe, [](Args& a) { return Value(dtoc(arg(a, 0).date(), rt().settings().on(Setting::Century))); });
-    p.define("CTOD", kSafe, [](Args& a) { return Value(ctod(text_arg(a, 0))); });
+    p.define("DTOC", kSafe, [](Args& a) { return Value(dtoc(arg(a, 0).date(), rt().settings().date_form())); });
+    p.define("CTOD", kSafe, [](Args& a) { return Value(ctod(text_arg(a, 0), rt().settings().date_form())); });
     p.define("DTOS", kSafe, [](Args& a) { return Value(dtos(arg(a, 0).date())); });
     p.define("YEAR", kSafe, [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).year); });
     p.define("MONTH", kSafe, [](Args& a) { return Value(civil_from_date(arg(a, 0).date()).month); });

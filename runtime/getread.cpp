@@ -13,7 +13,7 @@ namespace {
 
 bool is_character_key(int k) { return k >= 32 && k <= 255 && k != 127; }
 
-bool century(Runtime& rt) { return rt.settings().on(Setting::Century); }
+const DateForm& dates(Runtime& rt) { return rt.settings().date_form(); }
 
 // The current value of the field's variable; nullopt, after the error was
 // raised, when there is none a field can edit.
@@ -142,7 +142,7 @@ Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::str
     const ColourSetting& colour = rt.colour();
     Get g{row, col, std::string(name), std::string(picture),
           intense ? colour.unselected() : colour.standard(), intense ? colour.enhanced() : colour.standard(), {}, {}, {}};
-    std::string shown = EntryField(*v, picture, century(rt)).display();
+    std::string shown = EntryField(*v, picture, dates(rt)).display();
     show(rt, g, shown, g.unselected);
     show_delimiters(rt, g, static_cast<int>(shown.size()));
     gets_.push_back(std::move(g));
@@ -198,7 +198,7 @@ bool GetList::read(Runtime& rt) {
         current_var_ = g.name;
         std::optional<Value> v = editable_value(rt, g.name);
         if (!v) return updated_;
-        EntryField field(*v, g.picture, century(rt));
+        EntryField field(*v, g.picture, dates(rt));
         Move move;
         for (;;) {
             move = edit(rt, g, field, note);
@@ -211,7 +211,7 @@ bool GetList::read(Runtime& rt) {
             ring(rt);
         }
         if (move == Move::Abort) {
-            show(rt, g, EntryField(*v, g.picture, century(rt)).display(), g.unselected);
+            show(rt, g, EntryField(*v, g.picture, dates(rt)).display(), g.unselected);
             return updated_;
         }
         show(rt, g, field.display(), g.unselected);

@@ -14,6 +14,16 @@ Settings::Settings() {
     set(Setting::Scoreboard, true);
 }
 
+void Settings::set(Setting s, bool value) {
+    flags_[static_cast<int>(s)] = value;
+    if (s == Setting::Century) date_form_.pattern = pattern_with_century(date_form_.pattern, value);
+}
+
+void Settings::set_date_pattern(std::string_view pattern) {
+    date_form_.pattern = pattern;
+    flags_[static_cast<int>(Setting::Century)] = pattern_has_century(pattern);
+}
+
 bool Settings::s_stat(int n) const {
     if (n < 1 || n > 19) return false;
     if (n <= 13) return on(static_cast<Setting>(n - 1));

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "formats/dates.h"
 
 namespace vk {
 
@@ -21,7 +24,15 @@ public:
     Settings();
 
     bool on(Setting s) const { return flags_[static_cast<int>(s)]; }
-    void set(Setting s, bool value) { flags_[static_cast<int>(s)] = value; }
+    void set(Setting s, bool value);
+
+    // SET DATE, SET CENTURY and SET EPOCH as one: the form DTOC, CTOD, ?,
+    // the entry fields and TRANSFORM write and read dates in.
+    const DateForm& date_form() const { return date_form_; }
+    // SET DATE: a valid pattern; a four-digit year in it turns CENTURY on,
+    // a two-digit one off. CENTURY then widens or narrows its year.
+    void set_date_pattern(std::string_view pattern);
+    void set_epoch(int year) { date_form_.epoch = year; }
 
     // S_STAT(n): 1 to 19, where 13 and 14 both name INTENSITY; false for
     // any other number.
@@ -42,6 +53,7 @@ public:
 
 private:
     std::array<bool, static_cast<int>(Setting::Count)> flags_{};
+    DateForm date_form_;
 };
 
 // The animate setting a VELKAN_ANIMATE value asks for: "0", "no", "off" and

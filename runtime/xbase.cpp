@@ -15,7 +15,7 @@ std::string say_text(const Value& v) {
         case Type::Memo: return v.text();
         case Type::Number:
             return rt().settings().on(Setting::Fixed) ? shown_number(v, rt().settings().decimals) : shown_number(v);
-        case Type::Date: return dtoc(v.date(), rt().settings().on(Setting::Century));
+        case Type::Date: return dtoc(v.date(), rt().settings().date_form());
         case Type::Logical: return v.logical() ? ".T." : ".F.";
         case Type::Array: return "{...}";
         case Type::Block: return "{||...}";

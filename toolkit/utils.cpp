@@ -34,7 +34,7 @@ std::string number_text(const Value& n) {
         picture += '.';
         picture.append(s.size() - dot - 1, '9');
     }
-    return transform(n, picture, rt().settings().on(Setting::Century));
+    return transform(n, picture, rt().settings().date_form());
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ Value VAR2CHAR(std::string_view var_name) {
     Value v = evaluate_text(rt(), var_name);
     switch (v.type()) {
         case Type::Text: return v;
-        case Type::Date: return Value(dtoc(v.date(), rt().settings().on(Setting::Century)));
+        case Type::Date: return Value(dtoc(v.date(), rt().settings().date_form()));
         case Type::Number: return Value(number_text(v));
         case Type::Logical: return Value(v.logical() ? ".T." : ".F.");
         default: return Value("");

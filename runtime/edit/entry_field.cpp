@@ -61,8 +61,8 @@ char to_upper(unsigned char c) { return static_cast<char>(c < 128 ? std::toupper
 
 }  // namespace
 
-EntryField::EntryField(const Value& original, std::string_view picture, bool century)
-    : original_(original), picture_(picture), century_(century) {
+EntryField::EntryField(const Value& original, std::string_view picture, const DateForm& dates)
+    : original_(original), picture_(picture), dates_(dates) {
     Picture pic = parse_picture(picture);
     upper_all_ = pic.upper_all;
     clear_first_ = pic.clear_first;
@@ -80,10 +80,10 @@ EntryField::EntryField(const Value& original, std::string_view picture, bool cen
             break;
         }
         case Type::Date: {
-            std::string t = century ? "99/99/9999" : "99/99/99";
-            for (char p : t) slots_.push_back(slot_of(p));
-            buffer_ = original.date().empty() ? "  /  /" + std::string(century ? 4 : 2, ' ')
-                                              : dtoc(original.date(), century);
+            // The pattern's letters take digits; its separators stand.
+            buffer_ = dtoc(original.date(), dates);
+            for (char p : dates.pattern)
+                slots_.push_back(std::isalpha(static_cast<unsigned char>(p)) ? Slot::Digit : Slot::Literal);
             break;
         }
         case Type::Logical: {
@@ -270,7 +270,7 @@ std::optional<Value> EntryField::value() const {
             bool blank = true;
             for (int c : columns_) blank = blank && buffer_[c] == ' ';
             if (blank) return Value(Date{});
-            Date d = ctod(buffer_);
+            Date d = ctod(buffer_, dates_);
             if (d.empty()) return std::nullopt;
             return Value(d);
         }
@@ -298,12 +298,12 @@ std::string EntryField::display() const {
         // European) where they keep the field's width, so that editing
         // paints over all of it.
         if (!picture_.empty()) {
-            std::string shaped = transform(*v, picture_, century_);
+            std::string shaped = transform(*v, picture_, dates_);
             if (static_cast<int>(shaped.size()) == width()) return shaped;
         }
         return str_number(v->num(), width(), decimals_);
     }
-    if (v->is_date() && !v->date().empty()) return dtoc(v->date(), century_);
+    if (v->is_date() && !v->date().empty()) return dtoc(v->date(), dates_);
     return buffer_;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/dates.h"
 #include "formats/value.h"
 
 namespace vk {
@@ -27,10 +28,11 @@ enum class Slot : char {
 
 class EntryField {
 public:
-    // The value must be a text, number, date or logical; `century` is the
-    // date format's. A picture may start with functions ("@!" upper case,
-    // "@K" clear on the first key, "@R" literals shown but not kept).
-    EntryField(const Value& original, std::string_view picture, bool century);
+    // The value must be a text, number, date or logical; a date is edited
+    // and read back in the form given. A picture may start with functions
+    // ("@!" upper case, "@K" clear on the first key, "@R" literals shown but
+    // not kept).
+    EntryField(const Value& original, std::string_view picture, const DateForm& dates);
 
     enum class Typed { Accepted, Refused, PastEnd };
 
@@ -74,7 +76,7 @@ private:
     int decimals_ = 0;          // numbers: digits behind the point
     bool fresh_ = true;         // no key has reached the field yet
     bool changed_ = false;
-    bool century_ = false;
+    DateForm dates_;
     bool upper_all_ = false;    // "@!": every letter typed turns upper case
     bool clear_first_ = false;  // "@K": the first character typed clears the value
     bool insert_literals_ = false;  // "@R" on a text: the picture's other characters are shown, not kept

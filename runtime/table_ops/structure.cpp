@@ -123,7 +123,7 @@ void display_structure(Runtime& rt, const LineSink& out) {
     const DbfFile& t = a->table();
     out("Structure for database: " + t.path());
     out("Number of data records: " + padl(std::to_string(t.record_count()), 7));
-    out("Date of last update   : " + dtoc(t.last_update(), rt.settings().on(Setting::Century)));
+    out("Date of last update   : " + dtoc(t.last_update(), rt.settings().date_form()));
     out("Field  Field Name  Type       Width    Dec");
     int n = 0;
     for (const FieldDesc& f : t.fields()) {

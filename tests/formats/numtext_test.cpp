@@ -60,7 +60,7 @@ TEST(NumText, StrOfLargeNumbersAndOdditiesShowsTheirValue) {
     };
     for (const Case& c : cases) EXPECT_EQ(str_number(c.n, c.width, c.decimals), c.text) << c.n;
     EXPECT_EQ(str_number(Value(1234567890)), "1234567890");
-    EXPECT_EQ(transform(Value(std::numeric_limits<double>::infinity()), "9,999", false), "*****");
+    EXPECT_EQ(transform(Value(std::numeric_limits<double>::infinity()), "9,999", {}), "*****");
 }
 
 TEST(NumText, NumberFromTextReadsDecimalTextOnly) {

@@ -17,7 +17,7 @@ struct Case {
 
 void expect_all(const std::vector<Case>& cases, bool century = false) {
     for (const Case& c : cases)
-        EXPECT_EQ(transform(c.value, c.picture, century), c.out) << "picture \"" << c.picture << "\"";
+        EXPECT_EQ(transform(c.value, c.picture, {century ? "mm/dd/yyyy" : "mm/dd/yy"}), c.out) << "picture \"" << c.picture << "\"";
 }
 
 TEST(Transform, NumbersInTheirTemplate) {

@@ -623,6 +623,51 @@ SET FIXED OFF
 ? 1/3)",
      "         0.33        2.5         10\n         0.3333     2.5000    10.0000          2.5000\n"
      "         0          3\n         0.33\n"},
+    {"set_date_writes_and_reads_every_date_in_its_form", R"(d := CTOD("12/25/1987")
+SET DATE BRITISH
+? d, DTOC(d), DTOS(CTOD("5/6/87")), TRANSFORM(d, "@E"), TRANSFORM(d, "")
+SET CENTURY ON
+? d, CTOD("25/12/87") == d
+SET DATE TO ANSI
+? d
+SET DATE GERMAN
+SET CENTURY OFF
+? d, CTOD("25.12.87") == d, EMPTY(CTOD("12/25/87"))
+f := "japan"
+SET DATE &f
+? d
+SET DATE (UPPER("usa"))
+? d
+SET DATE AMERICAN
+? d
+DBCREATE("T", {{"D", "D", 8, 0}})
+USE T
+APPEND BLANK
+REPLACE T->D WITH CTOD("12/25/87")
+SET DATE ITALIAN
+LIST D OFF)",
+     "25/12/87 25/12/87 19870605 25/12/87 25/12/87\n25/12/1987 .T.\n1987.12.25\n"
+     "25.12.87 .T. .T.\n87/12/25\n12-25-87\n12/25/87\n25-12-87\n"},
+    {"set_date_format_sets_its_pattern_and_the_century", R"(d := CTOD("12/25/1987")
+SET DATE FORMAT TO "yyyy-mm-dd"
+? d, DTOC(CTOD("2024-02-29"))
+SET CENTURY OFF
+? d
+SET DATE FORMAT "dd:mm:yy"
+? d, CTOD("")
+SET DATE FORMAT "dd/mm")",
+     "1987-12-25 2024-02-29\n87-12-25\n25:12:87   :  :  \n", 1, "MAIN.PRG:8: invalid date format dd/mm (SET DATE) in MAIN"},
+    {"set_epoch_places_two_digit_years", R"(? YEAR(CTOD("01/01/49"))
+SET EPOCH TO 1950
+? YEAR(CTOD("01/01/49")), YEAR(CTOD("01/01/50")), YEAR(CTOD("01/01/1949"))
+SET EPOCH TO
+? YEAR(CTOD("01/01/49")))",
+     "      1949\n      2049       1950       1949\n      1949\n"},
+    {"an_unknown_date_form_is_a_run_time_error", R"(f := "SWEDISH"
+? "before"
+SET DATE &f
+? "never")",
+     "before\n", 1, "MAIN.PRG:3: unknown date form SWEDISH (SET DATE) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, Programs, ::testing::ValuesIn(kSettings), case_name);
 
@@ -647,6 +692,17 @@ TEST(ProgramErrors, SyntaxErrorsAreAllFoundAndNothingRuns) {
                          "MAIN.PRG:4:6: error: expected a value",
                          "MAIN.PRG:5:1: error: ENDDO without DO WHILE",
                          "MAIN.PRG:2:1: error: IF without ENDIF",
+                     }));
+}
+
+TEST(ProgramErrors, AnUnknownDateFormIsFoundBeforeTheRun) {
+    ProgramRun run = run_source("? \"runs\"\nSET DATE SWEDISH\nSET DATE TO BRITISH\nSET DATE FORMAT");
+    EXPECT_EQ(run.out, "");
+    std::vector<std::string> shown;
+    for (const lang::Diagnostic& d : run.result.errors) shown.push_back(lang::format_diagnostic(d));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "MAIN.PRG:2:10: error: expected AMERICAN, ANSI, BRITISH, FRENCH, GERMAN, ITALIAN, JAPAN or USA",
+                         "MAIN.PRG:4:16: error: expected a value",
                      }));
 }
 

@@ -70,6 +70,27 @@ CLEAR GETS
         << "with INTENSITY OFF a field is drawn in the standard colour";
 }
 
+TEST_F(ScreenPrograms, EntryFieldsShowTakeAndGiveDatesInTheDateForm) {
+    t.term().keys("251287");  // fills the field, which ends the READ
+    t.term().keys("15").key(key::Enter);
+    run(R"(
+SET DATE BRITISH
+d := CTOD("")
+@ 1, 0 GET d
+READ
+@ 2, 0 SAY d
+@ 3, 0 SAY DTOS(d)
+SET DATE GERMAN
+SET CENTURY ON
+e := CTOD("01.02.2003")
+@ 4, 0 GET e
+READ
+@ 5, 0 SAY DTOS(e)
+)");
+    EXPECT_EQ(text_picture(t.screen(), 1, 0, 5, 9),
+              (std::vector<std::string>{"25/12/87  ", "25/12/87  ", "19871225  ", "15.02.2003", "20030215  "}));
+}
+
 TEST_F(ScreenPrograms, SetFunctionAndSetTypeahead) {
     t.term().key(key::F3);
     run(R"(

@@ -250,12 +250,12 @@ TEST_F(GetReadTest, AnImpossibleDateCannotBeLeftExceptByEsc) {
     t.term().keys("023024").key(key::Enter);  // the field is full (a bell); 02/30/24 is refused (a bell)
     t.term().key(key::Home).keys("0210").key(key::Enter);
     READ();
-    EXPECT_EQ(var("D").date(), ctod("02/10/24"));
+    EXPECT_EQ(var("D").date(), date_from_civil(1924, 2, 10));
     EXPECT_EQ(t.term().bells(), 2);
     GET(1, 0, "D");
     t.term().key(key::Home).keys("99").key(key::Esc);
     READ();
-    EXPECT_EQ(var("D").date(), ctod("02/10/24"));
+    EXPECT_EQ(var("D").date(), date_from_civil(1924, 2, 10));
 }
 
 TEST_F(GetReadTest, ClearGetsDropsThePendingFields) {
