@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -38,7 +39,7 @@ void append_number(std::string& out, int n) {
 
 }  // namespace
 
-ParamString::ParamString(const char* name) : raw_(capability(name)) {
+ParamString::ParamString(std::string raw) : raw_(std::move(raw)) {
     // text [%i] %p1%d [text %p2%d] text, with no other % in the texts.
     std::string_view s = raw_;
     auto take_text = [&](std::string& into) {
@@ -105,15 +106,15 @@ int TerminfoEntry::number(const char* name) const {
 
 TerminalStrings TerminalStrings::from_terminfo() {
     TerminalStrings t;
-    t.cup = ParamString("cup");
-    t.csr = ParamString("csr");
-    t.cuf = ParamString("cuf");
-    t.cub = ParamString("cub");
-    t.ech = ParamString("ech");
-    t.vpa = ParamString("vpa");
-    t.hpa = ParamString("hpa");
-    t.setaf = ParamString("setaf");
-    t.setab = ParamString("setab");
+    t.cup = ParamString(capability("cup"));
+    t.csr = ParamString(capability("csr"));
+    t.cuf = ParamString(capability("cuf"));
+    t.cub = ParamString(capability("cub"));
+    t.ech = ParamString(capability("ech"));
+    t.vpa = ParamString(capability("vpa"));
+    t.hpa = ParamString(capability("hpa"));
+    t.setaf = ParamString(capability("setaf"));
+    t.setab = ParamString(capability("setab"));
     t.cuf1 = capability("cuf1");
     t.cub1 = capability("cub1");
     t.cuu1 = capability("cuu1");

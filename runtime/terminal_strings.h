@@ -15,7 +15,7 @@ namespace vk {
 class ParamString {
 public:
     ParamString() = default;
-    explicit ParamString(const char* capability);
+    explicit ParamString(std::string raw);
     bool empty() const { return raw_.empty(); }
     // Appends the string for these parameters (counted from 0, as
     // terminfo counts them).
