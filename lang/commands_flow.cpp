@@ -232,7 +232,7 @@ StatementPtr parse_return(Parse& p) {
     if (!p.at_end()) value = p.expression();
     expect_end(p);
     return simple([value = std::move(value)](Exec& ex) {
-        if (value.ok()) ex.result = value.eval(ex.rt());
+        if (value.ok()) value.eval_into(ex.rt(), ex.result);
         return Flow::Return;
     });
 }

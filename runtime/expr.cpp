@@ -48,6 +48,15 @@ Value Expression::eval(Runtime& rt) const {
     return root_->eval(cx);
 }
 
+void Expression::eval_into(Runtime& rt, Value& out) const {
+    if (!root_) {
+        out = eval(rt);
+        return;
+    }
+    expr::Ctx cx{rt, false};
+    expr::evaluate_into(cx, *root_, out);
+}
+
 int Expression::truth(Runtime& rt, Value& other) const {
     if (!root_) {
         other = eval(rt);

@@ -86,6 +86,8 @@ public:
     // Evaluates against the run time's variables and fields. Errors go to
     // the run time's handlers; a syntax error is an "expression error".
     Value eval(Runtime& rt) const;
+    // The same, stored in out (a function's result).
+    void eval_into(Runtime& rt, Value& out) const;
     // Evaluates a condition: 1 or 0 for a logical value, with no Value made
     // for it; -1 for any other value, which is left in `other`.
     int truth(Runtime& rt, Value& other) const;

@@ -39,6 +39,13 @@ int Node::truth(Ctx& cx, Value& scratch, const Value*& out) const {
     return -1;
 }
 
+void evaluate_into(Ctx& cx, const Node& node, Value& out) {
+    Num n;
+    const Value* other;
+    if (node.number(cx, n, out, other)) out = Value::number(n.x, n.dec);
+    else if (other != &out) out = *other;
+}
+
 namespace {
 
 std::string upper_text(std::string_view s) {
@@ -227,6 +234,20 @@ struct Call : Node {
         return by_list(cx, values);
     }
 
+    const Value& value(Ctx& cx, Value& scratch) const override {
+        scratch = eval(cx);
+        return scratch;
+    }
+    bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
+        scratch = eval(cx);
+        if (scratch.is_number()) {
+            n = {scratch.num(), scratch.decimals()};
+            return true;
+        }
+        out = &scratch;
+        return false;
+    }
+
 private:
     void find(const Procedures& procs) const {
         cached = procs.find_key(key);
@@ -259,7 +280,7 @@ private:
             ~Lease() { stack.give_back(mark, base, size); }
         } lease(cx.rt.value_stack(), d.slots);
         const uint64_t generation = cached_generation;
-        for (std::size_t i = 0; i < args.size(); ++i) lease.base[i] = args[i]->eval(cx);
+        for (std::size_t i = 0; i < args.size(); ++i) evaluate_into(cx, *args[i], lease.base[i]);
         if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size());
         // The arguments defined or removed procedures: look the name up again.
         SpareArgs list(cx.rt.procs());

@@ -70,6 +70,9 @@ struct Node {
 };
 using NodePtr = std::unique_ptr<Node>;
 
+// The node's value stored in out, a number without going through a Value.
+void evaluate_into(Ctx& cx, const Node& node, Value& out);
+
 // The body of a code block: its parameters are the first slots of its frame.
 struct BlockCode {
     int params = 0;

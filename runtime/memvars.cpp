@@ -16,9 +16,14 @@ Memvars::Memvars() : generation_(fresh_generation()) {}
 
 void Memvars::changed() { generation_ = fresh_generation(); }
 
+Memvars::Frame& Memvars::innermost() {
+    if (Frame* f = innermost_if_any()) return *f;
+    return frames_.emplace_back(Frame{open_, {}});
+}
+
 Value* Memvars::find_private(const std::string& key) {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
-        for (auto v = f->rbegin(); v != f->rend(); ++v)
+        for (auto v = f->vars.rbegin(); v != f->vars.rend(); ++v)
             if (v->first == key) return &v->second;
     return nullptr;
 }
@@ -70,10 +75,10 @@ void Memvars::assign_key(const std::string& key, Value v, VarHandle& h) {
     if (fields_ && fields_->put_field(key, v)) return;
     if (Value* p = find_key(key, h)) { *p = std::move(v); return; }
     changed();
-    if (frames_.empty())
+    if (open_ == 0)
         publics_.emplace(key, std::move(v));
     else
-        frames_.back().emplace_back(key, std::move(v));
+        innermost().vars.emplace_back(key, std::move(v));
 }
 
 void Memvars::declare_public(std::string_view name) {
@@ -82,38 +87,39 @@ void Memvars::declare_public(std::string_view name) {
 
 void Memvars::declare_private(std::string_view name, Value v) {
     std::string key = memvar_key(name);
-    if (frames_.empty()) {
+    if (open_ == 0) {
         auto [it, added] = publics_.try_emplace(key);
         if (added) changed();
         it->second = std::move(v);
         return;
     }
-    for (auto& [k, val] : frames_.back())
+    Frame& f = innermost();
+    for (auto& [k, val] : f.vars)
         if (k == key) { val = std::move(v); return; }
     changed();
-    frames_.back().emplace_back(key, std::move(v));
+    f.vars.emplace_back(key, std::move(v));
 }
 
 void Memvars::release(std::string_view name) {
     std::string key = memvar_key(name);
     changed();
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
-        for (auto v = f->begin(); v != f->end(); ++v)
-            if (v->first == key) { f->erase(v); return; }
+        for (auto v = f->vars.begin(); v != f->vars.end(); ++v)
+            if (v->first == key) { f->vars.erase(v); return; }
     publics_.erase(key);
 }
 
 void Memvars::release_privates(const std::function<bool(const std::string& key)>& match) {
-    if (frames_.empty()) return;
-    Frame& f = frames_.back();
+    Frame* f = innermost_if_any();
+    if (!f) return;
     changed();
-    std::erase_if(f, [&](const std::pair<std::string, Value>& v) { return match(v.first); });
+    std::erase_if(f->vars, [&](const std::pair<std::string, Value>& v) { return match(v.first); });
 }
 
 void Memvars::clear_all() {
     changed();
     publics_.clear();
-    for (Frame& f : frames_) f.clear();
+    for (Frame& f : frames_) f.vars.clear();
 }
 
 bool Memvars::is_public(std::string_view name) const {

@@ -85,13 +85,17 @@ public:
     void set_field_access(FieldAccess* f) { fields_ = f; }
     FieldAccess* field_access() const { return fields_; }
 
-    // Frames of privates; use PrivateScope rather than these.
-    void push_frame() { frames_.emplace_back(); }
+    // Frames of privates; use PrivateScope rather than these. A frame's
+    // table is made when its procedure first creates a private.
+    void push_frame() { ++open_; }
     void pop_frame() {
-        if (!frames_.back().empty()) changed();
-        frames_.pop_back();
+        if (!frames_.empty() && frames_.back().level == open_) {
+            if (!frames_.back().vars.empty()) changed();
+            frames_.pop_back();
+        }
+        --open_;
     }
-    std::size_t depth() const { return frames_.size(); }
+    std::size_t depth() const { return open_; }
 
     // Changes whenever a variable is declared, created or released, so a
     // look-up kept from before may have found something else. Numbers are
@@ -102,12 +106,20 @@ public:
     std::vector<std::string> public_names() const;
 
 private:
-    using Frame = std::vector<std::pair<std::string, Value>>;
+    struct Frame {
+        std::size_t level;  // the open frame it belongs to, from 1
+        std::vector<std::pair<std::string, Value>> vars;
+    };
+    // The privates of the innermost open frame: made when asked for, or
+    // null when it has none.
+    Frame& innermost();
+    Frame* innermost_if_any() { return !frames_.empty() && frames_.back().level == open_ ? &frames_.back() : nullptr; }
     Value* find_private(const std::string& key);
     Value* find_var_key(const std::string& key);
     void changed();
     std::unordered_map<std::string, Value> publics_;
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // only the open frames that have privates, innermost last
+    std::size_t open_ = 0;
     FieldAccess* fields_ = nullptr;
     uint64_t generation_;
 };
