@@ -37,6 +37,39 @@ TEST(Memvars, PrivateHidesPublicUntilItsFunctionReturns) {
     EXPECT_EQ(v.num(), 7);
 }
 
+// Procedures that create no privates sit between ones that do: each
+// private still belongs to the procedure that made it, RELEASE ALL of a
+// procedure without privates takes nothing from its caller, and a name
+// created by assignment goes with the procedure it was made in.
+TEST(Memvars, PrivatesBelongToTheProcedureThatMadeThem) {
+    Memvars m;
+    auto all = [](const std::string&) { return true; };
+    PrivateScope main(m);
+    m.declare_private("A", Value(1));
+    {
+        PrivateScope quiet(m);
+        {
+            PrivateScope inner(m);
+            m.declare_private("B", Value(2));
+            m.assign("A", Value(10));  // the caller's A
+            m.release_privates(all);
+            EXPECT_FALSE(m.exists("B"));
+            m.assign("D", Value(4));  // created here
+            EXPECT_TRUE(m.exists("D"));
+        }
+        EXPECT_FALSE(m.exists("D"));
+        m.release_privates(all);
+        Value v;
+        ASSERT_TRUE(m.get("A", v));
+        EXPECT_EQ(v.num(), 10);
+        m.assign("C", Value(3));
+        EXPECT_TRUE(m.exists("C"));
+    }
+    EXPECT_FALSE(m.exists("C"));
+    EXPECT_TRUE(m.exists("A"));
+    EXPECT_EQ(m.depth(), 1u);
+}
+
 TEST(Memvars, NamesAreSignificantToTenCharacters) {
     Memvars m;
     m.declare_public("ABCDEFGHIJKL");
