@@ -142,6 +142,31 @@ std::string default_dir(std::string_view dos_dir) {
     return host_path(dos_dir);
 }
 
+std::vector<std::string> search_dirs(std::string_view search_path) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from <= search_path.size()) {
+        std::size_t end = search_path.find_first_of(";,", from);
+        if (end == std::string_view::npos) end = search_path.size();
+        std::string dir = trimmed(search_path.substr(from, end - from));
+        if (!dir.empty()) out.push_back(host_path(dir));
+        from = end + 1;
+    }
+    return out;
+}
+
+std::string found_path(std::string_view dos_name, const std::string& base_dir, std::string_view search_path) {
+    if (has_path(dos_name)) return host_path(dos_name);
+    std::string first = host_path(dos_name, base_dir);
+    struct stat st;
+    if (stat(first.c_str(), &st) == 0 || search_path.empty()) return first;
+    for (const std::string& dir : search_dirs(search_path)) {
+        std::string there = host_path(dos_name, dir);
+        if (stat(there.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return there;
+    }
+    return first;
+}
+
 std::string with_extension(std::string_view name, std::string_view ext) {
     std::string s = trimmed(name);
     std::size_t last = s.find_last_of("\\/:");

@@ -27,6 +27,16 @@ std::string host_path(std::string_view dos_name, const std::string& base_dir = "
 // anything else a DOS directory name as host_path resolves it.
 std::string default_dir(std::string_view dos_dir);
 
+// The host directories of a SET PATH list: DOS directory names separated
+// by ';' or ',', blanks around each ignored, empty ones left out.
+std::vector<std::string> search_dirs(std::string_view search_path);
+
+// The host path of a file to be read: from base_dir (as host_path), else
+// from the first directory of the search path that has it. When none has
+// it, base_dir's path, so that an error names the first place looked in.
+// A name that carries a directory is taken as host_path takes it.
+std::string found_path(std::string_view dos_name, const std::string& base_dir, std::string_view search_path);
+
 // The name with ".EXT" added when its last part has no extension.
 std::string with_extension(std::string_view name, std::string_view ext);
 

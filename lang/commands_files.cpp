@@ -1,4 +1,4 @@
-// Files and where tables are looked for: SET DEFAULT, SET EXCLUSIVE, SET
+// Files and where tables are looked for: SET DEFAULT, SET PATH, SET EXCLUSIVE, SET
 // SAFETY, DIR, ERASE / DELETE FILE, RENAME, COPY FILE, TYPE; and SET HEADING and SET
 // TALK, which change what the listings and counts show.
 #include "formats/dospath.h"
@@ -19,6 +19,11 @@ std::string file_path(Runtime& rt, const Expression& name) {
     return dos::host_path(n, dos::default_dir(rt.settings().default_dir));
 }
 
+// A file the program reads: as file_path, or from a SET PATH directory.
+std::string read_path(Runtime& rt, const Expression& name) {
+    return rt.areas().found_path(name.eval(rt).text(), nullptr);
+}
+
 // SET DEFAULT TO [directory]: nothing goes back to the current one.
 StatementPtr parse_set_default(Parse& p) {
     if (!p.word("TO")) p.error("expected TO");
@@ -27,6 +32,28 @@ StatementPtr parse_set_default(Parse& p) {
     expect_end(p);
     return simple([dir = std::move(dir)](Exec& ex) {
         ex.rt().settings().default_dir = dir.ok() ? dir.eval(ex.rt()).text() : std::string();
+        return Flow::Next;
+    });
+}
+
+// SET PATH TO [dir;dir...]: the list as written, or a name expression;
+// alone, no further directories.
+StatementPtr parse_set_path(Parse& p) {
+    if (!p.word("TO")) p.error("expected TO");
+    Expression dirs;
+    std::string_view rest = p.rest();
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (!rest.empty() && std::string_view("(&\"'").find(rest.front()) != std::string_view::npos) {
+        dirs = p.name_expression();
+    } else if (!rest.empty()) {
+        while (rest.back() == ' ') rest.remove_suffix(1);
+        dirs = Expression::parse("\"" + std::string(rest) + "\"");
+        if (!dirs.ok()) p.error("expected a list of directories");
+        p.skip_rest();
+    }
+    expect_end(p);
+    return simple([dirs = std::move(dirs)](Exec& ex) {
+        ex.rt().settings().path = dirs.ok() ? dirs.eval(ex.rt()).text() : std::string();
         return Flow::Next;
     });
 }
@@ -85,15 +112,16 @@ StatementPtr parse_erase(Parse& p) {
     });
 }
 
-// RENAME old TO new; COPY FILE from TO to
-template <bool (*Act)(Runtime&, const std::string&, const std::string&)>
+// RENAME old TO new; COPY FILE from TO to, whose source may lie on the path.
+using Resolve = std::string (*)(Runtime&, const Expression&);
+template <bool (*Act)(Runtime&, const std::string&, const std::string&), Resolve From>
 StatementPtr parse_from_to(Parse& p) {
     Expression from = p.name_expression();
     if (!p.word("TO")) p.error("expected TO");
     Expression to = p.name_expression();
     expect_end(p);
     return simple([from = std::move(from), to = std::move(to)](Exec& ex) {
-        Act(ex.rt(), file_path(ex.rt(), from), file_path(ex.rt(), to));
+        Act(ex.rt(), From(ex.rt(), from), file_path(ex.rt(), to));
         return Flow::Next;
     });
 }
@@ -106,7 +134,7 @@ StatementPtr parse_type(Parse& p) {
     expect_end(p);
     return simple([file = std::move(file), to = std::move(to)](Exec& ex) {
         Runtime& rt = ex.rt();
-        std::string path = file_path(rt, file);
+        std::string path = read_path(rt, file);
         ListingSink out(rt, to);
         out.run([&](const LineSink& sink) { type_file(rt, path, sink); });
         return Flow::Next;
@@ -124,8 +152,9 @@ void register_file_statements(CommandTable& t) {
     t.add("DIR", parse_dir);
     t.add("ERASE", parse_erase);
     t.add("DELETE FILE", parse_erase);
-    t.add("RENAME", parse_from_to<rename_file>);
-    t.add("COPY FILE", parse_from_to<copy_file>);
+    t.add("SET PATH", parse_set_path);
+    t.add("RENAME", parse_from_to<rename_file, file_path>);
+    t.add("COPY FILE", parse_from_to<copy_file, read_path>);
     t.add("TYPE", parse_type);
 }
 

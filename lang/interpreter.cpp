@@ -7,6 +7,7 @@
 #include <cctype>
 #include <set>
 
+#include "formats/dospath.h"
 #include "lang/functions.h"
 #include "runtime/errors.h"
 #include "runtime/keyboard.h"
@@ -61,6 +62,15 @@ std::optional<std::string> find_in_dir(const std::string& dir, const std::string
     }
     closedir(d);
     return found;
+}
+
+// A program file of the directory, else of the first SET PATH directory
+// that has it.
+std::optional<std::string> find_on_path(const std::string& dir, const std::string& name, std::string_view search_path) {
+    if (auto f = find_in_dir(dir, name)) return f;
+    for (const std::string& d : dos::search_dirs(search_path))
+        if (auto f = find_in_dir(d, name)) return f;
+    return std::nullopt;
 }
 
 std::string with_prg(const std::string& name) {
@@ -278,7 +288,7 @@ bool Interpreter::find_procedure(const std::string& upper_name) {
         std::string n;
         ~Done() { s.erase(n); }
     } done{looking_, upper_name};
-    if (auto f = find_in_dir(dir_, with_prg(upper_name))) {
+    if (auto f = find_on_path(dir_, with_prg(upper_name), rt_.settings().path)) {
         load(*f);
         if (rt_.procs().defined(upper_name)) return true;
     }
@@ -297,7 +307,7 @@ bool Interpreter::find_procedure(const std::string& upper_name) {
 void Interpreter::set_procedure_file(const std::string& name) {
     std::string file = with_prg(name);
     std::optional<std::string> path = file.find('/') != std::string::npos ? std::optional<std::string>(file)
-                                                                         : find_in_dir(dir_, file);
+                                                                         : find_on_path(dir_, file, rt_.settings().path);
     if (!path) {
         raise_error(rt_, RunError{kOpenError, "open error (" + file + ")", "SET PROCEDURE", {Value(file)}});
         return;

@@ -25,7 +25,6 @@ const Unavailable kStatements[] = {
     {"DISPLAY MEMORY", "not built yet: show the variables with ?"},
     {"LIST MEMORY", "not built yet: show the variables with ?"},
     {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
-    {"SET PATH", "files are looked for in the current directory and SET DEFAULT's only"},
 };
 
 }  // namespace

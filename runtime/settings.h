@@ -39,6 +39,7 @@ public:
     bool s_stat(int n) const;
 
     std::string default_dir;      // SET DEFAULT TO, as given ("\VELKAN")
+    std::string path;             // SET PATH TO, as given ("DATA;\OLD"): where files are also read from
     Device device = Device::Screen;
     std::string printer_file;     // SET PRINTER TO; empty: the printer device
     int message_row = 0;          // SET MESSAGE TO; 0: no message row

@@ -73,7 +73,7 @@ bool FILE(std::string_view name) {
     // A skeleton asks whether any file matches it.
     if (name.find_first_of("*?") != std::string_view::npos) return !dos::directory(name).empty();
     if (dos::has_path(name)) return is_file(dos::host_path(name));
-    return is_file(in_default(name)) || is_file(here(name));
+    return is_file(rt().areas().found_path(std::string(name), nullptr)) || is_file(here(name));
 }
 
 int ADIR(std::string_view pattern, const Value& names, const Value& sizes, const Value& dates) {
@@ -129,7 +129,8 @@ bool NETERR() { return rt().areas().net_error(); }
 
 namespace {
 
-std::string mem_path(std::string_view file) { return in_default(dos::with_extension(file, "MEM")); }
+// A memory file to restore, also from the SET PATH directories.
+std::string mem_path(std::string_view file) { return rt().areas().found_path(std::string(file), "MEM"); }
 
 std::vector<SavedVar> read_mem(const std::string& path) {
     auto bytes = read_whole_file(path);

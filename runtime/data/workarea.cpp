@@ -180,6 +180,11 @@ std::string WorkAreas::table_path(const std::string& name, const char* ext) {
     return dos::host_path(n, dos::default_dir(rt_.settings().default_dir));
 }
 
+std::string WorkAreas::found_path(const std::string& name, const char* ext) {
+    const Settings& s = rt_.settings();
+    return dos::found_path(ext ? dos::with_extension(name, ext) : name, dos::default_dir(s.default_dir), s.path);
+}
+
 void WorkAreas::close_area(std::size_t i) {
     std::unique_ptr<WorkArea> a = std::move(areas_[i]);
     if (!a) return;
@@ -212,17 +217,18 @@ bool WorkAreas::use(const std::string& name, const std::string& alias) {
         raise_error(rt_, RunError{kDbError, "alias already in use", "USE", {Value(alias_key)}});
         return false;
     }
-    std::string path = table_path(name, "DBF");
+    std::string path = found_path(name, "DBF");
     finish_interrupted_pack(path);
     std::unique_ptr<WorkArea> made;
     bool ok = run_file_step(rt_, "USE", [&] {
         DbfFile t = DbfFile::open(path);
         std::optional<DbtFile> memo;
         if (t.has_memo()) {
-            std::string base = name;
-            std::size_t dot = base.rfind('.');
-            if (dot != std::string::npos && base.find_first_of("\\/", dot) == std::string::npos) base.erase(dot);
-            memo = DbtFile::open(table_path(base + ".DBT", "DBT"));
+            // The memo file lies beside the table, wherever that was found.
+            std::size_t slash = path.rfind('/');
+            std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+            std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+            memo = DbtFile::open(dos::host_path(file.substr(0, file.rfind('.')) + ".DBT", dir));
         }
         made = std::make_unique<WorkArea>(std::move(t), std::move(memo), alias_key);
     });
@@ -380,7 +386,7 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
     bool all = true;
     for (const std::string& name : files) {
         if (trim(name).empty()) continue;
-        std::string path = table_path(name, "NTX");
+        std::string path = found_path(name, "NTX");
         bool ok = run_file_step(rt_, "SET INDEX", [&] {
             NtxFile f = NtxFile::open(path);
             // The key comes from the file, so it may only read: a key that

@@ -153,6 +153,10 @@ public:
     // The host path of a table, memo or index name (a plain name lies in
     // the SET DEFAULT directory), with `ext` added when it has none.
     std::string table_path(const std::string& name, const char* ext);
+    // The same for a file to be read: where table_path puts it, else in the
+    // first directory of SET PATH that has it. Files are only ever made
+    // where table_path says. No extension is added when `ext` is null.
+    std::string found_path(const std::string& name, const char* ext);
 
     void go_top();
     void go_bottom();

@@ -94,7 +94,7 @@ bool create_structure_table(Runtime& rt, const std::string& file) {
 bool create_from(Runtime& rt, const std::string& file, const std::string& structure_file) {
     WorkAreas& w = rt.areas();
     std::vector<std::vector<Value>> rows =
-        read_table_rows(rt, w.table_path(structure_file, "DBF"), structure_extended_fields(), {});
+        read_table_rows(rt, w.found_path(structure_file, "DBF"), structure_extended_fields(), {});
     std::vector<FieldDesc> fields;
     for (const std::vector<Value>& row : rows) {
         std::optional<FieldDesc> f = described_field(row);

@@ -176,7 +176,7 @@ uint32_t append_from(Runtime& rt, const std::string& file, const std::vector<std
     for (int i : *chosen) wanted.push_back(w.current()->table().fields()[static_cast<std::size_t>(i)]);
 
     const bool text = fmt.kind != TextFormat::Kind::Dbf;
-    std::string source = w.table_path(file, text ? "TXT" : "DBF");
+    std::string source = w.found_path(file, text ? "TXT" : "DBF");
     std::vector<std::vector<Value>> rows;
     bool ok = run_file_step(rt, "APPEND", [&] {
         if (text) {

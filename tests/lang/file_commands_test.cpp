@@ -137,6 +137,48 @@ TEST(FilePrograms, CopyFileErrorsLeaveNoTarget) {
     }
 }
 
+TEST(FilePrograms, SetPathFindsFilesToReadButNeverWritesThere) {
+    ProgramRun r = run_source(R"(
+RUN mkdir LIB OLD
+DBCREATE("OLD/PEOPLE", {{"NAME", "C", 5, 0}, {"NOTE", "M", 10, 0}})
+USE OLD/PEOPLE
+APPEND BLANK
+REPLACE NAME WITH "Ann", NOTE WITH "from old"
+INDEX ON NAME TO OLD/BYNAME
+USE
+MEMOWRIT("OLD/NOTE.TXT", "old note")
+MEMOWRIT("LIB/HELLO.PRG", "? 'hello from lib'")
+MEMOWRIT("LIB/TOOLS.PRG", "PROCEDURE tool" + CHR(10) + "? 'tool from lib'")
+? FILE("NOTE.TXT"), FILE("HELLO.PRG")
+SET PATH TO LIB; old
+? FILE("NOTE.TXT"), FILE("HELLO.PRG"), FILE("PEOPLE.DBF"), FILE("NONE.TXT")
+USE PEOPLE INDEX BYNAME
+? NAME, NOTE, INDEXKEY(1)
+COPY TO PEOPLE2
+USE
+DO hello
+SET PROCEDURE TO TOOLS
+DO tool
+TYPE NOTE.TXT
+COPY FILE NOTE.TXT TO NOTE.TXT
+p := "NOWHERE"
+SET PATH TO &p
+? FILE("PEOPLE.DBF"), FILE("PEOPLE2.DBF"), FILE("OLD/PEOPLE2.DBF"), MEMOREAD("NOTE.TXT"), MEMOREAD("OLD/NOTE.TXT")
+SET PATH TO
+USE PEOPLE
+)");
+    EXPECT_EQ(r.out,
+              ".F. .F.\n"
+              ".T. .T. .T. .F.\n"
+              "Ann   from old NAME\n"
+              "hello from lib\n"
+              "tool from lib\n"
+              "old note\n"
+              ".F. .T. .F. old note old note\n");
+    EXPECT_EQ(r.result.status, 1) << "without the path the table is not found";
+    EXPECT_NE(r.result.message.find("MAIN.PRG:28: open error"), std::string::npos) << r.result.message;
+}
+
 TEST(FilePrograms, SetDefaultIsWhereTablesAndFilesAreMadeAndFound) {
     ProgramRun r = run_source(R"(
 RUN mkdir SUB
