@@ -1,9 +1,11 @@
 // Variables: assignments, LOCAL, STATIC, PRIVATE, PUBLIC, PARAMETERS,
-// DECLARE, MEMVAR, FIELD, STORE, RELEASE, CLEAR MEMORY, SAVE and RESTORE.
+// DECLARE, MEMVAR, FIELD, STORE, RELEASE, CLEAR MEMORY, SAVE, RESTORE and
+// DISPLAY / LIST MEMORY.
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "formats/dospath.h"
 #include "runtime/errors.h"
+#include "runtime/table_ops/memory_list.h"
 #include "runtime/xbase_data.h"
 
 namespace vk::lang {
@@ -222,6 +224,20 @@ StatementPtr parse_restore_from(Parse& p) {
     });
 }
 
+// LIST | DISPLAY MEMORY [TO PRINTER | TO FILE f]: DISPLAY pauses every
+// screenful on the screen.
+template <bool Display>
+StatementPtr parse_list_memory(Parse& p) {
+    ListingTarget to;
+    if (p.word("TO")) to.take(p);
+    expect_end(p);
+    return simple([to = std::move(to)](Exec& ex) {
+        ListingSink out(ex.rt(), to, Display);
+        out.run([&](const LineSink& sink) { list_memory(ex.rt(), sink); });
+        return Flow::Next;
+    });
+}
+
 }  // namespace
 
 StatementPtr make_expression_statement(Parse& p) {
@@ -254,6 +270,8 @@ void register_variable_statements(CommandTable& t) {
     t.add("CLEAR MEMORY", parse_clear_memory);
     t.add("SAVE TO", parse_save_to);
     t.add("RESTORE FROM", parse_restore_from);
+    t.add("LIST MEMORY", parse_list_memory<false>);
+    t.add("DISPLAY MEMORY", parse_list_memory<true>);
 }
 
 }  // namespace vk::lang

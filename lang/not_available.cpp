@@ -22,8 +22,6 @@ const Unavailable kFunctions[] = {
 
 const Unavailable kStatements[] = {
     {"CALL", "no routines in C or assembler can be linked into VELKAN"},
-    {"DISPLAY MEMORY", "not built yet: show the variables with ?"},
-    {"LIST MEMORY", "not built yet: show the variables with ?"},
     {"SET FORMAT", "format files (.FMT) are not read; use a procedure of @ ... GET statements"},
 };
 

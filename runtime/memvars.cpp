@@ -1,5 +1,6 @@
 #include "runtime/memvars.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 
@@ -124,6 +125,21 @@ void Memvars::clear_all() {
 
 bool Memvars::is_public(std::string_view name) const {
     return publics_.count(memvar_key(name)) > 0;
+}
+
+void Memvars::each_variable(const std::function<void(const Entry&)>& visit) const {
+    auto private_after = [&](std::size_t frame, const std::string& key) {
+        for (std::size_t f = frame; f < frames_.size(); ++f)
+            for (const auto& [k, v] : frames_[f].vars)
+                if (k == key) return true;
+        return false;
+    };
+    std::vector<const std::pair<const std::string, Value>*> publics;
+    for (const auto& p : publics_) publics.push_back(&p);
+    std::sort(publics.begin(), publics.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    for (const auto* p : publics) visit({p->first, p->second, true, private_after(0, p->first)});
+    for (std::size_t f = 0; f < frames_.size(); ++f)
+        for (const auto& [k, v] : frames_[f].vars) visit({k, v, false, private_after(f + 1, k)});
 }
 
 std::vector<std::string> Memvars::public_names() const {

@@ -105,6 +105,18 @@ public:
     // Every public name (for SAVE TO); in no particular order.
     std::vector<std::string> public_names() const;
 
+    // Every variable that exists (DISPLAY MEMORY): the publics in name
+    // order, then the privates of each frame, outermost first, in the order
+    // they were made. `hidden` when a private of the same name made later
+    // is the one the name reaches.
+    struct Entry {
+        const std::string& name;
+        const Value& value;
+        bool is_public;
+        bool hidden;
+    };
+    void each_variable(const std::function<void(const Entry&)>& visit) const;
+
 private:
     struct Frame {
         std::size_t level;  // the open frame it belongs to, from 1

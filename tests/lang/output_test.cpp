@@ -155,6 +155,17 @@ TEST_F(DisplayPause, EscAtThePauseEndsTheListingOnItsRecord) {
     EXPECT_TRUE(t.term().script_done());
 }
 
+TEST_F(DisplayPause, DisplayMemoryWaitsEveryScreenfulListMemoryDoesNot) {
+    const std::string thirty = "FOR i = 1 TO 30\n  v := 'V' + LTRIM(STR(i))\n  PRIVATE &v\nNEXT\nCLEAR\n";
+    t.term().then([&] { EXPECT_TRUE(pausing()) << row_text(t.screen(), kRows - 1); }).key('x');
+    run(thirty + "DISPLAY MEMORY\n", false);
+    EXPECT_TRUE(t.term().script_done());
+    EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 19), "32 variables defined");
+    run(thirty + "LIST MEMORY\n", false);
+    EXPECT_FALSE(pausing());
+    EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 19), "32 variables defined");
+}
+
 TEST_F(DisplayPause, NoPauseForListOrOffTheScreen) {
     struct Case {
         const char* what;

@@ -593,6 +593,29 @@ SET PROCEDURE TO LIB
      "Grüße ½ ╔═╗          1\n"},
     {"a_character_without_a_code_page_form_stops_the_run", "? 1\n? \"5 €\"", "", 2,
      "velkan: cannot read MAIN.PRG: line 2: '€' has no code page 437 form"},
+    {"list_memory_shows_scope_type_and_value_and_the_count", R"(PUBLIC g, t
+g := "public"
+t := REPLICATE("x", 70)
+PRIVATE n := 42, d := CTOD("12/25/87"), a := {1, 2}, b := {|| 1}, u, flag := .T.
+LOCAL not_shown := 1
+sub()
+LIST MEMORY TO FILE MEM
+? MEMOREAD("MEM.TXT") == "", LEN(MEMOREAD("MEM.TXT")) > 0
+PROCEDURE sub
+PRIVATE g := 1.5, averyveryverylongname := {1}
+LIST MEMORY)",
+     "G          Pub  C  \"public\" (hidden)\n"
+     "T          Pub  C  \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"\n"
+     "N          Priv N  42\n"
+     "D          Priv D  12/25/87\n"
+     "A          Priv A  {...} 2 elements\n"
+     "B          Priv B  {||...}\n"
+     "U          Priv U  NIL\n"
+     "FLAG       Priv L  .T.\n"
+     "G          Priv N  1.5\n"
+     "AVERYVERYV Priv A  {...} 1 element\n"
+     "10 variables defined\n"
+     ".F. .T.\n"},
     {"set_century_exact_and_default", R"(d := CTOD("03/15/2024")
 SET CENTURY ON
 ? DTOC(d), "abc" = "ab"
