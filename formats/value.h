@@ -96,6 +96,12 @@ public:
     }
     // A new array of n unset entries.
     static Value array(std::size_t n);
+    // Makes this value the number, as number() would, in place.
+    void set_number(double n, int decimals) {
+        if (owns()) destroy_owned();
+        tag_ = tag_of(Type::Number, decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals));
+        s_.num = n;
+    }
 
     Type type() const { return type_of_tag(); }
     char letter() const { return static_cast<char>(type_of_tag()); }

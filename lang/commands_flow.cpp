@@ -9,13 +9,17 @@ namespace vk::lang {
 namespace {
 
 // A condition's value; anything but a logical is a type mismatch the
-// handler may replace.
-bool condition(Exec& ex, const Expression& e, const char* what) {
-    Value v;
-    if (int t = e.truth(ex.rt(), v); t >= 0) return t;
+// handler may replace (out of line: the common case stays small).
+[[gnu::noinline]] bool condition_of(Exec& ex, Value v, const char* what) {
     while (!v.is_logical())
         v = raise_error(ex.rt(), RunError{kExprError, "type mismatch", std::string(what) + " _1", {v}});
     return v.logical();
+}
+
+inline bool condition(Exec& ex, const Expression& e, const char* what) {
+    Value v;
+    int t = e.truth(ex.rt(), v);
+    return t >= 0 ? t : condition_of(ex, std::move(v), what);
 }
 
 struct If : Statement {

@@ -42,7 +42,7 @@ int Node::truth(Ctx& cx, Value& scratch, const Value*& out) const {
 void evaluate_into(Ctx& cx, const Node& node, Value& out) {
     Num n;
     const Value* other;
-    if (node.number(cx, n, out, other)) out = Value::number(n.x, n.dec);
+    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
     else if (other != &out) out = *other;
 }
 
@@ -101,6 +101,12 @@ struct Variable : Node {
     std::string memvar_name() const override { return name; }
 };
 
+[[noreturn, gnu::noinline, gnu::cold]] void no_frame(const std::string& name) {
+    throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
+}
+
+// A LOCAL of the procedure or block being run (depth 0) or of one a code
+// block was made in (depth blocks out).
 struct LocalVar : Node {
     int depth, index;
     std::string name;
@@ -113,7 +119,7 @@ struct LocalVar : Node {
                    f && static_cast<std::size_t>(index) < f->slots.size()) {
             return &f->slots[static_cast<std::size_t>(index)];
         }
-        throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
+        no_frame(name);
     }
     Value eval(Ctx& cx) const override { return *slot(cx); }
     const Value& value(Ctx& cx, Value&) const override { return *slot(cx); }
@@ -530,12 +536,12 @@ private:
     }
     // The left side was no number or no logical (at out, or in scratch):
     // the general rules give the result, left in scratch.
-    void general(Ctx& cx, Value& scratch, const Value*& out) const {
+    [[gnu::noinline]] void general(Ctx& cx, Value& scratch, const Value*& out) const {
         scratch = rest(cx, out, scratch);
         out = &scratch;
     }
     // The left side was the number a, the right one no number (at out).
-    void number_and_other(Ctx& cx, Num a, Value& scratch, const Value*& out) const {
+    [[gnu::noinline]] void number_and_other(Ctx& cx, Num a, Value& scratch, const Value*& out) const {
         scratch = apply(cx, op, Value::number(a.x, a.dec), *out);
         out = &scratch;
     }
