@@ -294,17 +294,6 @@ void expect_end(Parse& p) {
     if (!p.failed() && !p.at_end()) p.error("unexpected text: " + std::string(p.rest()));
 }
 
-Flow run_body(Exec& ex, const Body& body) {
-    Runtime& rt = ex.rt();
-    for (const StatementPtr& s : body) {
-        rt.set_line(s->line);
-        ex.in.check_cancel();
-        Flow f = s->run(ex);
-        if (f != Flow::Next) return f;
-    }
-    return Flow::Next;
-}
-
 void register_flow_statements(CommandTable& t) {
     t.add("IF", parse_if);
     t.add("DO WHILE", parse_while);

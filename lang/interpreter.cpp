@@ -244,17 +244,17 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
 }
 
 Value Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args) {
-    if (rt_.procs().depth() > kMaxDepth)
-        throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
+    if (rt_.procs().depth() > kMaxDepth) too_deep(p);
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     FileScope file(*this, p.file.get());
     LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
     Exec ex(*this, p, args, passed);
-    execs_.push_back(&ex);
-    struct Pop {
-        std::vector<Exec*>& v;
-        ~Pop() { v.pop_back(); }
-    } pop{execs_};
+    struct Running {
+        Exec*& innermost;
+        Exec* caller;
+        Running(Exec*& i, Exec& ex) : innermost(i), caller(i) { innermost = &ex; }
+        ~Running() { innermost = caller; }
+    } running{exec_, ex};
     run_body(ex, p.body);
     if (args) {
         // Arguments passed by reference get what their parameters hold now
@@ -315,7 +315,11 @@ void Interpreter::set_procedure_file(const std::string& name) {
     load(*path);
 }
 
-int Interpreter::pcount() const { return execs_.empty() ? 0 : static_cast<int>(execs_.back()->passed); }
+int Interpreter::pcount() const { return exec_ ? static_cast<int>(exec_->passed) : 0; }
+
+void Interpreter::too_deep(const ProcDef& p) {
+    throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
+}
 
 void Interpreter::poll_cancel_key() {
     if (rt_.console().active()) return;

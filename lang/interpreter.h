@@ -146,6 +146,7 @@ private:
     void register_functions();
     bool find_procedure(const std::string& upper_name);
     void poll_cancel_key();
+    [[noreturn, gnu::noinline, gnu::cold]] void too_deep(const ProcDef& p);
 
     Runtime& rt_;
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
@@ -157,12 +158,25 @@ private:
     int errorlevel_ = 0;
     unsigned steps_ = 0;
     double shown_at_ = 0;  // when poll_cancel_key last brought the screen up to date
-    std::vector<Exec*> execs_;
+    Exec* exec_ = nullptr;  // the procedure being run
     std::set<std::string> looking_;  // names being looked for in files, against loops
     Interpreter* previous_ = nullptr;
 };
 
 inline Runtime& Exec::rt() { return in.rt(); }
+
+// Runs the statements in turn; the first that does not end with Next ends
+// the body. Inline: it is the inner loop of every procedure and block.
+inline Flow run_body(Exec& ex, const Body& body) {
+    Runtime& rt = ex.rt();
+    for (const StatementPtr& s : body) {
+        rt.set_line(s->line);
+        ex.in.check_cancel();
+        Flow f = s->run(ex);
+        if (f != Flow::Next) return f;
+    }
+    return Flow::Next;
+}
 
 // The directory a file path lies in ("." for a bare name).
 std::string dir_of(const std::string& path);

@@ -20,7 +20,6 @@ struct Statement {
 using StatementPtr = std::unique_ptr<Statement>;
 using Body = std::vector<StatementPtr>;
 
-// Runs the statements in turn; the first that does not end with Next ends the body.
-Flow run_body(Exec& ex, const Body& body);
+// run_body(ex, body), with the interpreter (interpreter.h), runs a body.
 
 }  // namespace vk::lang

@@ -234,18 +234,15 @@ struct Call : Node {
                 args.size() <= cached_direct->params)
                 return direct(cx, *cached_direct);
         }
-        SpareArgs lease(cx.rt.procs());
-        Args& values = lease.args;
-        for (auto& a : args) values.push_back(a->eval(cx));
-        return by_list(cx, values);
+        return listed(cx);
     }
 
     const Value& value(Ctx& cx, Value& scratch) const override {
-        scratch = eval(cx);
+        scratch = Call::eval(cx);
         return scratch;
     }
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
-        scratch = eval(cx);
+        scratch = Call::eval(cx);
         if (scratch.is_number()) {
             n = {scratch.num(), scratch.decimals()};
             return true;
@@ -255,6 +252,14 @@ struct Call : Node {
     }
 
 private:
+    // The arguments in a list: a call by reference, of a built-in function
+    // or of one not found yet.
+    [[gnu::noinline]] Value listed(Ctx& cx) const {
+        SpareArgs lease(cx.rt.procs());
+        Args& values = lease.args;
+        for (auto& a : args) values.push_back(a->eval(cx));
+        return by_list(cx, values);
+    }
     void find(const Procedures& procs) const {
         cached = procs.find_key(key);
         cached_direct = cached ? procs.direct_key(key) : nullptr;
@@ -460,6 +465,7 @@ struct Binary : Node {
     const Value* right_literal = nullptr;  // r's value when r is a literal
     bool right_is_number = false;        // r is a numeric literal, held in right_num
     Num right_num{0, -1};
+    const LocalVar* left_local = nullptr;  // l when it is a LOCAL, read without a virtual call
     bool arithmetic = false;  // + - *
     bool comparison = false;  // = == <> < > <= >=
 
@@ -487,7 +493,7 @@ struct Binary : Node {
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
         if (!arithmetic) return Node::number(cx, n, scratch, out);
         Num a, b;
-        if (!l->number(cx, a, scratch, out)) return general(cx, scratch, out), false;
+        if (!left_number(cx, a, scratch, out)) return general(cx, scratch, out), false;
         if (right_is_number) b = right_num;
         else if (!r->number(cx, b, scratch, out)) return number_and_other(cx, a, scratch, out), false;
         switch (op) {
@@ -501,7 +507,7 @@ struct Binary : Node {
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         if (comparison) {
             Num a, b;
-            if (!l->number(cx, a, scratch, out)) return general(cx, scratch, out), truth_of(scratch, out);
+            if (!left_number(cx, a, scratch, out)) return general(cx, scratch, out), truth_of(scratch, out);
             if (right_is_number) b = right_num;
             else if (!r->number(cx, b, scratch, out))
                 return number_and_other(cx, a, scratch, out), truth_of(scratch, out);
@@ -528,6 +534,9 @@ struct Binary : Node {
     }
 
 private:
+    bool left_number(Ctx& cx, Num& a, Value& scratch, const Value*& out) const {
+        return left_local ? left_local->LocalVar::number(cx, a, scratch, out) : l->number(cx, a, scratch, out);
+    }
     static int product_decimals(int a, int b) { return a < 0 || b < 0 ? -1 : std::min(a + b, 18); }
     static int truth_of(const Value& v, const Value*& out) {
         if (v.is_logical()) return v.logical();
@@ -789,6 +798,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     n->l = std::move(l);
     n->r = std::move(r);
     n->right_pure = n->r->pure();
+    n->left_local = dynamic_cast<const LocalVar*>(n->l.get());
     if (auto* lit = dynamic_cast<const Literal*>(n->r.get())) {
         n->right_literal = &lit->v;
         if (lit->v.is_number()) {

@@ -54,7 +54,9 @@ public:
     Mark mark() const { return {chunk_, top_, end_}; }
     // n slots above the mark, all undefined.
     Value* take(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - top_) < n) next_chunk(n);
+        // Compared in bytes: no division by the size of a value.
+        if (static_cast<std::size_t>(reinterpret_cast<char*>(end_) - reinterpret_cast<char*>(top_)) < n * sizeof(Value))
+            next_chunk(n);
         Value* base = top_;
         top_ += n;
         return base;
