@@ -1,7 +1,7 @@
 // The terminal layer's share of a typed key: one frame presented to a real
 // pseudo-terminal (80 x 25, xterm-256color) after a character is typed in a
 // text row of an editor's page and its status line's column moves on —
-// the frame diff, ncurses' update, the attribute filter and the write.
+// the frame diff, the bytes worked out and the write.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -61,7 +61,7 @@ void BM_PresentTypedCharacter(benchmark::State& state) {
     vk::CursesOptions o;
     o.in_fd = o.out_fd = pty.slave();
     o.term = "xterm-256color";
-    o.handle_signals = true;  // as the program runs: ncurses then leaves SIGTSTP alone
+    o.handle_signals = true;  // as the program runs
     vk::CursesTerminal term(o);
     vk::Screen s = editor_page();
     term.present(s, true);

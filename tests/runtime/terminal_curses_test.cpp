@@ -219,7 +219,7 @@ TEST(CursesTerminal, ACharacterTypedInTheEditorSendsAtMost20BytesWithTheStatusCo
         sizes.push_back(sent.size());
         int column = col + 1;
         bool digits_move = column % 10 == 0 || column % 10 == 1;
-        EXPECT_LE(sent.size(), digits_move ? 26u : 20u) << "column " << column << ": " << shown(sent);
+        EXPECT_LE(sent.size(), digits_move ? 23u : 20u) << "column " << column << ": " << shown(sent);
         EXPECT_NE(sent.find(std::to_string(column % 10)), std::string::npos) << "column " << column;
         if (typed[static_cast<std::size_t>(col)] != ' ') {
             EXPECT_NE(sent.find(typed[static_cast<std::size_t>(col)]), std::string::npos) << "column " << column;
