@@ -17,7 +17,6 @@ const Unavailable kFunctions[] = {
     {"NOSNOW", "there is no CGA snow to suppress on a terminal"},
     {"SETMODE", kNoScreenModes},
     {"WORD", "it only serves CALL, which cannot link routines into VELKAN"},
-    {"SET", "not built yet: use the SET statements and SETCANCEL(), SETCURSOR()"},
 };
 
 const Unavailable kStatements[] = {

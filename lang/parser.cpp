@@ -382,7 +382,8 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
         } else if (const char* opener = opener_of(w)) {
             p.error(w + " without " + opener);
             return nullptr;
-        } else if (!w.empty() && !commands().is_keyword(w)) {
+        } else if (!w.empty() && (!commands().is_keyword(w) || line.text[after] == '(')) {
+            // SET(1, .T.): a keyword no statement takes, called as a function.
             expression_statement = true;
         } else {
             p.error("unknown command " + w);

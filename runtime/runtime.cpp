@@ -13,6 +13,7 @@
 #include "runtime/language_functions.h"
 #include "runtime/memoedit.h"
 #include "runtime/screen_functions.h"
+#include "runtime/set_function.h"
 
 namespace vk {
 
@@ -23,6 +24,7 @@ Runtime* current = nullptr;
 Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> clock)
     : terminal_(std::move(terminal)), clock_(std::move(clock)), keyboard_(*this), printer_(*this), areas_(*this) {
     register_value_functions(procs_);
+    register_set_function(procs_);
     register_language_functions(procs_);
     register_file_functions(procs_);
     register_data_functions(procs_);

@@ -691,6 +691,27 @@ SET EPOCH TO
 SET DATE &f
 ? "never")",
      "before\n", 1, "MAIN.PRG:3: unknown date form SWEDISH (SET DATE) in MAIN"},
+    {"set_function_reads_and_changes_settings_by_number", R"(? SET(1), SET(3), SET(4), SET(5), SET(7) == "", SET(99), SET("x"), SET(13)
+? SET(1, .T.), SET(1), "abc" = "ab"
+SET(1, "off")
+? SET(1), SET(1, NIL), SET(1)
+? SET(2, .T.), SET(3, 4), 1/3
+SET(2, .F.)
+? SET(4, "dd.mm.yyyy"), DTOC(CTOD("25.12.1987")), SET(5, 1950), YEAR(CTOD("01.01.49"))
+SET DATE BRITISH
+SET EPOCH TO 1900
+? SET(4), SET(5)
+SET PATH TO LIB;OLD
+? SET(6), SET(16, 0), SET(16), SETCURSOR(), SET(20, "PRINTER"), SET(20)
+SET(20, "screen")
+? SET(20), SET(34, "[]"), SET(34), SET(14, 30), SET(14), SET(25), SET(36, 23), SET(36))",
+     ".F.          2 mm/dd/yy       1900 .T. NIL NIL NIL\n.F. .T. .F.\n.F. .F. .F.\n.F.          2.0000          0.3333\n"
+     "mm/dd/yy 25.12.1987       1900       2049\ndd/mm/yyyy       1900\n"
+     "LIB;OLD          1          0          0 SCREEN PRINTER\nSCREEN :: []         15         30          0          0         23\n"},
+    {"set_function_refuses_a_value_that_does_not_fit", R"(? SET(1, "maybe")
+? "never")", "", 1, "MAIN.PRG:1: argument error (SET) in MAIN"},
+    {"set_function_refuses_an_unreadable_date_pattern", R"(? SET(4, "dd/mm"))", "", 1,
+     "MAIN.PRG:1: argument error (SET) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, Programs, ::testing::ValuesIn(kSettings), case_name);
 
