@@ -15,9 +15,13 @@
 #include <thread>
 
 #include "runtime/cp437.h"
+#include "runtime/terminal_fixtures.h"
 
 namespace vk {
 namespace {
+
+using test::editor_page;
+using test::shown;
 
 TEST(CellLook, AttributesInEachPalette) {
     struct Row { uint8_t attr; Palette palette; CellLook look; };
@@ -110,11 +114,6 @@ CursesOptions options_for(const Pty& pty, bool signals = false) {
     return o;
 }
 
-std::string shown(std::string_view bytes) {
-    std::string out;
-    for (unsigned char c : bytes) out += c == 0x1B ? std::string("\\e") : std::string(1, static_cast<char>(c));
-    return out;
-}
 
 // A screen like an entry dialog: a frame, a label and a blank field.
 Screen dialog() {
@@ -153,19 +152,6 @@ TEST(CursesTerminal, TypingOneCharacterSendsOnlyThatCell) {
     EXPECT_EQ(pty.output().size(), after.size());
 }
 
-// An editor's page: a frame with a shadow, text rows 2-22 and a status
-// line on the frame's bottom edge.
-Screen editor_page(int first_line) {
-    Screen s;
-    s.clear_rect(0, 0, 24, 79, 0x03);
-    s.box(1, 0, 23, 78, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ", 0x30);
-    for (int r = 2; r <= 24; ++r) s.put_attr(r, 79, 0x08);
-    for (int r = 2; r <= 22; ++r)
-        s.say(r, 1, "   @ " + std::to_string(first_line + r) + ", 10 SAY 'Line ' + STR(nCount)", 0x30);
-    s.say(23, 58, "<Line: " + std::to_string(first_line) + "   Col: 0  >", 0x5F);
-    s.set_cursor(5, 1);
-    return s;
-}
 
 TEST(CursesTerminal, ALinePutInMidTextIsScrolledInByTheTerminal) {
     Pty pty(25, 80);
@@ -249,6 +235,33 @@ TEST(CursesTerminal, RawWhileActiveAndGivenBackOnRestore) {
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
     term.restore();  // a second time does nothing
+}
+
+// A child run on the terminal gets it as the shell had it, and the page
+// comes back whole afterwards.
+TEST(CursesTerminal, AChildGetsTheShellsTerminalAndThePageIsDrawnAnewAfterIt) {
+    Pty pty(25, 80);
+    auto canonical = [&] {
+        termios t{};
+        tcgetattr(pty.slave(), &t);
+        return (t.c_lflag & ICANON) != 0;
+    };
+    CursesTerminal term(options_for(pty));
+    term.present(dialog(), true);
+    std::size_t drawn = pty.output().size();
+    term.suspend();
+    std::string lent = pty.output().substr(drawn);
+    EXPECT_TRUE(canonical()) << "the shell's modes";
+    EXPECT_NE(lent.find("\x1b[?1049l"), std::string::npos) << "the normal screen: " << shown(lent);
+    EXPECT_NE(lent.find("\x1b[?25h"), std::string::npos) << "the cursor shown";
+    EXPECT_NE(lent.find("\x1b[?2004l"), std::string::npos) << "bracketed paste off";
+    std::size_t before = pty.output().size();
+    term.resume();
+    term.present(dialog(), true);
+    std::string back = pty.output().substr(before);
+    EXPECT_FALSE(canonical()) << "raw again";
+    EXPECT_NE(back.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(back.find("Find Line Number"), std::string::npos) << "the page drawn anew";
 }
 
 TEST(CursesTerminal, ReadsKeysThroughOurOwnTable) {
