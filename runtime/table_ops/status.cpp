@@ -54,10 +54,13 @@ void list_status(Runtime& rt, const LineSink& out) {
     out("");
     const Settings& set = rt.settings();
     out("Default directory: " + (set.default_dir.empty() ? std::string("the current one") : set.default_dir));
+    out("Search path: " + (set.path.empty() ? std::string("none") : set.path));
     out("Print destination: " + (rt.printer().file().empty() ? std::string("the printer device") : rt.printer().file()));
     out("Alternate file: " + (rt.alternate().is_open() ? rt.alternate().path() : std::string("none")));
     out("Margin: " + std::to_string(rt.printer().margin()) + "  Device: " +
         (set.device == Device::Print ? "PRINTER" : "SCREEN") + "  Delimiters: " + set.delimiters);
+    out("Date format: " + set.date_form().pattern + "  Epoch: " + std::to_string(set.date_form().epoch) +
+        "  Decimals: " + std::to_string(set.decimals));
     std::string line;
     for (int i = 0; i < static_cast<int>(Setting::Count); ++i) {
         line += padded(std::string(kSwitchNames[i]) + (set.on(static_cast<Setting>(i)) ? " ON" : " OFF"), 16);

@@ -213,6 +213,9 @@ SET FILTER TO N > 0
 SET RELATION TO N INTO KIDS
 SET MARGIN TO 3
 SET WRAP ON
+SET PATH TO OLD;LIB
+SET DATE GERMAN
+SET EPOCH TO 1950
 LIST STATUS
 )");
     EXPECT_EQ(r.result.status, 0) << r.result.message;
@@ -226,9 +229,11 @@ LIST STATUS
               "  Master index: KIDN.NTX  Key: N\n"
               "\n"
               "Default directory: the current one\n"
+              "Search path: OLD;LIB\n"
               "Print destination: the printer device\n"
               "Alternate file: none\n"
               "Margin: 3  Device: SCREEN  Delimiters: ::\n"
+              "Date format: dd.mm.yy  Epoch: 1950  Decimals: 2\n"
               "ALTERNATE OFF   BELL ON         CENTURY OFF     CONFIRM OFF     CONSOLE ON\n"
               "CURSOR ON       DELETED OFF     DELIMITERS OFF  ESCAPE ON       EXACT OFF\n"
               "EXCLUSIVE ON    FIXED OFF       INTENSITY ON    PRINT OFF       SCOREBOARD ON\n"
