@@ -28,6 +28,7 @@ StatementPtr parse_set_date(Parse& p) {
     const bool format = p.word("FORMAT");
     if (format) p.word("TO");
     std::string_view rest = p.rest();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
     if (!format && std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
         !rest.empty() && named_date_pattern(rest).empty())
         p.error("expected " + std::string(kDateNames));

@@ -740,7 +740,7 @@ TEST(ProgramErrors, SyntaxErrorsAreAllFoundAndNothingRuns) {
 }
 
 TEST(ProgramErrors, AnUnknownDateFormIsFoundBeforeTheRun) {
-    ProgramRun run = run_source("? \"runs\"\nSET DATE SWEDISH\nSET DATE TO BRITISH\nSET DATE FORMAT");
+    ProgramRun run = run_source("? \"runs\"\nSET DATE SWEDISH \nSET DATE TO BRITISH\nSET DATE FORMAT");
     EXPECT_EQ(run.out, "");
     std::vector<std::string> shown;
     for (const lang::Diagnostic& d : run.result.errors) shown.push_back(lang::format_diagnostic(d));

@@ -30,6 +30,20 @@ TEST_F(DbeditTest, ShowsHeadingsAndRowsAndLeavesTheAreaOnTheHighlightedRecord) {
     EXPECT_TRUE(t.term().script_done());
 }
 
+TEST_F(DbeditTest, DatesShowInTheDateForm) {
+    five_people();
+    CLEAR();
+    t.rt().settings().set_date_pattern("dd/mm/yy");
+    t.term()
+        .then([&] {
+            EXPECT_EQ(test::text_picture(t.screen(), 2, 0, 3, 18),
+                      (Picture{"28/01/88 │ 28/01/88", "19/01/88 │ 19/01/88"}));
+        })
+        .key(key::Esc);
+    dbedit(t.rt(), 0, 0, 4, 30, {{"CTOD('25/12/87') + AGE", "DUE", ""}, {"CTOD('25/12/87') + AGE", "SAME", "@D"}}, "");
+    EXPECT_TRUE(t.term().script_done());
+}
+
 TEST_F(DbeditTest, TheUserFunctionHearsTheModesAndItsAnswerEndsOrRefreshes) {
     five_people();
     std::vector<std::string> heard;

@@ -26,6 +26,20 @@ TEST(Settings, SStatNumbersTheSwitchesAlphabetically) {
     EXPECT_FALSE(s.s_stat(-3));
 }
 
+TEST(Settings, CenturyAndTheDatePatternStayOneSetting) {
+    Settings s;
+    EXPECT_EQ(s.date_form().pattern, "mm/dd/yy");
+    s.set(Setting::Century, true);
+    EXPECT_EQ(s.date_form().pattern, "mm/dd/yyyy");
+    s.set_date_pattern("yy.mm.dd");
+    EXPECT_FALSE(s.on(Setting::Century));
+    s.set_date_pattern("dd-mm-yyyy");
+    EXPECT_TRUE(s.on(Setting::Century));
+    s.set(Setting::Century, false);
+    EXPECT_EQ(s.date_form().pattern, "dd-mm-yy");
+    EXPECT_EQ(s.date_form().epoch, 1900);
+}
+
 TEST(Settings, VelkanAnimateTurnsTheAnimationsOffOnlyWhenItSaysNo) {
     struct Case {
         const char* value;
