@@ -96,6 +96,7 @@ void FrameWriter::draw_all_anew() {
 
 const std::string& FrameWriter::frame(const uint8_t* page, const PageView& view, int lines, int cols, FrameCursor cursor) {
     out_.clear();
+    page_ = page;
     if (!drawn_ || view != view_ || lines != lines_ || cols != cols_) {
         view_ = view;
         lines_ = lines;
@@ -128,6 +129,7 @@ const std::string& FrameWriter::frame(const uint8_t* page, const PageView& view,
         out_ += visible ? strings_.cnorm : strings_.civis;
         cursor_shown_ = visible ? 1 : 0;
     }
+    page_ = nullptr;
     return out_;
 }
 
@@ -309,13 +311,16 @@ void FrameWriter::along_row(std::string& out, int wrow, int from, int to, int pa
         int n = to - from;
         if (n == 1 && !strings_.cuf1.empty()) keep_shorter(best, have, strings_.cuf1);
         if (!strings_.cuf.empty()) keep_shorter(best, have, strings_.cuf(n));
-        if (page_row >= 0 && n <= 4 && in_force) {
+        if (page_row >= 0 && page_ && n <= 4 && in_force) {
+            // What the page has there is what those cells are to show,
+            // whatever this frame has written so far.
             std::string again;
             bool can = true;
             for (int c = from - view_.left; c < to - view_.left && can; ++c) {
-                const uint8_t* at = &shown_[kRowBytes * static_cast<std::size_t>(page_row) + 2 * static_cast<std::size_t>(c)];
-                can = c >= 0 && row_known_[static_cast<std::size_t>(page_row)] && looks_[at[1]] == *in_force &&
-                      glyphs_[at[0]].size() == 1 && !hidden_[at[1]];
+                can = c >= 0 && c < kCols;
+                if (!can) break;
+                const uint8_t* at = cell(page_, page_row, c);
+                can = looks_[at[1]] == *in_force && glyphs_[at[0]].size() == 1 && !hidden_[at[1]];
                 if (can) again += glyphs_[at[0]];
             }
             if (can) keep_shorter(best, have, again);

@@ -64,8 +64,8 @@ private:
     void write_run(const uint8_t* page, const Run& run, bool keep_saved_here);
     void write_cell(uint8_t ch, uint8_t attr, int wrow, int wcol);
     // The cheapest way from the cursor to (wrow, wcol) of the window;
-    // `page_row` is the page row there, whose shown cells may be written
-    // again to get along (-1: none).
+    // `page_row` is the page row there, whose cells may be written on the
+    // way (-1: none).
     void motion(std::string& out, int wrow, int wcol, int page_row) const;
     // Along row wrow from column `from` to `to`, the colours in force
     // being *in_force (null: not known).
@@ -92,6 +92,7 @@ private:
     int cursor_shown_ = -1;  // as civis and cnorm last left it; -1 unknown
     struct Saved { int row = 0, col = 0; Look look; bool valid = false; } saved_;
 
+    const uint8_t* page_ = nullptr;  // the page being drawn, during frame()
     std::vector<Run> runs_;
     std::string out_;
 };

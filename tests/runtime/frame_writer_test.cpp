@@ -70,6 +70,7 @@ const Step kSteps[] = {
         s.restore(at + 1, 0, 22, 79, s.save(at, 0, 21, 79));
         s.clear_rect(at, 1, at, 77, 0x30);
         s.say(at, 1, "new " + std::to_string(rng() % 1000), 0x30);
+        s.say(23, 58, "<Line: " + std::to_string(rng() % 2000) + "   Col: 0  >", 0x5F);
     },
     // Ctrl-Y: the rows below move up, a line comes in at the bottom.
     [](Screen& s, std::mt19937& rng) {
@@ -184,6 +185,24 @@ TEST(FrameWriter, RowsThatMovedAreScrolledByTheTerminal) {
         EXPECT_EQ(sent.find("SAY 'Line"), std::string::npos) << r.what << ": no moved row written again: " << shown(sent);
         EXPECT_LE(sent.size(), r.most) << r.what << ": " << shown(sent);
     }
+}
+
+// The saved cursor and the cells after it may be the way to a cell, but
+// never with what those cells showed before this frame changed them.
+TEST(FrameWriter, TheWayByTheSavedCursorWritesWhatThePageHas) {
+    FrameWriter writer(strings_of("xterm-256color"), Palette::Sixteen, true);
+    test::TerminalModel model(25, 80);
+    Screen s = editor_page(100);
+    PageView view = page_view(25, 80, s.bytes());
+    model.feed(writer.frame(s.bytes(), view, 25, 80, {5, 1, true}));
+    s.put(23, 60, '9', 0x5F);  // the saved cursor goes here, in these colours
+    model.feed(writer.frame(s.bytes(), view, 25, 80, {5, 1, true}));
+    s.put(23, 60, 'A', 0x1E);
+    s.put(23, 61, 'B', 0x1E);
+    s.put(23, 63, 'Z', 0x5F);
+    std::string sent = writer.frame(s.bytes(), view, 25, 80, {5, 1, true});
+    model.feed(sent);
+    EXPECT_EQ(difference(model, s, view, 25, 80, Palette::Sixteen), "") << shown(sent);
 }
 
 TEST(LookChanges, OneSgrSequenceWhereTheStringsAreAnsi) {
