@@ -32,7 +32,9 @@ struct ProgramCall : DirectCall {
         params = static_cast<std::size_t>(d.declared_params);
         slots = static_cast<std::size_t>(d.frame_size);
     }
-    Value call(Value* locals, std::size_t passed) const override { return in.call_in(def, locals, passed, nullptr); }
+    void call(Value* locals, std::size_t passed, Value& result) const override {
+        in.call_in(def, locals, passed, nullptr, result);
+    }
 };
 
 // What tells one version of a file from the next: the clock may not tick
@@ -240,15 +242,18 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
     SlotLease slots(rt_.value_stack(), static_cast<std::size_t>(p.frame_size));
     const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(p.declared_params));
     for (std::size_t i = 0; i < declared; ++i) slots.base[i] = args[i];
-    return call_in(p, slots.base, args.size(), &args);
+    Value result;
+    call_in(p, slots.base, args.size(), &args, result);
+    return result;
 }
 
-Value Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args) {
+void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     if (rt_.procs().depth() > kMaxDepth) too_deep(p);
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     FileScope file(*this, p.file.get());
     LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
-    Exec ex(*this, p, args, passed);
+    result = Value();  // a procedure that returns nothing gives NIL
+    Exec ex(*this, p, args, passed, result);
     struct Running {
         Exec*& innermost;
         Exec* caller;
@@ -268,7 +273,6 @@ Value Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, A
         for (std::size_t i = 0; i < ex.parameters.size() && i < args->size(); ++i)
             if (Value* v = rt_.vars().find_var(ex.parameters[i])) (*args)[i] = *v;
     }
-    return std::move(ex.result);
 }
 
 Value Interpreter::call_by_name(const std::string& name, Args& args) {

@@ -60,8 +60,8 @@ class Interpreter;
 // The state of one procedure being run.
 class Exec {
 public:
-    Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed)
-        : in(in), proc(proc), args(args), passed(passed) {}
+    Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed, Value& result)
+        : in(in), proc(proc), args(args), passed(passed), result(result) {}
     Interpreter& in;
     const ProcDef& proc;
     // The argument list, written back at the end for arguments passed by
@@ -69,7 +69,7 @@ public:
     Args* args;
     std::size_t passed;  // PCOUNT()
     std::vector<std::string> parameters;  // PARAMETERS names, in argument order
-    Value result;
+    Value& result;  // where the caller wants the value RETURN gives
     Runtime& rt();
 };
 
@@ -99,8 +99,9 @@ public:
     // Runs a file's main procedure with the arguments as character parameters.
     void run_main(const std::string& path, const std::vector<std::string>& args);
     Value call(const ProcDef& p, Args& args);
-    // The same with the LOCAL slots taken and the arguments in them.
-    Value call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args);
+    // The same with the LOCAL slots taken and the arguments in them; the
+    // value goes into result.
+    void call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result);
     // DO name: the procedure called by name, found where the language looks.
     Value call_by_name(const std::string& name, Args& args);
 

@@ -228,21 +228,16 @@ struct Call : Node {
         return p.is_safe(name) && std::all_of(args.begin(), args.end(), [&](const NodePtr& a) { return a->safe(p); });
     }
     Value eval(Ctx& cx) const override {
-        if (!any_by_ref) {
-            const Procedures& procs = cx.rt.procs();
-            if (cached && cached_generation == procs.generation() && cached_direct &&
-                args.size() <= cached_direct->params)
-                return direct(cx, *cached_direct);
-        }
-        return listed(cx);
+        Value out;
+        into(cx, out);
+        return out;
     }
-
     const Value& value(Ctx& cx, Value& scratch) const override {
-        scratch = Call::eval(cx);
+        into(cx, scratch);
         return scratch;
     }
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
-        scratch = Call::eval(cx);
+        into(cx, scratch);
         if (scratch.is_number()) {
             n = {scratch.num(), scratch.decimals()};
             return true;
@@ -252,6 +247,16 @@ struct Call : Node {
     }
 
 private:
+    // The call's value, stored in out.
+    void into(Ctx& cx, Value& out) const {
+        if (!any_by_ref) {
+            const Procedures& procs = cx.rt.procs();
+            if (cached && cached_generation == procs.generation() && cached_direct &&
+                args.size() <= cached_direct->params)
+                return direct(cx, *cached_direct, out);
+        }
+        out = listed(cx);
+    }
     // The arguments in a list: a call by reference, of a built-in function
     // or of one not found yet.
     [[gnu::noinline]] Value listed(Ctx& cx) const {
@@ -281,7 +286,7 @@ private:
     }
     // The arguments (no more than it has parameters) go straight into the
     // callee's slots.
-    Value direct(Ctx& cx, const DirectCall& d) const {
+    void direct(Ctx& cx, const DirectCall& d, Value& out) const {
         struct Lease {
             ValueStack& stack;
             ValueStack::Mark mark;
@@ -292,11 +297,11 @@ private:
         } lease(cx.rt.value_stack(), d.slots);
         const uint64_t generation = cached_generation;
         for (std::size_t i = 0; i < args.size(); ++i) evaluate_into(cx, *args[i], lease.base[i]);
-        if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size());
+        if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size(), out);
         // The arguments defined or removed procedures: look the name up again.
         SpareArgs list(cx.rt.procs());
         for (std::size_t i = 0; i < args.size(); ++i) list.args.push_back(std::move(lease.base[i]));
-        return by_list(cx, list.args);
+        out = by_list(cx, list.args);
     }
 };
 

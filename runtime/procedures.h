@@ -43,9 +43,10 @@ struct DirectCall {
     std::size_t params = 0;
     std::size_t slots = 0;
     virtual ~DirectCall() = default;
-    // passed: how many arguments the call had (those past params were
-    // evaluated and dropped). The slots stay the caller's to give back.
-    virtual Value call(Value* locals, std::size_t passed) const = 0;
+    // passed: how many arguments the call had. The slots stay the caller's
+    // to give back. The function's value goes straight into result (NIL
+    // when it returns none).
+    virtual void call(Value* locals, std::size_t passed, Value& result) const = 0;
 };
 
 class Procedures {
