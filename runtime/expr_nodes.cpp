@@ -22,7 +22,8 @@ void undefined(Ctx& cx, const std::string& info, const std::string& shown) {
     if (!again.logical()) throw QuitSignal{1, "velkan: " + info + " " + shown};
 }
 
-bool Node::number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
+// Out of line, so that the nodes that fall back on these keep small fast paths.
+[[gnu::noinline]] bool Node::number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
     const Value& v = value(cx, scratch);
     if (v.is_number()) {
         n = {v.num(), v.decimals()};
@@ -32,18 +33,11 @@ bool Node::number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
     return false;
 }
 
-int Node::truth(Ctx& cx, Value& scratch, const Value*& out) const {
+[[gnu::noinline]] int Node::truth(Ctx& cx, Value& scratch, const Value*& out) const {
     const Value& v = value(cx, scratch);
     if (v.is_logical()) return v.logical();
     out = &v;
     return -1;
-}
-
-void evaluate_into(Ctx& cx, const Node& node, Value& out) {
-    Num n;
-    const Value* other;
-    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
-    else if (other != &out) out = *other;
 }
 
 namespace {

@@ -71,7 +71,12 @@ struct Node {
 using NodePtr = std::unique_ptr<Node>;
 
 // The node's value stored in out, a number without going through a Value.
-void evaluate_into(Ctx& cx, const Node& node, Value& out);
+inline void evaluate_into(Ctx& cx, const Node& node, Value& out) {
+    Num n;
+    const Value* other;
+    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
+    else if (other != &out) out = *other;
+}
 
 // The body of a code block: its parameters are the first slots of its frame.
 struct BlockCode {
