@@ -199,28 +199,6 @@ void Interpreter::run_main(const std::string& path, const std::vector<std::strin
 }
 
 namespace {
-// Puts back the file of the caller however the call ends.
-struct FileScope {
-    Interpreter& in;
-    const std::string* saved;
-    FileScope(Interpreter& i, const std::string* f) : in(i), saved(&i.file()) { in.set_file(f); }
-    ~FileScope() { in.set_file(saved); }
-};
-}  // namespace
-
-namespace {
-// LOCAL slots taken from the value stack for a call, given back however it ends.
-struct SlotLease {
-    ValueStack& stack;
-    ValueStack::Mark mark;
-    std::size_t size;
-    Value* base;
-    SlotLease(ValueStack& s, std::size_t n) : stack(s), mark(s.mark()), size(n), base(s.take(n)) {}
-    ~SlotLease() { stack.give_back(mark, base, size); }
-    SlotLease(const SlotLease&) = delete;
-    SlotLease& operator=(const SlotLease&) = delete;
-};
-
 // A call's slots are the run time's LOCALs while it runs; the caller's come
 // back however it ends.
 struct LocalsInUse {
@@ -250,7 +228,6 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
 void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     if (rt_.procs().depth() > kMaxDepth) too_deep(p);
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
-    FileScope file(*this, p.file.get());
     LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
     result = Value();  // a procedure that returns nothing gives NIL
     Exec ex(*this, p, args, passed, result);

@@ -113,10 +113,8 @@ public:
     using ProgramSource = std::function<std::optional<std::string>(const std::string& upper_name)>;
     void set_program_source(ProgramSource s) { program_source_ = std::move(s); }
 
-    // Where the statement being run stands.
-    const std::string& file() const { return *file_; }
-    // f lives with its program, which stays loaded while it runs.
-    void set_file(const std::string* f) { file_ = f; }
+    // Where the statement being run stands: the file of the procedure being run.
+    const std::string& file() const;
 
     // ERRORLEVEL(), the exit status a normal end or QUIT gives.
     int errorlevel() const { return errorlevel_; }
@@ -153,7 +151,6 @@ private:
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree
     std::vector<std::shared_ptr<const Program>> loaded_;
     static inline const std::string kNoFile;
-    const std::string* file_ = &kNoFile;
     std::string dir_ = ".";
     ProgramSource program_source_;
     int errorlevel_ = 0;
@@ -165,6 +162,10 @@ private:
 };
 
 inline Runtime& Exec::rt() { return in.rt(); }
+
+inline const std::string& Interpreter::file() const {
+    return exec_ && exec_->proc.file ? *exec_->proc.file : kNoFile;
+}
 
 // Runs the statements in turn; the first that does not end with Next ends
 // the body. Inline: it is the inner loop of every procedure and block.

@@ -281,14 +281,7 @@ private:
     // The arguments (no more than it has parameters) go straight into the
     // callee's slots.
     void direct(Ctx& cx, const DirectCall& d, Value& out) const {
-        struct Lease {
-            ValueStack& stack;
-            ValueStack::Mark mark;
-            std::size_t size;
-            Value* base;
-            Lease(ValueStack& s, std::size_t n) : stack(s), mark(s.mark()), size(n), base(s.take(n)) {}
-            ~Lease() { stack.give_back(mark, base, size); }
-        } lease(cx.rt.value_stack(), d.slots);
+        SlotLease lease(cx.rt.value_stack(), d.slots);
         const uint64_t generation = cached_generation;
         for (std::size_t i = 0; i < args.size(); ++i) evaluate_into(cx, *args[i], lease.base[i]);
         if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size(), out);
@@ -519,20 +512,21 @@ struct Binary : Node {
                 default: return a.x == b.x;
             }
         }
-        if (op == Op::And || op == Op::Or) {
-            // Short-circuit, as xBase does.
-            int ta = l->truth(cx, scratch, out);
-            if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
-            if ((op == Op::And) != (ta == 1)) return ta;
-            int tb = r->truth(cx, scratch, out);
-            if (tb >= 0) return tb;
-            scratch = apply(cx, op, Value(ta == 1), *out);
-            return truth_of(scratch, out);
-        }
+        if (op == Op::And || op == Op::Or) return logic(cx, scratch, out);
         return Node::truth(cx, scratch, out);
     }
 
 private:
+    // .AND. and .OR. short-circuit, as xBase does.
+    [[gnu::noinline]] int logic(Ctx& cx, Value& scratch, const Value*& out) const {
+        int ta = l->truth(cx, scratch, out);
+        if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
+        if ((op == Op::And) != (ta == 1)) return ta;
+        int tb = r->truth(cx, scratch, out);
+        if (tb >= 0) return tb;
+        scratch = apply(cx, op, Value(ta == 1), *out);
+        return truth_of(scratch, out);
+    }
     bool left_number(Ctx& cx, Num& a, Value& scratch, const Value*& out) const {
         return left_local ? left_local->LocalVar::number(cx, a, scratch, out) : l->number(cx, a, scratch, out);
     }

@@ -81,4 +81,16 @@ private:
     Value* end_ = nullptr;
 };
 
+// Slots taken from the value stack for a call, given back however it ends.
+struct SlotLease {
+    ValueStack& stack;
+    ValueStack::Mark mark;
+    std::size_t size;
+    Value* base;
+    SlotLease(ValueStack& s, std::size_t n) : stack(s), mark(s.mark()), size(n), base(s.take(n)) {}
+    ~SlotLease() { stack.give_back(mark, base, size); }
+    SlotLease(const SlotLease&) = delete;
+    SlotLease& operator=(const SlotLease&) = delete;
+};
+
 }  // namespace vk
