@@ -8,14 +8,7 @@ namespace vk::lang {
 
 namespace {
 
-constexpr std::string_view kNoScreenModes = "the screen is always 25 rows of 80 columns";
-constexpr std::string_view kNoFunctionKeys = "the function keys have no labels here";
-
 const Unavailable kFunctions[] = {
-    {"FKLABEL", kNoFunctionKeys},
-    {"FKMAX", kNoFunctionKeys},
-    {"NOSNOW", "there is no CGA snow to suppress on a terminal"},
-    {"SETMODE", kNoScreenModes},
     {"WORD", "it only serves CALL, which cannot link routines into VELKAN"},
 };
 

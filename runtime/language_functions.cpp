@@ -246,6 +246,16 @@ void environment_functions(Procedures& p) {
         return Value(std::string(u.sysname) + " " + u.release);
     });
     p.define("VERSION", kSafe, [](Args&) { return Value("VELKAN xBase run time"); });
+    // The screen is a terminal of 25 rows of 80 columns: nothing flickers,
+    // and that is the only mode there is.
+    p.define("NOSNOW", kSafe, [](Args&) { return Value(); });
+    p.define("SETMODE", kUnsafe, [](Args& a) { return Value(arg_int(a, 0) == 25 && arg_int(a, 1) == 80); });
+    // SET FUNCTION programs keys 1 to 40: F1-F10, then with Shift, Ctrl and Alt.
+    p.define("FKMAX", kSafe, [](Args&) { return Value(40); });
+    p.define("FKLABEL", kSafe, [](Args& a) {
+        int n = arg_int(a, 0);
+        return Value(n >= 1 && n <= 40 ? "F" + std::to_string(n) : std::string());
+    });
     p.define("NETNAME", kUnsafe, [](Args&) {
         utsname u{};
         return Value(uname(&u) == 0 ? u.nodename : "");

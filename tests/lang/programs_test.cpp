@@ -476,6 +476,8 @@ EVAL(m, "Bob")
 t := "one two three four"
 ? MLPOS(t, 8, 1), MLPOS(t, 8, 2), MLPOS(t, 8, 3), MLPOS(t, 8, 9))",
      "Ann   Ann   Bob Bob U B\n         1          9         15         19\n"},
+    {"screen_mode_and_function_key_functions", R"(? NOSNOW(.T.), SETMODE(25, 80), SETMODE(50, 80)
+? FKMAX(), FKLABEL(3), FKLABEL(40), "[" + FKLABEL(41) + "]")", "NIL .T. .F.\n        40 F3 F40 []\n"},
     {"transform_functions", R"(? TRANSFORM(0, "@Z 999"), TRANSFORM(-12.5, "@( 999.99"), TRANSFORM(7, "@B 999") + "|"
 ? TRANSFORM(1234.5, "@E 9,999.99"), TRANSFORM(10, "@C 99"), TRANSFORM(-10, "@X 99")
 ? TRANSFORM("5551234", "@R 999-9999"), TRANSFORM(CTOD("03/15/2024"), "@E"))",
