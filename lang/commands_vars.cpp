@@ -128,7 +128,8 @@ StatementPtr parse_parameters(Parse& p) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             bool passed = ex.args && i < ex.args->size();
             rt.vars().declare_private(names[i], passed ? (*ex.args)[i] : Value());
-            ex.parameters.push_back(names[i]);
+            if (!ex.parameters) ex.parameters = std::make_unique<std::vector<std::string>>();
+            ex.parameters->push_back(names[i]);
         }
         return Flow::Next;
     });

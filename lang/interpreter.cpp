@@ -247,8 +247,9 @@ void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Ar
         const std::size_t declared = std::min(args->size(), static_cast<std::size_t>(p.declared_params));
         for (std::size_t i = 0; i < declared; ++i)
             (*args)[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
-        for (std::size_t i = 0; i < ex.parameters.size() && i < args->size(); ++i)
-            if (Value* v = rt_.vars().find_var(ex.parameters[i])) (*args)[i] = *v;
+        const std::size_t named = ex.parameters ? ex.parameters->size() : 0;
+        for (std::size_t i = 0; i < named && i < args->size(); ++i)
+            if (Value* v = rt_.vars().find_var((*ex.parameters)[i])) (*args)[i] = *v;
     }
 }
 

@@ -68,7 +68,8 @@ public:
     // reference; null for a call that put its arguments in the slots.
     Args* args;
     std::size_t passed;  // PCOUNT()
-    std::vector<std::string> parameters;  // PARAMETERS names, in argument order
+    // PARAMETERS names, in argument order; made by the first PARAMETERS.
+    std::unique_ptr<std::vector<std::string>> parameters;
     Value& result;  // where the caller wants the value RETURN gives
     Runtime& rt();
 };

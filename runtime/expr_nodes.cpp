@@ -216,6 +216,8 @@ struct Call : Node {
     bool any_by_ref = false;
     // What the name found, while the registry is unchanged.
     mutable const Procedure* cached = nullptr;
+    // Its direct form when this call can use it: no argument by reference
+    // and no more arguments than it has parameters.
     mutable const DirectCall* cached_direct = nullptr;
     mutable uint64_t cached_generation = 0;
     bool safe(const Procedures& p) const override {
@@ -243,12 +245,7 @@ struct Call : Node {
 private:
     // The call's value, stored in out.
     void into(Ctx& cx, Value& out) const {
-        if (!any_by_ref) {
-            const Procedures& procs = cx.rt.procs();
-            if (cached && cached_generation == procs.generation() && cached_direct &&
-                args.size() <= cached_direct->params)
-                return direct(cx, *cached_direct, out);
-        }
+        if (cached_direct && cached_generation == cx.rt.procs().generation()) return direct(cx, *cached_direct, out);
         out = listed(cx);
     }
     // The arguments in a list: a call by reference, of a built-in function
@@ -261,7 +258,8 @@ private:
     }
     void find(const Procedures& procs) const {
         cached = procs.find_key(key);
-        cached_direct = cached ? procs.direct_key(key) : nullptr;
+        cached_direct = cached && !any_by_ref ? procs.direct_key(key) : nullptr;
+        if (cached_direct && args.size() > cached_direct->params) cached_direct = nullptr;
         cached_generation = procs.generation();
     }
     Value by_list(Ctx& cx, Args& values) const {
