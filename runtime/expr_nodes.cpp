@@ -445,9 +445,11 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
 
 namespace {
 
-// Arithmetic and comparisons of numbers go through number() and truth(),
-// which pass doubles up the tree and build no Value on the way; anything
-// else, and a side that is no number, takes the general rules of apply().
+// Operators of two operands. Arithmetic and comparisons of numbers go
+// through number() and truth(), which pass doubles up the tree and build no
+// Value on the way; anything else, and a side that is no number, takes the
+// general rules of apply(). Each kind is a node type of its own, so a call
+// goes straight to its rules.
 struct Binary : Node {
     Op op;
     NodePtr l, r;
@@ -456,79 +458,25 @@ struct Binary : Node {
     bool right_is_number = false;        // r is a numeric literal, held in right_num
     Num right_num{0, -1};
     const LocalVar* left_local = nullptr;  // l when it is a LOCAL, read without a virtual call
-    bool arithmetic = false;  // + - *
-    bool comparison = false;  // = == <> < > <= >=
 
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
-
     Value eval(Ctx& cx) const override {
         Value s;
-        const Value* o;
-        if (arithmetic) {
-            Num n;
-            if (number(cx, n, s, o)) return Value::number(n.x, n.dec);
-            return s;
-        }
-        if (comparison || op == Op::And || op == Op::Or) {
-            int t = truth(cx, s, o);
-            if (t >= 0) return Value(t == 1);
-            return s;
-        }
         return rest(cx, &l->value(cx, s), s);
     }
 
+protected:
     // The caller's scratch holds each side in turn: a side that is a
-    // number leaves nothing in it that is needed afterwards.
-    bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
-        if (!arithmetic) return Node::number(cx, n, scratch, out);
-        Num a, b;
-        if (!left_number(cx, a, scratch, out)) return general(cx, scratch, out), false;
+    // number leaves nothing in it that is needed afterwards. False when a
+    // side is no number: the result is then at out.
+    bool numbers(Ctx& cx, Num& a, Num& b, Value& scratch, const Value*& out) const {
+        bool left = left_local ? left_local->LocalVar::number(cx, a, scratch, out) : l->number(cx, a, scratch, out);
+        if (!left) return general(cx, scratch, out), false;
         if (right_is_number) b = right_num;
         else if (!r->number(cx, b, scratch, out)) return number_and_other(cx, a, scratch, out), false;
-        switch (op) {
-            case Op::Add: n = {a.x + b.x, std::max(a.dec, b.dec)}; break;
-            case Op::Sub: n = {a.x - b.x, std::max(a.dec, b.dec)}; break;
-            default: n = {a.x * b.x, product_decimals(a.dec, b.dec)}; break;
-        }
         return true;
     }
-
-    int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
-        if (comparison) {
-            Num a, b;
-            if (!left_number(cx, a, scratch, out)) return general(cx, scratch, out), truth_of(scratch, out);
-            if (right_is_number) b = right_num;
-            else if (!r->number(cx, b, scratch, out))
-                return number_and_other(cx, a, scratch, out), truth_of(scratch, out);
-            switch (op) {
-                case Op::Lt: return a.x < b.x;
-                case Op::Gt: return a.x > b.x;
-                case Op::Le: return a.x <= b.x;
-                case Op::Ge: return a.x >= b.x;
-                case Op::Ne: return a.x != b.x;
-                default: return a.x == b.x;
-            }
-        }
-        if (op == Op::And || op == Op::Or) return logic(cx, scratch, out);
-        return Node::truth(cx, scratch, out);
-    }
-
-private:
-    // .AND. and .OR. short-circuit, as xBase does.
-    [[gnu::noinline]] int logic(Ctx& cx, Value& scratch, const Value*& out) const {
-        int ta = l->truth(cx, scratch, out);
-        if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
-        if ((op == Op::And) != (ta == 1)) return ta;
-        int tb = r->truth(cx, scratch, out);
-        if (tb >= 0) return tb;
-        scratch = apply(cx, op, Value(ta == 1), *out);
-        return truth_of(scratch, out);
-    }
-    bool left_number(Ctx& cx, Num& a, Value& scratch, const Value*& out) const {
-        return left_local ? left_local->LocalVar::number(cx, a, scratch, out) : l->number(cx, a, scratch, out);
-    }
-    static int product_decimals(int a, int b) { return a < 0 || b < 0 ? -1 : std::min(a + b, 18); }
     static int truth_of(const Value& v, const Value*& out) {
         if (v.is_logical()) return v.logical();
         out = &v;
@@ -572,6 +520,70 @@ private:
             return apply(cx, op, sa, b);
         }
         return apply(cx, op, a, b);
+    }
+};
+
+// + - *
+struct Arithmetic final : Binary {
+    Value eval(Ctx& cx) const override {
+        Value s;
+        const Value* o;
+        Num n;
+        if (Arithmetic::number(cx, n, s, o)) return Value::number(n.x, n.dec);
+        return s;
+    }
+    bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
+        Num a, b;
+        if (!numbers(cx, a, b, scratch, out)) return false;
+        switch (op) {
+            case Op::Add: n = {a.x + b.x, std::max(a.dec, b.dec)}; break;
+            case Op::Sub: n = {a.x - b.x, std::max(a.dec, b.dec)}; break;
+            default: n = {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)}; break;
+        }
+        return true;
+    }
+};
+
+// = == <> < > <= >=
+struct Comparison final : Binary {
+    Value eval(Ctx& cx) const override {
+        Value s;
+        const Value* o;
+        int t = Comparison::truth(cx, s, o);
+        if (t >= 0) return Value(t == 1);
+        return s;
+    }
+    int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
+        Num a, b;
+        if (!numbers(cx, a, b, scratch, out)) return truth_of(scratch, out);
+        switch (op) {
+            case Op::Lt: return a.x < b.x;
+            case Op::Gt: return a.x > b.x;
+            case Op::Le: return a.x <= b.x;
+            case Op::Ge: return a.x >= b.x;
+            case Op::Ne: return a.x != b.x;
+            default: return a.x == b.x;
+        }
+    }
+};
+
+// .AND. and .OR. short-circuit, as xBase does.
+struct Logic final : Binary {
+    Value eval(Ctx& cx) const override {
+        Value s;
+        const Value* o;
+        int t = Logic::truth(cx, s, o);
+        if (t >= 0) return Value(t == 1);
+        return s;
+    }
+    int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
+        int ta = l->truth(cx, scratch, out);
+        if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
+        if ((op == Op::And) != (ta == 1)) return ta;
+        int tb = r->truth(cx, scratch, out);
+        if (tb >= 0) return tb;
+        scratch = apply(cx, op, Value(ta == 1), *out);
+        return truth_of(scratch, out);
     }
 };
 
@@ -784,7 +796,15 @@ NodePtr make_subscript(NodePtr base, NodePtr index) {
     return n;
 }
 NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
-    auto n = std::make_unique<Binary>();
+    std::unique_ptr<Binary> n;
+    switch (op) {
+        case Op::Add: case Op::Sub: case Op::Mul: n = std::make_unique<Arithmetic>(); break;
+        case Op::Eq: case Op::ExactEq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
+            n = std::make_unique<Comparison>();
+            break;
+        case Op::And: case Op::Or: n = std::make_unique<Logic>(); break;
+        default: n = std::make_unique<Binary>(); break;
+    }
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);
@@ -797,9 +817,6 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
             n->right_num = {lit->v.num(), lit->v.decimals()};
         }
     }
-    n->arithmetic = op == Op::Add || op == Op::Sub || op == Op::Mul;
-    n->comparison = op == Op::Eq || op == Op::ExactEq || op == Op::Ne || op == Op::Lt || op == Op::Gt ||
-                    op == Op::Le || op == Op::Ge;
     return n;
 }
 NodePtr make_unary(UOp op, NodePtr x) {
