@@ -96,10 +96,11 @@ public:
     }
     // A new array of n unset entries.
     static Value array(std::size_t n);
-    // Makes this value the number, as number() would, in place.
+    // Makes this value the number in place; decimals as number() holds
+    // them (-1 to 18), which arithmetic of such numbers keeps.
     void set_number(double n, int decimals) {
         if (owns()) destroy_owned();
-        tag_ = tag_of(Type::Number, decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals));
+        tag_ = tag_of(Type::Number, decimals);
         s_.num = n;
     }
 

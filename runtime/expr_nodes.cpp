@@ -283,10 +283,14 @@ private:
         const uint64_t generation = cached_generation;
         for (std::size_t i = 0; i < args.size(); ++i) evaluate_into(cx, *args[i], lease.base[i]);
         if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size(), out);
-        // The arguments defined or removed procedures: look the name up again.
+        out = relisted(cx, lease.base);
+    }
+    // The arguments defined or removed procedures: the name is looked up
+    // again, and the arguments go to what it finds in a list.
+    [[gnu::noinline]] Value relisted(Ctx& cx, Value* evaluated) const {
         SpareArgs list(cx.rt.procs());
-        for (std::size_t i = 0; i < args.size(); ++i) list.args.push_back(std::move(lease.base[i]));
-        out = by_list(cx, list.args);
+        for (std::size_t i = 0; i < args.size(); ++i) list.args.push_back(std::move(evaluated[i]));
+        return by_list(cx, list.args);
     }
 };
 

@@ -64,8 +64,7 @@ int Procedures::procline(int level, int current_line) const {
 }
 
 void Procedures::push(std::string_view name, int caller_line) {
-    if (depth_ == stack_.size()) stack_.emplace_back();
-    Active& a = stack_[depth_++];
+    Active& a = next_entry();
     a.copied.assign(name);
     a.kept = nullptr;
     a.caller_line = caller_line;

@@ -88,8 +88,7 @@ public:
     // The same for a name in upper case that outlives the entry (a
     // program's procedure): nothing is copied.
     void push_kept(const std::string& upper_name, int caller_line) {
-        if (depth_ == stack_.size()) stack_.emplace_back();
-        Active& a = stack_[depth_++];
+        Active& a = next_entry();
         a.kept = &upper_name;
         a.caller_line = caller_line;
     }
@@ -124,9 +123,18 @@ private:
         int caller_line;
         const std::string& name() const { return kept ? *kept : copied; }
     };
+    // The entry above the active ones, made the first time it is reached.
+    Active& next_entry() {
+        if (depth_ == made_) {
+            stack_.emplace_back();
+            ++made_;
+        }
+        return stack_[depth_++];
+    }
     std::unordered_map<std::string, Entry> table_;
     std::vector<Active> stack_;  // the first depth_ are active
     std::size_t depth_ = 0;
+    std::size_t made_ = 0;  // stack_.size(), kept: asking the vector divides
     Finder finder_;
     uint64_t generation_ = 0;
 };
