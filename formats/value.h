@@ -96,6 +96,11 @@ public:
     }
     // A new array of n unset entries.
     static Value array(std::size_t n);
+    // Makes this value undefined (NIL) in place.
+    void clear() noexcept {
+        if (owns()) destroy_owned();
+        tag_ = tag_of(Type::Undefined, -1);
+    }
     // Makes this value the number in place; decimals as number() holds
     // them (-1 to 18), which arithmetic of such numbers keeps.
     void set_number(double n, int decimals) {

@@ -229,7 +229,7 @@ void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Ar
     if (rt_.procs().depth() > kMaxDepth) too_deep(p);
     ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
     LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
-    result = Value();  // a procedure that returns nothing gives NIL
+    result.clear();  // a procedure that returns nothing gives NIL
     Exec ex(*this, p, args, passed, result);
     struct Running {
         Exec*& innermost;

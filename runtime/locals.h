@@ -63,7 +63,7 @@ public:
     }
     // Empties the n slots at base and goes back to the mark taken before them.
     void give_back(const Mark& m, Value* base, std::size_t n) noexcept {
-        for (std::size_t i = 0; i < n; ++i) base[i] = Value();
+        for (std::size_t i = 0; i < n; ++i) base[i].clear();
         chunk_ = m.chunk;
         top_ = m.top;
         end_ = m.end;
