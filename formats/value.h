@@ -45,7 +45,8 @@ class Value {
 public:
     Value() : tag_(tag_of(Type::Undefined, -1)) { s_.num = 0.0; }
     Value(const char* s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(s); }
-    Value(std::string s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(std::move(s)); }
+    Value(const std::string& s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(s); }
+    Value(std::string&& s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(std::move(s)); }
     Value(std::string_view s) : tag_(tag_of(Type::Text, -1)) { new (&text_) std::string(s); }
     Value(double n) : tag_(tag_of(Type::Number, -1)) { s_.num = n; }
     Value(int n) : Value(static_cast<double>(n)) {}

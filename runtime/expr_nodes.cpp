@@ -471,6 +471,20 @@ struct Binary : Node {
     }
 
 protected:
+    // eval() of the numeric operators, where a value is wanted (a key, a
+    // filter): texts and dates are as common there as numbers, so the left
+    // side is looked at before the numeric path; `of` gives the result of
+    // two numbers.
+    template <class Of>
+    Value evaluate(Ctx& cx, Of of) const {
+        Value s;
+        const Value* pa = left_local ? left_local->slot(cx) : &l->value(cx, s);
+        if (!pa->is_number()) return rest(cx, pa, s);
+        Num a{pa->num(), pa->decimals()}, b;
+        if (right_is_number) b = right_num;
+        else if (!r->number(cx, b, s, pa)) return apply(cx, op, Value::number(a.x, a.dec), *pa);
+        return of(a, b);
+    }
     // The caller's scratch holds each side in turn: a side that is a
     // number leaves nothing in it that is needed afterwards. False when a
     // side is no number: the result is then at out.
@@ -530,36 +544,41 @@ protected:
 // + - *
 struct Arithmetic final : Binary {
     Value eval(Ctx& cx) const override {
-        Value s;
-        const Value* o;
-        Num n;
-        if (Arithmetic::number(cx, n, s, o)) return Value::number(n.x, n.dec);
-        return s;
+        return evaluate(cx, [this](Num a, Num b) {
+            Num n = of(a, b);
+            return Value::number(n.x, n.dec);
+        });
     }
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
         Num a, b;
         if (!numbers(cx, a, b, scratch, out)) return false;
-        switch (op) {
-            case Op::Add: n = {a.x + b.x, std::max(a.dec, b.dec)}; break;
-            case Op::Sub: n = {a.x - b.x, std::max(a.dec, b.dec)}; break;
-            default: n = {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)}; break;
-        }
+        n = of(a, b);
         return true;
+    }
+
+private:
+    Num of(Num a, Num b) const {
+        switch (op) {
+            case Op::Add: return {a.x + b.x, std::max(a.dec, b.dec)};
+            case Op::Sub: return {a.x - b.x, std::max(a.dec, b.dec)};
+            default: return {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)};
+        }
     }
 };
 
 // = == <> < > <= >=
 struct Comparison final : Binary {
     Value eval(Ctx& cx) const override {
-        Value s;
-        const Value* o;
-        int t = Comparison::truth(cx, s, o);
-        if (t >= 0) return Value(t == 1);
-        return s;
+        return evaluate(cx, [this](Num a, Num b) { return Value(of(a, b)); });
     }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         Num a, b;
         if (!numbers(cx, a, b, scratch, out)) return truth_of(scratch, out);
+        return of(a, b);
+    }
+
+private:
+    bool of(Num a, Num b) const {
         switch (op) {
             case Op::Lt: return a.x < b.x;
             case Op::Gt: return a.x > b.x;
@@ -573,13 +592,6 @@ struct Comparison final : Binary {
 
 // .AND. and .OR. short-circuit, as xBase does.
 struct Logic final : Binary {
-    Value eval(Ctx& cx) const override {
-        Value s;
-        const Value* o;
-        int t = Logic::truth(cx, s, o);
-        if (t >= 0) return Value(t == 1);
-        return s;
-    }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         int ta = l->truth(cx, scratch, out);
         if (ta < 0) return general(cx, scratch, out), truth_of(scratch, out);
