@@ -513,7 +513,7 @@ protected:
     }
 
     // The result once the left side is known (lent in pa, or held in sa).
-    Value rest(Ctx& cx, const Value* pa, Value& sa) const {
+    [[gnu::always_inline]] Value rest(Ctx& cx, const Value* pa, Value& sa) const {
         Value sb;
         bool lent = pa != &sa;
         if (lent && !right_pure) {  // the right side may move what the left one lent
