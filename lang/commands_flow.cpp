@@ -62,6 +62,8 @@ struct While : Statement {
     Flow run(Exec& ex) const override {
         for (;;) {
             ex.rt().set_line(line);
+            // A body runs the cancel check; an empty one would loop deaf to Alt-C.
+            if (body.empty()) ex.in.check_cancel();
             if (!condition(ex, cond, "DO WHILE")) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
@@ -89,6 +91,7 @@ struct For : Statement {
         var.assign(rt, start.eval(rt));
         for (;;) {
             rt.set_line(line);
+            if (body.empty()) ex.in.check_cancel();  // as DO WHILE's
             Value to = limit.eval(rt);
             Value by_value = step.ok() ? step.eval(rt) : Value(1);
             Value* v = var.place(rt);

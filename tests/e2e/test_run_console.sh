@@ -56,16 +56,21 @@ set -e
 [ "$status" = 1 ] || fail "--check of a missing file gives 1, not $status"
 grep -qx "NOSUCH.PRG: error: cannot read the file: No such file or directory" check.txt || fail "missing file: $(cat check.txt)"
 
-printf 'DO WHILE .T.\n  x := 1\nENDDO\n' > LOOP.PRG
-"$velkan" --run LOOP.PRG > /dev/null 2> err.txt &
-pid=$!
-sleep 0.5
-kill -INT $pid
-set +e
-wait $pid; status=$?
-set -e
-[ "$status" = 1 ] || fail "SIGINT gives status 1, not $status"
-grep -Eq "^cancelled at LOOP.PRG:[23]$" err.txt || fail "cancel message: $(cat err.txt)"
+# Loops with a body and without one stop alike.
+for loop in 'DO WHILE .T.\n  x := 1\nENDDO\n' 'DO WHILE .T.\nENDDO\n' 'FOR i := 1 TO 10 ^ 15\nNEXT\n'; do
+    printf "$loop" > LOOP.PRG
+    "$velkan" --run LOOP.PRG > /dev/null 2> err.txt &
+    pid=$!
+    sleep 0.5
+    kill -INT $pid
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "SIGINT did not stop the loop ($loop)"; }
+    set +e
+    wait $pid; status=$?
+    set -e
+    [ "$status" = 1 ] || fail "SIGINT gives status 1, not $status ($loop)"
+    grep -Eq "^cancelled at LOOP.PRG:[123]$" err.txt || fail "cancel message: $(cat err.txt) ($loop)"
+done
 # A procedure no file has is found in the program table of the data
 # directory; an error that ends the run is kept in err.rep.
 init_data
