@@ -141,11 +141,11 @@ keys Right Enter
 expect_exit 0
 
 # Alt-C stops a program that never ends and returns to the editor.
-open_file_program LOOP 'n := 0' 'DO WHILE .T.' 'n := n + 1' 'ENDDO'
+open_file_program LOOP '? "looping"' 'n := 0' 'DO WHILE .T.' 'n := n + 1' 'ENDDO'
 keys M-r
-sleep 0.3
+wait_for "looping"  # Alt-C before the child runs would reach the editor instead
 keys M-c
-wait_for "<Line: [34] "
+wait_for "<Line: [45] "
 row 23 | grep -q "cancelled" || fail "the cancel on the status row: $(row 23)"
 keys Escape
 wait_for "LOOP.PRG exists"
