@@ -19,7 +19,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velkan ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is $(field Architecture)"
-for dep in libc6 libncursesw6; do
+# The program reads terminfo and writes its frames itself: libtinfo is the
+# terminal library it links (libstdc++ and libgcc are linked in).
+for dep in libc6 libtinfo6; do
     field Depends | grep -q "\b$dep\b" || fail "Depends lacks $dep: $(field Depends)"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
