@@ -18,7 +18,10 @@ class ColourSetting {
 public:
     enum Slot { Standard, Enhanced, Border, Background, Unselected };
 
-    ColourSetting() { set(""); }
+    ColourSetting() {
+        parse("");
+        previous_attrs_ = attrs_;
+    }
     // SET COLOR TO text; "" is the default colour. Empty pairs keep their
     // default; the unselected pair is the enhanced one unless given.
     void set(std::string_view text);
@@ -29,8 +32,12 @@ public:
     uint8_t unselected() const { return attrs_[Unselected]; }
 
 private:
+    void parse(std::string_view text);
+
     std::string text_;
     std::array<uint8_t, 5> attrs_{};
+    std::string previous_text_;
+    std::array<uint8_t, 5> previous_attrs_{};
 };
 
 }  // namespace vk

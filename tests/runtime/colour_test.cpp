@@ -19,8 +19,9 @@ TEST(Colour, PairsBecomeAttributeBytes) {
     };
     for (const Row& r : rows) EXPECT_EQ(attribute_of_pair(r.pair, 0x07), r.attr) << r.pair;
     // Not a colour: the fallback stays.
-    EXPECT_EQ(attribute_of_pair("Q/B", 0x42), 0x42);
-    EXPECT_EQ(attribute_of_pair("", 0x42), 0x42);
+    for (const char* pair : {"Q/B", "", "BB/N", "BGR/N", "W/GG", "N/I", "WW"})
+        EXPECT_EQ(attribute_of_pair(pair, 0x42), 0x42) << pair;
+    EXPECT_EQ(attribute_of_pair("i", 0x07), 0x70) << "inverse";
 }
 
 TEST(Colour, FivePairsWithDefaultsAndTheUnselectedFallback) {
@@ -44,6 +45,15 @@ TEST(Colour, FivePairsWithDefaultsAndTheUnselectedFallback) {
     c.set("");
     EXPECT_EQ(c.standard(), 0x07);
     EXPECT_EQ(c.enhanced(), 0x70);
+    // Switching between strings, as the editor does around every key.
+    struct Step { const char* text; int standard; };
+    const Step steps[] = {{"W/B", 0x17}, {"W/B", 0x17}, {"N/W", 0x70}, {"W/B", 0x17}, {"N/W", 0x70},
+                          {"GR+/R", 0x4E}, {"W/B", 0x17}, {"", 0x07}, {"GR+/R", 0x4E}};
+    for (const Step& s : steps) {
+        c.set(s.text);
+        EXPECT_EQ(c.text(), s.text);
+        EXPECT_EQ(c.standard(), s.standard) << s.text;
+    }
 }
 
 TEST(Colour, SetcolorGivesTheOldStringAndIscolorTheTerminal) {
