@@ -141,9 +141,11 @@ keys Right Enter
 expect_exit 0
 
 # Alt-C stops a program that never ends and returns to the editor.
-open_file_program LOOP '? "looping"' 'n := 0' 'DO WHILE .T.' 'n := n + 1' 'ENDDO'
+# The output is no text of the source, so that the wait is for the run: a
+# key typed while the run starts would reach the shell's screen as an echo.
+open_file_program LOOP '? "loop" + "ing"' 'n := 0' 'DO WHILE .T.' 'n := n + 1' 'ENDDO'
 keys M-r
-wait_for "looping"  # Alt-C before the child runs would reach the editor instead
+wait_for "looping"
 keys M-c
 wait_for "<Line: [45] "
 row 23 | grep -q "cancelled" || fail "the cancel on the status row: $(row 23)"
