@@ -1,8 +1,8 @@
 #include "lang/source.h"
 
 #include <cctype>
-#include <map>
 #include "formats/textfns.h"
+#include "lang/pp_defines.h"
 
 namespace vk::lang {
 
@@ -17,7 +17,32 @@ std::pair<int, int> LogicalLine::place(std::size_t offset) const {
     for (const Piece& p : pieces)
         if (p.offset <= offset) at = &p;
     if (!at) return {line, 1};
+    if (at->made) return {at->line, at->col};
     return {at->line, at->col + static_cast<int>(offset - at->offset)};
+}
+
+LineBuilder::LineBuilder(const LogicalLine& like) {
+    out_.file = like.file;
+    out_.line = like.line;
+}
+
+void LineBuilder::copy(const LogicalLine& from, std::size_t begin, std::size_t end) {
+    if (begin >= end) return;
+    auto [line, col] = from.place(begin);
+    const Piece* at = nullptr;
+    for (const Piece& p : from.pieces)
+        if (p.offset <= begin) at = &p;
+    out_.pieces.push_back({out_.text.size(), line, col, at && at->made});
+    for (const Piece& p : from.pieces)
+        if (p.offset > begin && p.offset < end)
+            out_.pieces.push_back({out_.text.size() + (p.offset - begin), p.line, p.col, p.made});
+    out_.text.append(from.text, begin, end - begin);
+}
+
+void LineBuilder::made(std::string_view text, std::pair<int, int> at) {
+    if (text.empty()) return;
+    out_.pieces.push_back({out_.text.size(), at.first, at.second, true});
+    out_.text += text;
 }
 
 namespace {
@@ -82,7 +107,7 @@ public:
             error(name, comment_line_, 1, "'/*' comment not closed");
             in_comment_ = false;
         }
-        if (pending_) flush();
+        if (pending_) flush(depth);
     }
 
     void finish() {
@@ -125,38 +150,37 @@ private:
         strip_comments(p.text, kept, col);
         if (in_comment_ && !was_in_comment) comment_line_ = p.line;
         std::string_view t = trim(kept);
-        if (!pending_ && !t.empty() && t[0] == '#') {
-            directive(t, file, p.line, col, depth);
-            return;
-        }
-        if (!active()) return;
+        const bool directive = !pending_ && !t.empty() && t[0] == '#';
+        if (!directive && !pending_ && !active()) return;
         if (!pending_ && !t.empty() && (t[0] == '*' || first_word(t) == "NOTE")) return;
         if (t.empty()) {
-            if (pending_) flush();  // a ';' before an empty line continues nothing
+            if (pending_) flush(depth);  // a ';' before an empty line continues nothing
             return;
         }
         bool continues = t.back() == ';';
         if (continues) t = trim(t.substr(0, t.size() - 1));
-        std::string text = substitute(t);
         if (!pending_) {
             cur_ = LogicalLine{};
             cur_.file = file;
             cur_.line = p.line;
             pending_ = true;
+            pending_directive_ = directive;
         } else if (!cur_.text.empty()) {
             cur_.text += ' ';
         }
         cur_.pieces.push_back({cur_.text.size(), p.line, col});
-        cur_.text += text;
-        if (!continues) flush();
+        cur_.text += t;
+        if (!continues) flush(depth);
     }
 
-    void flush() {
+    void flush(int depth) {
         pending_ = false;
-        if (cur_.text.empty()) return;
-        std::string w = first_word(cur_.text);
-        if (w == "TEXT") in_text_ = true;
-        out_.lines.push_back(std::move(cur_));
+        LogicalLine l = std::move(cur_);
+        if (l.text.empty()) return;
+        if (pending_directive_) return directive(l, depth);
+        l = defines_.expand(l, out_.errors);
+        if (first_word(l.text) == "TEXT") in_text_ = true;
+        if (!l.text.empty()) out_.lines.push_back(std::move(l));
     }
 
     // Drops && and // comments and /* */ blocks outside texts; col gets the
@@ -198,50 +222,24 @@ private:
         }
     }
 
-    // #define names replaced by their text, outside texts.
-    std::string substitute(std::string_view t) const {
-        if (defines_.empty()) return std::string(t);
-        std::string out;
-        char quote = 0;
-        for (std::size_t i = 0; i < t.size();) {
-            char c = t[i];
-            if (quote) {
-                out += c;
-                if (c == quote) quote = 0;
-                ++i;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-                out += c;
-                ++i;
-            } else if (ident_start(c) && (i == 0 || !ident_char(t[i - 1]))) {
-                std::size_t j = i;
-                while (j < t.size() && ident_char(t[j])) ++j;
-                std::string word(t.substr(i, j - i));
-                auto it = defines_.find(word);
-                out += it == defines_.end() ? word : it->second;
-                i = j;
-            } else {
-                out += c;
-                ++i;
-            }
-        }
-        return out;
-    }
-
-    void directive(std::string_view t, const std::shared_ptr<const std::string>& file, int line, int col, int depth) {
-        std::string_view rest = trim(t.substr(1));
-        std::size_t j = 0;
-        while (j < rest.size() && ident_char(rest[j])) ++j;
-        std::string word = upper(rest.substr(0, j));
-        rest = trim(rest.substr(j));
+    // A line that begins with #: its word, then what the word works on.
+    void directive(const LogicalLine& l, int depth) {
+        const std::string& t = l.text;
+        std::size_t i = 1;
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < t.size() && ident_char(t[j])) ++j;
+        std::string word = upper(std::string_view(t).substr(i, j - i));
+        while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
+        LineBuilder rest_line(l);
+        rest_line.copy(l, j, t.size());
+        const LogicalLine rest = rest_line.take();
         std::string name;
-        {
-            std::size_t k = 0;
-            while (k < rest.size() && ident_char(rest[k])) ++k;
-            name = std::string(rest.substr(0, k));
-        }
+        for (std::size_t k = 0; k < rest.text.size() && ident_char(rest.text[k]); ++k) name += rest.text[k];
+        auto [line, col] = l.place(0);
+        const std::shared_ptr<const std::string>& file = l.file;
         if (word == "IFDEF" || word == "IFNDEF") {
-            bool defined = defines_.count(name) > 0;
+            bool defined = defines_.defined(name);
             bool outer = active();
             ifs_.push_back({outer && (word == "IFDEF" ? defined : !defined), outer, *file, line});
             return;
@@ -257,23 +255,13 @@ private:
             return;
         }
         if (!active()) return;
-        if (word == "DEFINE") {
-            if (name.empty()) return error(file, line, col, "#define needs a name");
-            std::string_view value = trim(rest.substr(name.size()));
-            if (!value.empty() && value[0] == '(' && rest.size() > name.size() && rest[name.size()] == '(')
-                return error(file, line, col, "#define with parameters is not available");
-            defines_[name] = substitute(value);
-            return;
-        }
-        if (word == "UNDEF") {
-            defines_.erase(name);
-            return;
-        }
+        if (word == "DEFINE") return defines_.define(rest, out_.errors);
+        if (word == "UNDEF") return defines_.undef(name);
         if (word == "INCLUDE") {
-            if (rest.size() < 2 || (rest[0] != '"' && rest[0] != '<') ||
-                rest.back() != (rest[0] == '"' ? '"' : '>'))
+            std::string_view r = rest.text;
+            if (r.size() < 2 || (r[0] != '"' && r[0] != '<') || r.back() != (r[0] == '"' ? '"' : '>'))
                 return error(file, line, col, "#include needs a file name in quotes");
-            std::string inc(rest.substr(1, rest.size() - 2));
+            std::string inc(r.substr(1, r.size() - 2));
             if (depth > 16) return error(file, line, col, "#include nested too deeply: " + inc);
             std::optional<std::string> text = include_ ? include_(inc) : std::nullopt;
             if (!text) return error(file, line, col, "cannot read #include file " + inc);
@@ -285,10 +273,11 @@ private:
 
     const IncludeReader& include_;
     Source& out_;
-    std::map<std::string, std::string> defines_;
+    Defines defines_;
     std::vector<Cond> ifs_;
     LogicalLine cur_;
     bool pending_ = false;
+    bool pending_directive_ = false;
     bool in_comment_ = false;
     int comment_line_ = 0;
     bool in_text_ = false;

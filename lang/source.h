@@ -35,6 +35,7 @@ struct Piece {
     std::size_t offset;  // in the logical line's text
     int line;            // physical line, from 1
     int col;             // of that stretch's first byte, from 1
+    bool made = false;   // text a #define or a rule put there: all of it stands at col
 };
 
 struct LogicalLine {
@@ -46,6 +47,21 @@ struct LogicalLine {
 
     // The physical line and column of an offset in text.
     std::pair<int, int> place(std::size_t offset) const;
+};
+
+// Builds a logical line from stretches of others and text that a #define
+// or a rule made, keeping where each stretch came from.
+class LineBuilder {
+public:
+    explicit LineBuilder(const LogicalLine& like);
+    void copy(const LogicalLine& from, std::size_t begin, std::size_t end);
+    void copy(const LogicalLine& from) { copy(from, 0, from.text.size()); }
+    void made(std::string_view text, std::pair<int, int> at);
+    std::size_t size() const { return out_.text.size(); }
+    LogicalLine take() { return std::move(out_); }
+
+private:
+    LogicalLine out_;
 };
 
 // Reads another file for #include: its bytes, or nothing when it cannot be read.
