@@ -22,8 +22,9 @@ Value MCHOICE(const Args& a);
 Value S_MC_UDF_(const Args& a);
 
 // POPEX(pattern): the name (and extension) of the file chosen from those
-// matching the pattern, or "" for Esc, an empty pattern or no match.
-std::string POPEX(std::string_view skeleton);
+// matching the pattern, or "" for Esc, an empty pattern or no match. The
+// list opens on the file named `preferred` (in any case) when it is there.
+std::string POPEX(std::string_view skeleton, std::string_view preferred = "");
 Value POPEX(const Args& a);
 
 }  // namespace vk

@@ -15,7 +15,7 @@ constexpr int kMiddle = 12, kHighest = 2, kLowest = 22;
 constexpr int kLeft = 30, kRight = 50;
 }  // namespace
 
-std::string POPEX(std::string_view skeleton) {
+std::string POPEX(std::string_view skeleton, std::string_view preferred) {
     ProcFrame frame(rt(), "POPEX");
     CursorState cursor;
     SET_CURSOR(false);
@@ -35,7 +35,10 @@ std::string POPEX(std::string_view skeleton) {
     Value menu = var_value("C_POPMENU");
     std::string colour = menu.type() == Type::Text ? menu.text() : SETCOLOR();
     ModalBox box(top, kLeft, bottom, kRight, colour);
-    int choice = ACHOICE(top + 1, kLeft + 1, bottom - 1, kRight - 1, names);
+    int initial = 1;
+    for (int i = 0; i < m && !preferred.empty(); ++i)
+        if (upper(names.arr()[static_cast<std::size_t>(i)].text()) == upper(preferred)) initial = i + 1;
+    int choice = ACHOICE(top + 1, kLeft + 1, bottom - 1, kRight - 1, names, Value(true), "", initial);
     box.close();
     return choice > 0 ? names.arr()[static_cast<std::size_t>(choice - 1)].text() : "";
 }

@@ -50,6 +50,11 @@ public:
     }
 
     bool any_choosable() const { return current_ >= 0; }
+    // Lights the entry of that number (from 1), or the next that can be
+    // chosen, scrolled into the window; out of range keeps the first.
+    void start_at(int entry) {
+        if (entry > 1 && entry <= size()) go(next_choosable(entry - 1, +1));
+    }
     int entry() const { return current_ + 1; }
     int window_row() const { return current_ - first_shown_; }
     int size() const { return static_cast<int>(entries_.size()); }
@@ -225,12 +230,13 @@ int with_user_function(Runtime& rt, PickList& list, Procedure udf) {
 }  // namespace
 
 int achoice(Runtime& rt, int top, int left, int bottom, int right, const Value& texts,
-            const Value& selectable, std::string_view user_function) {
+            const Value& selectable, std::string_view user_function, int initial) {
     Rect window = clip_to_screen(top, left, bottom, right);
     std::vector<std::string> entries = offered(texts);
     if (window.empty() || entries.empty()) return 0;
     std::vector<bool> can_choose = choosable(rt, selectable, entries.size());
     PickList list(rt, window, std::move(entries), std::move(can_choose));
+    list.start_at(initial);
     if (!list.any_choosable()) {
         list.draw();
         return 0;
@@ -246,8 +252,8 @@ int achoice(Runtime& rt, int top, int left, int bottom, int right, const Value& 
 }
 
 int ACHOICE(int top, int left, int bottom, int right, const Value& texts, const Value& selectable,
-            std::string_view user_function) {
-    return achoice(rt(), top, left, bottom, right, texts, selectable, user_function);
+            std::string_view user_function, int initial) {
+    return achoice(rt(), top, left, bottom, right, texts, selectable, user_function, initial);
 }
 
 void register_achoice_functions(Procedures& procs) {

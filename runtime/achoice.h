@@ -33,11 +33,13 @@ inline constexpr int GotoLetter = 3;  // to the next entry beginning with LASTKE
 // per entry, or one value for all (anything but .F. lets all be chosen).
 // The user function, named by text, is called with (mode, entry, window
 // row) and answers as above. Returns the entry's number from 1, or 0.
+// The list opens on entry `initial` (from 1) when it can be chosen, else on
+// the next one that can.
 int achoice(Runtime& rt, int top, int left, int bottom, int right, const Value& texts,
-            const Value& selectable, std::string_view user_function);
+            const Value& selectable, std::string_view user_function, int initial = 1);
 
 int ACHOICE(int top, int left, int bottom, int right, const Value& texts,
-            const Value& selectable = Value(true), std::string_view user_function = "");
+            const Value& selectable = Value(true), std::string_view user_function = "", int initial = 1);
 
 // ACHOICE callable from expressions and by name.
 void register_achoice_functions(Procedures& procs);

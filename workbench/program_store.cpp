@@ -63,9 +63,10 @@ bool seek_program(const std::string& key) {
 
 std::string program_file(const std::string& prgname) { return text_var("PRGDIR") + vk::trim(prgname) + ".PRG"; }
 
-std::optional<std::string> IMPRT() {
+std::optional<std::string> IMPRT(const std::string& memname) {
     std::string directory = import_directory();
-    std::string name = vk::POPEX(directory + "\\*.PRG");
+    // The file named like the program is the likely choice.
+    std::string name = vk::POPEX(directory + "\\*.PRG", memname + ".PRG");
     if (name.empty()) {
         if (left_with_esc()) return std::nullopt;
         return std::string();
@@ -91,7 +92,7 @@ void find_or_create_program(const std::string& memname) {
     if (left_with_esc()) back_out(key);
     std::string text;
     if (!create.logical()) {
-        std::optional<std::string> imported = IMPRT();
+        std::optional<std::string> imported = IMPRT(memname);
         if (!imported) back_out(key);
         text = *imported;
     }

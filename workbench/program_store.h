@@ -11,9 +11,10 @@ namespace velkan {
 // (QuitSignal, status 0) when the user backs out before anything is stored.
 void find_or_create_program(const std::string& memname);
 
-// IMPRT: lets the user pick a .PRG file of the program's directory and
-// gives its text; "" when there is none to pick, nullopt after Esc.
-std::optional<std::string> IMPRT();
+// IMPRT: lets the user pick a .PRG file of the program's directory, the
+// list lit on MEMNAME.PRG when it is there, and gives its text; "" when
+// there is none to pick, nullopt after Esc.
+std::optional<std::string> IMPRT(const std::string& memname);
 
 // The key a program name is stored and sought under.
 std::string program_key(const std::string& name);

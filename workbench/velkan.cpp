@@ -22,7 +22,9 @@
 #include "workbench/program_store.h"
 #include "editor/state.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "formats/textfile.h"
@@ -31,6 +33,9 @@
 namespace velkan {
 
 namespace {
+
+// How long start-up waits for tables another VELKAN holds.
+constexpr std::chrono::milliseconds kHeldTableWait{1000};
 
 void apply_settings() {
     vk::SET_KEY(vk::key::F1, "HELP");
@@ -75,6 +80,17 @@ std::string open_failure(const std::string& table) {
     return "velkan: cannot open the table " + table + " in " + dir;
 }
 
+// USE of a workbench table; false when it did not open.
+bool use_table(const std::string& table) {
+    try {
+        return vk::USE(table);
+    } catch (const vk::BreakSignal&) {
+    } catch (const vk::QuitSignal& q) {
+        if (q.status != 1) throw;  // a hang-up
+    }
+    return false;
+}
+
 // Opens a table with its index. The index is built when its file is
 // missing, and built again, with a notice, when it does not hold exactly
 // the table's keys.
@@ -91,12 +107,13 @@ void open_table(int area, const std::string& table, const std::string& index, co
             build = true;
         }
     }
-    bool opened = false;
-    try {
-        opened = vk::USE(table);
-    } catch (const vk::BreakSignal&) {
-    } catch (const vk::QuitSignal& q) {
-        if (q.status != 1) throw;  // a hang-up
+    bool opened = use_table(table);
+    // A VELKAN that was just hung up may hold the tables a moment longer,
+    // while it stores its text and ends: it is waited for, a little.
+    const auto deadline = std::chrono::steady_clock::now() + kHeldTableWait;
+    while (!opened && vk::NETERR() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        opened = use_table(table);
     }
     // Another VELKAN holds the table (the open-error handler lets that pass
     // silently), or the error box was left: nothing can be edited.

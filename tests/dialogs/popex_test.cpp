@@ -57,6 +57,22 @@ TEST_F(PopexTest, TwentyFilesReachBothLimitsAndScroll) {
     EXPECT_EQ(POPEX(pattern), "T.PRG");
 }
 
+// The list opens on the file asked for (in any case), scrolled into the
+// box when it lies below it; a name that is not there leaves the first lit.
+TEST_F(PopexTest, OpensOnThePreferredFile) {
+    std::string pattern = files(20);
+    t.term()
+        .then([&] {
+            EXPECT_EQ(text(21, 31, 21, 35), Picture{"T.PRG"});
+            EXPECT_EQ(colours(21, 31, 21, 31, {{0x0F, 'E'}}), Picture{"E"}) << "T.PRG lit";
+        })
+        .key(key::Up)
+        .key(key::Enter);
+    EXPECT_EQ(POPEX(pattern, "t.prg"), "S.PRG");
+    t.term().key(key::Enter);
+    EXPECT_EQ(POPEX(pattern, "NONE.PRG"), "A.PRG");
+}
+
 struct SizeCase {
     int files, top, bottom;
 };

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "runtime/keyboard.h"
 #include "runtime/xbase_data.h"
@@ -46,6 +52,39 @@ TEST_F(VelkanSession, LeftoversOfInterruptedWritesGoAtStartUp) {
     VELKAN(std::nullopt);
     EXPECT_FALSE(std::ifstream(data.file("PRGM.NTX.vkQ7r2Zt")).good());
     EXPECT_TRUE(std::ifstream(data.file("PRGM.NTX")).good());
+}
+
+// A table another VELKAN holds: waited for a moment (one just hung up lets
+// go once it has stored its text), then refused in words.
+TEST_F(VelkanSession, ATableHeldByAnotherVelkanIsWaitedForThenRefused) {
+    for (bool let_go : {true, false}) {
+        int held = open(data.file("PRG.DBF").c_str(), O_RDWR);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        std::thread other;
+        if (let_go) {
+            other = std::thread([held] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                close(held);
+            });
+            keys().key(' ');  // the notice that no program was named comes once the tables are open
+        }
+        auto start = std::chrono::steady_clock::now();
+        Ending e = run(std::nullopt);
+        auto waited = std::chrono::steady_clock::now() - start;
+        if (let_go) {
+            other.join();
+            EXPECT_EQ(e.status, 0) << e.message;
+            EXPECT_TRUE(keys().script_done());
+        } else {
+            close(held);
+            EXPECT_EQ(e.status, 1);
+            EXPECT_NE(e.message.find("the table PRG in"), std::string::npos) << e.message;
+            EXPECT_NE(e.message.find("is in use by another program"), std::string::npos) << e.message;
+            EXPECT_GE(waited, std::chrono::milliseconds(900)) << "waited before refusing";
+        }
+        vk::CLOSE_DATABASES();
+    }
 }
 
 TEST_F(VelkanSession, NoArgumentSaysSoAfterTheIndexesWereBuilt) {
