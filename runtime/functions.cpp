@@ -102,9 +102,13 @@ void number_functions(Procedures& p) {
         int d = arg_int(a, 1);
         return Value::number(round_half_away(arg(a, 0).num(), d), std::max(0, d));
     });
+    // MOD takes the divisor's sign (MOD(-7, 3) is 2), where % keeps the
+    // dividend's (-7 % 3 is -1).
     p.define("MOD", kSafe, [](Args& a) {
         double d = arg(a, 1).num();
-        return Value(d == 0 ? arg(a, 0).num() : std::fmod(arg(a, 0).num(), d));
+        if (d == 0) return Value(arg(a, 0).num());
+        double r = std::fmod(arg(a, 0).num(), d);
+        return Value(r != 0 && (r < 0) != (d < 0) ? r + d : r);
     });
     p.define("MAX", kSafe, [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) >= 0 ? arg(a, 0) : arg(a, 1); });
     p.define("MIN", kSafe, [](Args& a) { return compare_values(arg(a, 0), arg(a, 1), true) <= 0 ? arg(a, 0) : arg(a, 1); });

@@ -442,6 +442,9 @@ const Case kFunctions[] = {
 d := CTOD("12/25/1990")
 ? DOW(d), CDOW(d), CMONTH(d), YEAR(d), DTOS(d + 7))",
      "         4          7       2.35          1          9          2\n         3 Tuesday December       1990 19910101\n"},
+    {"remainders_by_sign", R"(? MOD(-7, 3), MOD(7, -3), MOD(-7, -3), MOD(6, -3), MOD(5, 0)
+? -7 % 3, 7 % -3)",
+     "         2         -2         -1          0          5\n        -1          1\n"},
     {"arrays", R"(a := {}
 AADD(a, "x")
 AADD(a, "y")
