@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lang/clauses.h"
 #include "lang/commands.h"
 #include "lang/console_io.h"
 #include "runtime/errors.h"
@@ -15,6 +16,21 @@
 namespace vk::lang {
 
 namespace {
+
+// SET PRINTER ON for as long as it lives, when asked; the setting as it was after.
+class PrintingWhile {
+public:
+    PrintingWhile(Runtime& rt, bool print) : rt_(rt), was_(rt.settings().on(Setting::Print)) {
+        if (print) rt_.settings().set(Setting::Print, true);
+    }
+    ~PrintingWhile() { rt_.settings().set(Setting::Print, was_); }
+    PrintingWhile(const PrintingWhile&) = delete;
+    PrintingWhile& operator=(const PrintingWhile&) = delete;
+
+private:
+    Runtime& rt_;
+    bool was_;
+};
 
 // The variable of ACCEPT, INPUT and WAIT is made a private when it does not exist.
 void store_input(Runtime& rt, const Expression& target, Value v) {
@@ -50,17 +66,36 @@ StatementPtr parse_print(Parse& p) {
     });
 }
 
-// TEXT ... ENDTEXT: the lines between, each on a line of its own, as written.
+// TEXT [TO PRINTER | TO FILE name] ... ENDTEXT: the lines between, each on a
+// line of its own as written, on the console as ? writes them; TO PRINTER
+// prints them too, as with SET PRINTER ON; TO FILE writes them to the file
+// (.TXT unless named otherwise), each with CR LF, as LIST TO FILE does.
 StatementPtr parse_text(Parse& p) {
-    if (!p.at_end()) {
-        p.error("TEXT TO PRINTER and TEXT TO FILE are not available");
-        return nullptr;
-    }
+    ListingTarget to;
+    if (p.word("TO")) to.take(p);
+    expect_end(p);
     std::vector<std::string> lines = p.raw_lines();
     std::string end;
     p.body_until({"ENDTEXT"}, end, "TEXT");
-    return simple([lines = std::move(lines)](Exec& ex) {
-        for (const std::string& l : lines) qout(ex.rt(), l);
+    return simple([lines = std::move(lines), to = std::move(to)](Exec& ex) {
+        Runtime& rt = ex.rt();
+        std::string path;
+        std::optional<AtomicFileWriter> file;
+        if (to.file.ok()) {
+            path = rt.areas().table_path(to.file.eval(rt).text(), "TXT");
+            file.emplace(path);
+        }
+        {
+            PrintingWhile printing(rt, to.printer);
+            for (const std::string& l : lines) {
+                qout(rt, l);
+                if (!file) continue;
+                file->append(l);
+                file->append("\r\n");
+            }
+        }
+        if (file && !file->commit())
+            raise_error(rt, RunError{kMiscError, "write error: " + path, "TEXT", {Value(path)}});
         return Flow::Next;
     });
 }

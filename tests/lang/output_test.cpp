@@ -118,6 +118,43 @@ SET DEVICE TO SCREEN
     EXPECT_EQ(file("OUT.PRN"), "\r\n    ab\r\n             2\r\n      c\r    d       e\r\n f") << "PCOL() counts from the margin";
 }
 
+TEST_F(OutputPrograms, TextToFileAndToPrinterAlsoShowTheLines) {
+    write_file("OLD.TXT", "overwritten");
+    std::string out = run(R"(
+SET PRINTER TO OUT
+TEXT TO FILE NOTES
+  first && as written
+second
+ENDTEXT
+name := "OLD"
+TEXT TO FILE (name)
+new
+ENDTEXT
+TEXT TO PRINTER
+printed
+ENDTEXT
+? "not printed"
+SET PRINTER ON
+TEXT
+printed while ON
+ENDTEXT
+SET PRINTER OFF
+? SET(23)
+)");
+    EXPECT_EQ(file("NOTES.TXT"), "  first && as written\r\nsecond\r\n");
+    EXPECT_EQ(file("OLD.TXT"), "new\r\n");
+    EXPECT_EQ(file("OUT.PRN"), "\r\nprinted\r\nprinted while ON") << "as ? prints, and only while the text lasts";
+    EXPECT_EQ(out, "  first && as written\nsecond\nnew\nprinted\nnot printed\nprinted while ON\n.F.\n");
+}
+
+TEST(TextStatement, TakesOnlyPrinterOrFileAfterTo) {
+    std::vector<lang::Diagnostic> errs = lang::check_text("TEXT TO SCREEN\nx\nENDTEXT\nTEXT TO FILE\nENDTEXT\n", "T.PRG");
+    std::vector<std::string> shown;
+    for (const lang::Diagnostic& d : errs) shown.push_back(lang::format_diagnostic(d));
+    EXPECT_EQ(shown, (std::vector<std::string>{"T.PRG:1:9: error: expected PRINTER or FILE after TO",
+                                               "T.PRG:4:13: error: expected a name"}));
+}
+
 // DISPLAY on a terminal's screen: "Press any key to continue..." before a
 // line would push one not yet read off the top; Esc there ends it.
 class DisplayPause : public OutputPrograms {
