@@ -1,6 +1,8 @@
 #include "lang/functions.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "lang/console_io.h"
 #include "lang/interpreter.h"
@@ -12,13 +14,44 @@
 
 namespace vk::lang {
 
+namespace {
+
+// An operand as the program would write it: texts quoted, numbers trimmed.
+std::string operand_text(const Value& v) {
+    if (v.is_text()) return '"' + v.text() + '"';
+    return alltrim(console_text(v));
+}
+
+// The model with the operands in place of _1, _2, _3: "_1 / _2" becomes
+// "1 / 0". True in `used` for each operand put in.
+std::string model_with_operands(std::string model, const Args& operands, std::vector<bool>& used) {
+    used.assign(operands.size(), false);
+    for (std::size_t i = 0; i < operands.size() && i < 3; ++i) {
+        const std::string mark = "_" + std::to_string(i + 1);
+        for (std::size_t at = model.find(mark); at != std::string::npos; at = model.find(mark, at)) {
+            std::string shown = operand_text(operands[i]);
+            model.replace(at, mark.size(), shown);
+            at += shown.size();
+            used[i] = true;
+        }
+    }
+    return model;
+}
+
+}  // namespace
+
 std::string error_message(const std::string& info, const std::string& model, const Args& operands,
                           const std::string& procedure) {
     std::string s = info;
-    if (model == "_1" && !operands.empty() && operands[0].is_text() && !operands[0].text().empty())
-        s += " " + operands[0].text();
-    else if (!model.empty())
-        s += " (" + model + ")";
+    if (model == "_1" && !operands.empty() && operands[0].is_text() && !operands[0].text().empty()) {
+        s += " " + operands[0].text();  // a name: "undefined identifier X"
+    } else {
+        std::vector<bool> used;
+        if (!model.empty()) s += " (" + model_with_operands(model, operands, used) + ")";
+        // A table's open error has its file in _1, not in its info.
+        if (info == "open error" && !operands.empty() && !used[0] && operands[0].is_text())
+            s += " " + operands[0].text();
+    }
     if (!procedure.empty()) s += " in " + procedure;
     return s;
 }

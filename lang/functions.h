@@ -12,7 +12,8 @@ class Interpreter;
 void register_program_functions(Interpreter& in, Procedures& procs);
 
 // The message of an error as the program's end reports it:
-// "type mismatch (_1 + _2) in MAIN", "undefined identifier X in MAIN".
+// "type mismatch ("a" + 1) in MAIN", "undefined identifier X in MAIN",
+// "open error (USE) NOSUCH.DBF in MAIN".
 std::string error_message(const std::string& info, const std::string& model, const Args& operands,
                           const std::string& procedure);
 

@@ -22,7 +22,7 @@ status=$?
 set -e
 [ "$status" = 1 ] || fail "a run-time error gives status 1, not $status"
 [ "$(cat out.txt)" = a ] || fail "output before the error: $(cat out.txt)"
-grep -qx "BAD.PRG:2: type mismatch (_1 + _2) in BAD" err.txt || fail "stderr: $(cat err.txt)"
+grep -qx 'BAD.PRG:2: type mismatch (1 + "b") in BAD' err.txt || fail "stderr: $(cat err.txt)"
 
 printf 'ERRORLEVEL(7)\nQUIT\n' > LEVEL.PRG
 set +e
@@ -92,5 +92,5 @@ set -e
 [ "$checked" = 0 ] && [ ! -s check.txt ] || fail "--check finds the stored GREET: $(cat check.txt)"
 tr -d '\r' < err.rep > rep.txt
 grep -qx "Procedure USES" rep.txt && grep -qx "Line number 2" rep.txt &&
-    grep -q "^type mismatch (_1 + _2)" rep.txt || fail "err.rep: $(cat rep.txt)"
+    grep -q '^type mismatch (1 + "a")' rep.txt || fail "err.rep: $(cat rep.txt)"
 echo "run console: all passed"

@@ -305,7 +305,7 @@ FUNCTION down(k)
 IF k == 0
   RETURN 1 + "x"
 ENDIF
-RETURN down(k - 1))", "", 1, "MAIN.PRG:4: type mismatch (_1 + _2) in DOWN"},
+RETURN down(k - 1))", "", 1, "MAIN.PRG:4: type mismatch (1 + \"x\") in DOWN"},
     {"a_recursion_past_the_depth_limit_ends_the_run", R"(? r(1)
 FUNCTION r(k)
 RETURN r(k + 1))", "", 1, "MAIN.PRG:3: too many nested calls (R)"},
@@ -351,8 +351,8 @@ d := DATE()
 ? d - d, (d + 1) - d, "ab" + "cd", "ab " - "cd"
 IF "a" < 1
 ENDIF)", "one\ntwo\n.F. .F.          0 .T. .F. .T.\n         0          1 abcd abcd \n", 1,
-     "MAIN.PRG:15: type mismatch (_1 < _2) in MAIN"},
-    {"a_condition_that_is_no_logical", "x := 1\nIF x\nENDIF", "", 1, "MAIN.PRG:2: type mismatch (IF _1) in MAIN"},
+     "MAIN.PRG:15: type mismatch (\"a\" < 1) in MAIN"},
+    {"a_condition_that_is_no_logical", "x := 1\nIF x\nENDIF", "", 1, "MAIN.PRG:2: type mismatch (IF 1) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::ValuesIn(kCalls), case_name);
 
@@ -370,7 +370,7 @@ IF p == NIL
 ENDIF
 RETURN p)", ".F. .F. .T. .T. .T. .T. .F.\n         5          7\n"},
     {"nil_has_no_order", R"(x := 1
-? x < NIL)", "", 1, "MAIN.PRG:2: type mismatch (_1 < _2) in MAIN"},
+? x < NIL)", "", 1, "MAIN.PRG:2: type mismatch (1 < NIL) in MAIN"},
     {"arrays_literals_subscripts_and_dimensions", R"(a := {1, "two", {3, 4}}
 ? LEN(a), a[2], a[3][2], a[3, 1]
 a[3, 2] := 40
@@ -510,12 +510,12 @@ END)", "zero divide MAIN          3\n"},
 a := {1, 2}
 ? "before"
 ? a[5]
-? "never")", "before\n", 1, "MAIN.PRG:4: subscript range (_1[_2]) in MAIN"},
+? "never")", "before\n", 1, "MAIN.PRG:4: subscript range ({...}[5]) in MAIN"},
     {"errorblock_of_nil_puts_back_no_block", R"(old := ERRORBLOCK({|e| BREAK(e)})
 ? VALTYPE(old), VALTYPE(ERRORBLOCK())
 ERRORBLOCK(old)
 ? VALTYPE(ERRORBLOCK())
-? 1 / 0)", "U B\nU\n", 1, "MAIN.PRG:5: zero divide (_1 / _2) in MAIN"},
+? 1 / 0)", "U B\nU\n", 1, "MAIN.PRG:5: zero divide (1 / 0) in MAIN"},
     {"a_plain_break_out_of_no_sequence_ends_as_quit_does", "ERRORLEVEL(4)\n? \"a\"\nBREAK\n? \"b\"",
      "a\n", 4},
     {"an_error_procedure_of_the_program_answers", R"(? 1 + nothere
@@ -722,10 +722,14 @@ INSTANTIATE_TEST_SUITE_P(Settings, Programs, ::testing::ValuesIn(kSettings), cas
 
 const Case kErrors[] = {
     {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
-     "MAIN.PRG:2: type mismatch (_1 + _2) in MAIN"},
+     "MAIN.PRG:2: type mismatch (1 + \"b\") in MAIN"},
     {"undefined_variable", "? nothere", "", 1, "MAIN.PRG:1: undefined identifier nothere in MAIN"},
     {"error_in_a_procedure", "f()\nFUNCTION f\n  LOCAL a := {}\n  RETURN a[2]", "", 1,
-     "MAIN.PRG:4: subscript range (_1[_2]) in F"},
+     "MAIN.PRG:4: subscript range ({...}[2]) in F"},
+    // The message shows the operands the program gave, and a table's file.
+    {"error_operands_as_written", "x := 2.5\n? CTOD(\"01/02/90\") < x", "", 1,
+     "MAIN.PRG:2: type mismatch (01/02/90 < 2.5) in MAIN"},
+    {"open_error_names_the_table", "USE NOSUCH", "", 1, "MAIN.PRG:1: open error (USE) NOSUCH.DBF in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(Errors, Programs, ::testing::ValuesIn(kErrors),
                          case_name);
