@@ -46,7 +46,9 @@ const char* kUsage =
     "Environment: VELKAN_HOME names the data directory (else\n"
     "$XDG_DATA_HOME/velkan, else ~/.local/share/velkan); NO_COLOR selects the\n"
     "monochrome colours; ESCDELAY the wait (ms) that tells Esc from a key's\n"
-    "sequence; VELKAN_PRINTER the printer device (default /dev/lp0).\n";
+    "sequence; VELKAN_PRINTER the printer device (default /dev/lp0);\n"
+    "VELKAN_ANIMATE=0 shows boxes at once, without growing or wiping them;\n"
+    "VELKAN_ENCODING (utf-8 or cp437) the encoding of a file written anew.\n";
 
 // Bad usage: what is wrong and where to read more, status 2.
 int usage_error(const std::string& what) {
