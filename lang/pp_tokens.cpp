@@ -1,5 +1,6 @@
 #include "lang/pp_tokens.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "lang/source.h"
@@ -80,6 +81,73 @@ std::size_t matching_close(const std::vector<PpToken>& tokens, std::size_t i) {
         else if (tokens[k].kind == PpToken::Close && --depth == 0) return k;
     }
     return tokens.size();
+}
+
+}  // namespace vk::lang
+
+namespace vk::lang {
+
+namespace {
+
+bool logical_literal(std::string_view op) {
+    return op.size() == 3 && op[0] == '.' && std::string_view("TtFfYyNn").find(op[1]) != std::string_view::npos;
+}
+
+bool prefix_operator(std::string_view op) {
+    return op == "-" || op == "+" || op == "!" || op == "@" || op == "&" || op == "++" || op == "--";
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::size_t expression_end(std::string_view s, const std::vector<PpToken>& t, std::size_t i, std::string_view stop) {
+    bool operand = true;
+    const std::size_t n = t.size();
+    while (i < n) {
+        const PpToken& k = t[i];
+        std::string_view x = k.text(s);
+        if (operand) {
+            if (k.kind == PpToken::Operator && same_word(x, ".NOT.")) {
+                ++i;
+            } else if (k.kind == PpToken::Operator && prefix_operator(x)) {
+                ++i;
+            } else if (k.kind == PpToken::Word || k.kind == PpToken::Number || k.kind == PpToken::Text ||
+                       (k.kind == PpToken::Operator && logical_literal(x))) {
+                ++i;
+                operand = false;
+            } else if (k.kind == PpToken::Open) {
+                i = std::min(n, matching_close(t, i) + 1);
+                operand = false;
+            } else {
+                break;
+            }
+            continue;
+        }
+        if (!stop.empty() && same_word(x, stop)) break;
+        if (k.kind == PpToken::Open && x != "{") {  // a call or a subscript
+            i = std::min(n, matching_close(t, i) + 1);
+        } else if (k.kind == PpToken::Operator && (x == "++" || x == "--")) {
+            ++i;
+        } else if (k.kind == PpToken::Operator && x != "@" && x != "&" && x != "!" && !logical_literal(x) &&
+                   !same_word(x, ".NOT.")) {
+            ++i;
+            operand = true;
+        } else if (k.kind == PpToken::Other && x == "." && k.begin == t[i - 1].end) {
+            // "&name.suffix": the macro's name, its period and what the period joins on
+            ++i;
+            if (i < n && t[i].kind == PpToken::Word && t[i].begin == k.end) ++i;
+        } else {
+            break;
+        }
+    }
+    return i;
 }
 
 }  // namespace vk::lang

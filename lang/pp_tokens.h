@@ -26,3 +26,15 @@ std::vector<PpToken> pp_tokens(std::string_view line);
 std::size_t matching_close(const std::vector<PpToken>& tokens, std::size_t i);
 
 }  // namespace vk::lang
+
+namespace vk::lang {
+
+// Where the expression that starts at tokens[i] ends (the index after its
+// last token): operands with the operators between them, calls,
+// subscripts and brackets whole. It also ends before `stop` where an
+// operator could stand, so that a rule's "<a> = <b>" can part at the '='.
+// i itself when no expression starts there.
+std::size_t expression_end(std::string_view line, const std::vector<PpToken>& tokens, std::size_t i,
+                           std::string_view stop = {});
+
+}  // namespace vk::lang

@@ -3,6 +3,7 @@
 #include <cctype>
 #include "formats/textfns.h"
 #include "lang/pp_defines.h"
+#include "lang/pp_rules.h"
 
 namespace vk::lang {
 
@@ -178,9 +179,33 @@ private:
         LogicalLine l = std::move(cur_);
         if (l.text.empty()) return;
         if (pending_directive_) return directive(l, depth);
-        l = defines_.expand(l, out_.errors);
+        keep(defines_.expand(l, out_.errors), 0);
+    }
+
+    // A line after #define: #translate rules replace stretches of it, each
+    // followed by #define again, until none matches; a #command rule that
+    // takes it gives the lines of its result, each done the same way.
+    void keep(LogicalLine l, int made_by_commands) {
+        constexpr int kMostReplacements = 1000, kMostNested = 64;
+        for (int n = 0; !rules_.empty(); ++n) {
+            std::optional<LogicalLine> t = rules_.translate(l);
+            if (!t) break;
+            if (n == kMostReplacements) return rule_error(l, "#translate rules go on replacing this line without end");
+            l = defines_.expand(*t, out_.errors);
+        }
+        if (std::optional<std::vector<LogicalLine>> made = rules_.command(l)) {
+            if (made_by_commands == kMostNested) return rule_error(l, "#command rules go on making lines without end");
+            for (LogicalLine& m : *made) keep(defines_.expand(m, out_.errors), made_by_commands + 1);
+            return;
+        }
+        if (l.text.empty()) return;
         if (first_word(l.text) == "TEXT") in_text_ = true;
-        if (!l.text.empty()) out_.lines.push_back(std::move(l));
+        out_.lines.push_back(std::move(l));
+    }
+
+    void rule_error(const LogicalLine& l, std::string message) {
+        auto [line, col] = l.place(0);
+        out_.errors.push_back({*l.file, line, col, false, std::move(message)});
     }
 
     // Drops && and // comments and /* */ blocks outside texts; col gets the
@@ -257,6 +282,8 @@ private:
         if (!active()) return;
         if (word == "DEFINE") return defines_.define(rest, out_.errors);
         if (word == "UNDEF") return defines_.undef(name);
+        if (word == "COMMAND" || word == "TRANSLATE" || word == "XCOMMAND" || word == "XTRANSLATE")
+            return rules_.add(word, rest, out_.errors);
         if (word == "INCLUDE") {
             std::string_view r = rest.text;
             if (r.size() < 2 || (r[0] != '"' && r[0] != '<') || r.back() != (r[0] == '"' ? '"' : '>'))
@@ -274,6 +301,7 @@ private:
     const IncludeReader& include_;
     Source& out_;
     Defines defines_;
+    Rules rules_;
     std::vector<Cond> ifs_;
     LogicalLine cur_;
     bool pending_ = false;

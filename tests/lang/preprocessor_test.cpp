@@ -10,6 +10,7 @@ namespace {
 
 // A file the programs may #include: rules written there apply after the #include.
 const char* kInclude = R"(#define MIN(a, b) IIF(a < b, a, b)
+#command SHOUT <x> => ? UPPER(<x>) + "!"
 )";
 
 struct Case {
@@ -65,6 +66,65 @@ TAG := "plain"
 };
 INSTANTIATE_TEST_SUITE_P(PseudoFunctions, Preprocessed, ::testing::ValuesIn(kPseudoFunctions), case_name);
 
+const Case kRules[] = {
+    {"a_command_with_repeated_clauses_gives_a_statement_for_each", R"P(#command DEFAULT <v> TO <x> [, <vn> TO <xn>] => ;
+   IF <v> == NIL ; <v> := <x> ; END [; IF <vn> == NIL ; <vn> := <xn> ; END]
+a := NIL
+b := 5
+c := NIL
+DEFAULT a TO 1, b TO 2, c TO "x"
+? a, b, c)P", "         1          5 x\n"},
+    {"keywords_abbreviate_to_four_letters_but_not_in_the_x_forms", R"P(#command CLEAR TOTALS => ? "cleared"
+#command RESE <x> => ? "only the older rule", <"x">
+#xcommand RESET TOTALS => ? "reset"
+CLEA TOTA
+clear totals
+RESET totals
+RESE TOTA)P", "cleared\ncleared\nreset\nonly the older rule TOTA\n"},
+    {"stringify_markers", R"P(#xcommand SHOW <list,...> => ? #<list> ; ? <"list">, <(list)>
+#xcommand OPEN <(f)> => ? <(f)>
+#xcommand EMPTY [<x>] => ? #<x>
+name := "MEMO.TXT"
+SHOW a + 1, "b"
+OPEN data.dbf
+OPEN &name
+OPEN ("x" + ".y")
+EMPTY)P", "a + 1, \"b\"\na + 1 \"b\" a + 1 b\ndata.dbf\nMEMO.TXT\nx.y\n\n"},
+    {"optional_clauses_match_in_any_order_and_logify_and_blockify", R"P(#xcommand REPORT <x> [TITLE <t>] [<loud: LOUD>] [WITH <b>] => ;
+   ? <x>, <.loud.>[, <t>][, EVAL(<{b}>)]
+REPORT 1
+REPORT 2 LOUD TITLE "two"
+REPORT 3 WITH 7 * 6 TITLE "three")P", "         1 .F.\n         2 .T. two\n         3 .F. three         42\n"},
+    {"restricted_and_wild_markers", R"P(#command SWITCH <s: ON, OFF> => ? "switch " + <"s">
+#command NOTE2 <*rest*> => ? <"rest">
+SWITCH on
+SWITCH OFF
+NOTE2 anything, at all; even this)P", "switch on\nswitch OFF\nanything, at all; even this\n"},
+    {"translate_replaces_anywhere_outside_texts_and_again", R"P(#translate ADD1(<x>) => (<x> + 1)
+#xtranslate TWICE <x> => (<x> * 2)
+? ADD1(ADD1(3)), TWICE ADD1(1), "ADD1(1)")P", "         5          4 ADD1(1)\n"},
+    {"the_rule_written_last_wins_and_a_line_it_does_not_take_is_left", R"P(#command GREET <x> => ? "hello", <x>
+#command GREET <x> LOUD => ? "HELLO", <x>
+#command GREET <x> => ? "hi", <x>
+GREET 1
+GREET 2 LOUD)P", "hi          1\nHELLO          2\n"},
+    {"rules_of_an_include_file_and_defines_in_results", R"P(#define WHO "world"
+#include "RULES.CH"
+#command HELLO => SHOUT WHO
+HELLO
+SHOUT "a" + "b")P", "WORLD!\nAB!\n"},
+    {"a_marker_parts_at_the_sign_after_it", R"P(#xcommand LET <v> = <x> => <v> := <x> * 10
+LET n = 1 + 2
+? n)P", "        21\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Rules, Preprocessed, ::testing::ValuesIn(kRules), case_name);
+
+TEST(PreprocessedRuns, AnErrorInALineARuleMadeNamesTheLineItCameFrom) {
+    ProgramRun run = run_source("#command TWO <a> <b> => x := <a> ; y := <b> ; ? x + y\n? 1\n\nTWO 1 \"a\"");
+    EXPECT_EQ(run.out, "         1\n");
+    EXPECT_EQ(run.result.message, "MAIN.PRG:4: type mismatch (_1 + _2) in MAIN");
+}
+
 struct ErrorCase {
     const char* name;
     const char* source;
@@ -102,6 +162,38 @@ const ErrorCase kDefineErrors[] = {
       "MAIN.PRG:3:13: error: expected ',' or ')' in #define G", "MAIN.PRG:4:10: error: #define H( without its ')'"}},
 };
 INSTANTIATE_TEST_SUITE_P(Defines, PreprocessorErrors, ::testing::ValuesIn(kDefineErrors), error_case_name);
+
+const ErrorCase kRuleErrors[] = {
+    {"rules_that_cannot_be_taken", R"P(#command FOO <x>
+#command BAR <!x!> => ? 1
+#xcommand BAZ [<x> => ? <x>
+#command QUX <x> => ? <y>
+#translate <x> FOO => 1
+#translate T(<a>, <a>) => 1
+#command ZAP2 <x> => ? <x> ]
+#command LIST2 <x,..> => ? <x>)P",
+     {"MAIN.PRG:2:10: error: #command needs => between its pattern and its result",
+      "MAIN.PRG:3:10: error: <!x!> is not available in #command: a minimal match marker",
+      "MAIN.PRG:4:11: error: '[' without its ']' in the pattern of #xcommand",
+      "MAIN.PRG:5:10: error: result marker <y> has no match marker in the pattern of #command",
+      "MAIN.PRG:6:12: error: a pattern that begins with a marker is not available in #translate: it begins with a word "
+      "or a sign",
+      "MAIN.PRG:7:12: error: marker <a> named twice in the pattern of #translate",
+      "MAIN.PRG:8:10: error: ']' without its '[' in the result of #command",
+      "MAIN.PRG:9:10: error: bad list match marker <x,..> in #command"}},
+    {"errors_in_made_lines_stand_at_the_match", R"P(#command BAD <x> => ? <x> +* 2
+#translate BADT(<x>) => (<x> +* 2)
+  BAD 3
+? "a", BADT(4)
+#xcommand LOOPY => LOOPY
+LOOPY
+#translate GROW => GROW + 1
+? 1, GROW)P",
+     {"MAIN.PRG:7:1: error: #command rules go on making lines without end",
+      "MAIN.PRG:9:1: error: #translate rules go on replacing this line without end",
+      "MAIN.PRG:4:3: error: expected a value", "MAIN.PRG:5:8: error: expected a value"}},
+};
+INSTANTIATE_TEST_SUITE_P(Rules, PreprocessorErrors, ::testing::ValuesIn(kRuleErrors), error_case_name);
 
 }  // namespace
 }  // namespace vk::test
