@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Preprocessed, ::testing::ValuesIn(kRules), case_
 TEST(PreprocessedRuns, AnErrorInALineARuleMadeNamesTheLineItCameFrom) {
     ProgramRun run = run_source("#command TWO <a> <b> => x := <a> ; y := <b> ; ? x + y\n? 1\n\nTWO 1 \"a\"");
     EXPECT_EQ(run.out, "         1\n");
-    EXPECT_EQ(run.result.message, "MAIN.PRG:4: type mismatch (_1 + _2) in MAIN");
+    EXPECT_EQ(run.result.message, "MAIN.PRG:4: type mismatch (1 + \"a\") in MAIN");
 }
 
 struct ErrorCase {
