@@ -488,7 +488,7 @@ protected:
     // The caller's scratch holds each side in turn: a side that is a
     // number leaves nothing in it that is needed afterwards. False when a
     // side is no number: the result is then at out.
-    bool numbers(Ctx& cx, Num& a, Num& b, Value& scratch, const Value*& out) const {
+    [[gnu::always_inline]] bool numbers(Ctx& cx, Num& a, Num& b, Value& scratch, const Value*& out) const {
         bool left = left_local ? left_local->LocalVar::number(cx, a, scratch, out) : l->number(cx, a, scratch, out);
         if (!left) return general(cx, scratch, out), false;
         if (right_is_number) b = right_num;
@@ -541,10 +541,11 @@ protected:
     }
 };
 
-// + - *
+// + - *, one node type for each, so that the operator is no test at run time.
+template <Op O>
 struct Arithmetic final : Binary {
     Value eval(Ctx& cx) const override {
-        return evaluate(cx, [this](Num a, Num b) {
+        return evaluate(cx, [](Num a, Num b) {
             Num n = of(a, b);
             return Value::number(n.x, n.dec);
         });
@@ -557,19 +558,18 @@ struct Arithmetic final : Binary {
     }
 
 private:
-    Num of(Num a, Num b) const {
-        switch (op) {
-            case Op::Add: return {a.x + b.x, std::max(a.dec, b.dec)};
-            case Op::Sub: return {a.x - b.x, std::max(a.dec, b.dec)};
-            default: return {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)};
-        }
+    static Num of(Num a, Num b) {
+        if constexpr (O == Op::Add) return {a.x + b.x, std::max(a.dec, b.dec)};
+        else if constexpr (O == Op::Sub) return {a.x - b.x, std::max(a.dec, b.dec)};
+        else return {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)};
     }
 };
 
-// = == <> < > <= >=
+// = == <> < > <= >=, likewise.
+template <Op O>
 struct Comparison final : Binary {
     Value eval(Ctx& cx) const override {
-        return evaluate(cx, [this](Num a, Num b) { return Value(of(a, b)); });
+        return evaluate(cx, [](Num a, Num b) { return Value(of(a, b)); });
     }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         Num a, b;
@@ -578,15 +578,13 @@ struct Comparison final : Binary {
     }
 
 private:
-    bool of(Num a, Num b) const {
-        switch (op) {
-            case Op::Lt: return a.x < b.x;
-            case Op::Gt: return a.x > b.x;
-            case Op::Le: return a.x <= b.x;
-            case Op::Ge: return a.x >= b.x;
-            case Op::Ne: return a.x != b.x;
-            default: return a.x == b.x;
-        }
+    static bool of(Num a, Num b) {
+        if constexpr (O == Op::Lt) return a.x < b.x;
+        else if constexpr (O == Op::Gt) return a.x > b.x;
+        else if constexpr (O == Op::Le) return a.x <= b.x;
+        else if constexpr (O == Op::Ge) return a.x >= b.x;
+        else if constexpr (O == Op::Ne) return a.x != b.x;
+        else return a.x == b.x;
     }
 };
 
@@ -814,10 +812,16 @@ NodePtr make_subscript(NodePtr base, NodePtr index) {
 NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     std::unique_ptr<Binary> n;
     switch (op) {
-        case Op::Add: case Op::Sub: case Op::Mul: n = std::make_unique<Arithmetic>(); break;
-        case Op::Eq: case Op::ExactEq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge:
-            n = std::make_unique<Comparison>();
-            break;
+        case Op::Add: n = std::make_unique<Arithmetic<Op::Add>>(); break;
+        case Op::Sub: n = std::make_unique<Arithmetic<Op::Sub>>(); break;
+        case Op::Mul: n = std::make_unique<Arithmetic<Op::Mul>>(); break;
+        case Op::Eq: n = std::make_unique<Comparison<Op::Eq>>(); break;
+        case Op::ExactEq: n = std::make_unique<Comparison<Op::ExactEq>>(); break;
+        case Op::Ne: n = std::make_unique<Comparison<Op::Ne>>(); break;
+        case Op::Lt: n = std::make_unique<Comparison<Op::Lt>>(); break;
+        case Op::Gt: n = std::make_unique<Comparison<Op::Gt>>(); break;
+        case Op::Le: n = std::make_unique<Comparison<Op::Le>>(); break;
+        case Op::Ge: n = std::make_unique<Comparison<Op::Ge>>(); break;
         case Op::And: case Op::Or: n = std::make_unique<Logic>(); break;
         default: n = std::make_unique<Binary>(); break;
     }
