@@ -34,6 +34,17 @@ struct If : Statement {
     }
 };
 
+// IF without ELSEIF or ELSE, the commonest form, runs without a list of branches.
+struct IfThen : Statement {
+    Expression cond;
+    Body body;
+    Flow run(Exec& ex) const override {
+        // The line is this statement's already: run_body set it.
+        if (condition(ex, cond, "IF")) return run_body(ex, body);
+        return Flow::Next;
+    }
+};
+
 StatementPtr parse_if(Parse& p) {
     auto s = std::make_unique<If>();
     Expression cond = p.expression();
@@ -52,6 +63,12 @@ StatementPtr parse_if(Parse& p) {
             s->otherwise = p.body_until({"ENDIF", "END"}, end, "IF");
         }
         break;
+    }
+    if (s->branches.size() == 1 && s->otherwise.empty()) {
+        auto only = std::make_unique<IfThen>();
+        only->cond = std::move(s->branches.front().first);
+        only->body = std::move(s->branches.front().second);
+        return only;
     }
     return s;
 }

@@ -199,19 +199,30 @@ void Interpreter::run_main(const std::string& path, const std::vector<std::strin
 }
 
 namespace {
-// A call's slots are the run time's LOCALs while it runs; the caller's come
-// back however it ends.
-struct LocalsInUse {
+// Everything a call changes in the run time, put back when it ends however
+// it ends: the procedure stack with the caller's line, the PRIVATE level,
+// the LOCALs being run (the call's slots) and the innermost procedure.
+struct Entered {
     Runtime& rt;
-    LocalsView caller;
-    LocalsInUse(Runtime& r, Value* slots, std::size_t n) : rt(r) {
-        caller.slots = slots;
-        caller.size = n;
-        rt.exchange_locals(caller);
+    Exec*& innermost;
+    Exec* caller;
+    LocalsView caller_locals;
+    Entered(Runtime& r, Exec*& i, Exec& ex, Value* slots) : rt(r), innermost(i), caller(i) {
+        rt.procs().push_kept(ex.proc.name, rt.line());
+        rt.vars().push_frame();
+        caller_locals.slots = slots;
+        caller_locals.size = static_cast<std::size_t>(ex.proc.frame_size);
+        rt.exchange_locals(caller_locals);
+        innermost = &ex;
     }
-    ~LocalsInUse() { rt.exchange_locals(caller); }
-    LocalsInUse(const LocalsInUse&) = delete;
-    LocalsInUse& operator=(const LocalsInUse&) = delete;
+    ~Entered() {
+        innermost = caller;
+        rt.exchange_locals(caller_locals);
+        rt.vars().pop_frame();
+        rt.set_line(rt.procs().pop());
+    }
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
 };
 
 }  // namespace
@@ -227,30 +238,24 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
 
 void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     if (rt_.procs().depth() > kMaxDepth) too_deep(p);
-    ProcFrame frame(rt_, ProcFrame::KeptName{p.name});
-    LocalsInUse locals(rt_, slots, static_cast<std::size_t>(p.frame_size));
     result.clear();  // a procedure that returns nothing gives NIL
     Exec ex(*this, p, args, passed, result);
-    struct Running {
-        Exec*& innermost;
-        Exec* caller;
-        Running(Exec*& i, Exec& ex) : innermost(i), caller(i) { innermost = &ex; }
-        ~Running() { innermost = caller; }
-    } running{exec_, ex};
+    Entered entered(rt_, exec_, ex, slots);
     run_body(ex, p.body);
-    if (args) {
-        // Arguments passed by reference get what their parameters hold now
-        // (on the heap if a code block was made); a frame no block kept
-        // gives its values up.
-        const LocalsView& mine = rt_.locals();
-        const bool kept = mine.heap.use_count() > 1;
-        const std::size_t declared = std::min(args->size(), static_cast<std::size_t>(p.declared_params));
-        for (std::size_t i = 0; i < declared; ++i)
-            (*args)[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
-        const std::size_t named = ex.parameters ? ex.parameters->size() : 0;
-        for (std::size_t i = 0; i < named && i < args->size(); ++i)
-            if (Value* v = rt_.vars().find_var((*ex.parameters)[i])) (*args)[i] = *v;
-    }
+    if (args) give_back_arguments(ex, *args);
+}
+
+void Interpreter::give_back_arguments(const Exec& ex, Args& args) {
+    // Arguments passed by reference get what their parameters hold now
+    // (on the heap if a code block was made); a frame no block kept gives
+    // its values up.
+    const LocalsView& mine = rt_.locals();
+    const bool kept = mine.heap.use_count() > 1;
+    const std::size_t declared = std::min(args.size(), static_cast<std::size_t>(ex.proc.declared_params));
+    for (std::size_t i = 0; i < declared; ++i) args[i] = kept ? mine.slots[i] : std::move(mine.slots[i]);
+    const std::size_t named = ex.parameters ? ex.parameters->size() : 0;
+    for (std::size_t i = 0; i < named && i < args.size(); ++i)
+        if (Value* v = rt_.vars().find_var((*ex.parameters)[i])) args[i] = *v;
 }
 
 Value Interpreter::call_by_name(const std::string& name, Args& args) {

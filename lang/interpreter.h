@@ -147,6 +147,8 @@ private:
     bool find_procedure(const std::string& upper_name);
     void poll_cancel_key();
     [[noreturn, gnu::noinline, gnu::cold]] void too_deep(const ProcDef& p);
+    // At the end of a call with an argument list: what goes back to the caller's variables.
+    [[gnu::noinline]] void give_back_arguments(const Exec& ex, Args& args);
 
     Runtime& rt_;
     std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Program>>> cache_;  // by path: version, tree

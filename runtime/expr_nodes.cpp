@@ -353,6 +353,15 @@ Value product(const Value& a, const Value& b) {
     return Value::number(a.num() * b.num(), a.decimals() + b.decimals());
 }
 
+// Two texts one after the other, made with one allocation. Flattened: the
+// string's own functions are inlined here whatever the size of this file.
+[[gnu::flatten]] Value joined(const std::string& a, const std::string& b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    out.append(a).append(b);
+    return Value(std::move(out));
+}
+
 bool same_kind(const Value& a, const Value& b) {
     if (a.is_text() && b.is_text()) return true;
     return a.type() == b.type();
@@ -377,10 +386,7 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
             if (numbers()) return Value::number(a.num() + b.num(), std::max(a.decimals(), b.decimals()));
             if (a.is_text() && b.is_text()) {
                 if (!fits()) return too_long();
-                std::string out;
-                out.reserve(a.text().size() + b.text().size());
-                out.append(a.text()).append(b.text());
-                return Value(std::move(out));
+                return joined(a.text(), b.text());
             }
             if (a.is_date() && b.is_number()) return moved(a.date(), b.num());
             if (a.is_number() && b.is_date()) return moved(b.date(), a.num());
@@ -462,6 +468,9 @@ struct Binary : Node {
     bool right_is_number = false;        // r is a numeric literal, held in right_num
     Num right_num{0, -1};
     const LocalVar* left_local = nullptr;  // l when it is a LOCAL, read without a virtual call
+    // l's slot when it is a LOCAL of the frame being run and r a numeric
+    // literal ("n - 1", "i < 10"): such a node has a fast path of its own.
+    std::size_t left_slot = 0;
 
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
@@ -541,8 +550,17 @@ protected:
     }
 };
 
-// + - *, one node type for each, so that the operator is no test at run time.
-template <Op O>
+// The left side's value when it is the number that the slot of a LOCAL
+// of the frame being run holds; null otherwise.
+inline const Value* local_number(Ctx& cx, std::size_t slot) {
+    const LocalsView& l = cx.rt.locals();
+    if (slot >= l.size || !l.slots[slot].is_number()) return nullptr;
+    return l.slots + slot;
+}
+
+// + - *, one node type for each, so that the operator is no test at run
+// time; LocalNumber: a LOCAL and a numeric literal (see left_slot).
+template <Op O, bool LocalNumber>
 struct Arithmetic final : Binary {
     Value eval(Ctx& cx) const override {
         return evaluate(cx, [](Num a, Num b) {
@@ -551,13 +569,27 @@ struct Arithmetic final : Binary {
         });
     }
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
+        if constexpr (LocalNumber) {
+            if (const Value* v = local_number(cx, left_slot)) {
+                n = of({v->num(), v->decimals()}, right_num);
+                return true;
+            }
+            return any_number(cx, n, scratch, out);
+        } else {
+            Num a, b;
+            if (!numbers(cx, a, b, scratch, out)) return false;
+            n = of(a, b);
+            return true;
+        }
+    }
+
+private:
+    [[gnu::noinline]] bool any_number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
         Num a, b;
         if (!numbers(cx, a, b, scratch, out)) return false;
         n = of(a, b);
         return true;
     }
-
-private:
     static Num of(Num a, Num b) {
         if constexpr (O == Op::Add) return {a.x + b.x, std::max(a.dec, b.dec)};
         else if constexpr (O == Op::Sub) return {a.x - b.x, std::max(a.dec, b.dec)};
@@ -566,18 +598,28 @@ private:
 };
 
 // = == <> < > <= >=, likewise.
-template <Op O>
+template <Op O, bool LocalNumber>
 struct Comparison final : Binary {
     Value eval(Ctx& cx) const override {
         return evaluate(cx, [](Num a, Num b) { return Value(of(a, b)); });
     }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
+        if constexpr (LocalNumber) {
+            if (const Value* v = local_number(cx, left_slot)) return of({v->num(), v->decimals()}, right_num);
+            return any_truth(cx, scratch, out);
+        } else {
+            Num a, b;
+            if (!numbers(cx, a, b, scratch, out)) return truth_of(scratch, out);
+            return of(a, b);
+        }
+    }
+
+private:
+    [[gnu::noinline]] int any_truth(Ctx& cx, Value& scratch, const Value*& out) const {
         Num a, b;
         if (!numbers(cx, a, b, scratch, out)) return truth_of(scratch, out);
         return of(a, b);
     }
-
-private:
     static bool of(Num a, Num b) {
         if constexpr (O == Op::Lt) return a.x < b.x;
         else if constexpr (O == Op::Gt) return a.x > b.x;
@@ -809,19 +851,34 @@ NodePtr make_subscript(NodePtr base, NodePtr index) {
     n->index = std::move(index);
     return n;
 }
+namespace {
+
+// The node type of an arithmetic or comparison operator, with or without
+// the fast path of a LOCAL and a number.
+template <template <Op, bool> class Kind, Op O>
+std::unique_ptr<Binary> make_of(bool local_number) {
+    if (local_number) return std::make_unique<Kind<O, true>>();
+    return std::make_unique<Kind<O, false>>();
+}
+
+}  // namespace
+
 NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
+    const auto* left_local = dynamic_cast<const LocalVar*>(l.get());
+    const auto* right_literal = dynamic_cast<const Literal*>(r.get());
+    const bool local_number = left_local && left_local->depth == 0 && right_literal && right_literal->v.is_number();
     std::unique_ptr<Binary> n;
     switch (op) {
-        case Op::Add: n = std::make_unique<Arithmetic<Op::Add>>(); break;
-        case Op::Sub: n = std::make_unique<Arithmetic<Op::Sub>>(); break;
-        case Op::Mul: n = std::make_unique<Arithmetic<Op::Mul>>(); break;
-        case Op::Eq: n = std::make_unique<Comparison<Op::Eq>>(); break;
-        case Op::ExactEq: n = std::make_unique<Comparison<Op::ExactEq>>(); break;
-        case Op::Ne: n = std::make_unique<Comparison<Op::Ne>>(); break;
-        case Op::Lt: n = std::make_unique<Comparison<Op::Lt>>(); break;
-        case Op::Gt: n = std::make_unique<Comparison<Op::Gt>>(); break;
-        case Op::Le: n = std::make_unique<Comparison<Op::Le>>(); break;
-        case Op::Ge: n = std::make_unique<Comparison<Op::Ge>>(); break;
+        case Op::Add: n = make_of<Arithmetic, Op::Add>(local_number); break;
+        case Op::Sub: n = make_of<Arithmetic, Op::Sub>(local_number); break;
+        case Op::Mul: n = make_of<Arithmetic, Op::Mul>(local_number); break;
+        case Op::Eq: n = make_of<Comparison, Op::Eq>(local_number); break;
+        case Op::ExactEq: n = make_of<Comparison, Op::ExactEq>(local_number); break;
+        case Op::Ne: n = make_of<Comparison, Op::Ne>(local_number); break;
+        case Op::Lt: n = make_of<Comparison, Op::Lt>(local_number); break;
+        case Op::Gt: n = make_of<Comparison, Op::Gt>(local_number); break;
+        case Op::Le: n = make_of<Comparison, Op::Le>(local_number); break;
+        case Op::Ge: n = make_of<Comparison, Op::Ge>(local_number); break;
         case Op::And: case Op::Or: n = std::make_unique<Logic>(); break;
         default: n = std::make_unique<Binary>(); break;
     }
@@ -829,12 +886,13 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     n->l = std::move(l);
     n->r = std::move(r);
     n->right_pure = n->r->pure();
-    n->left_local = dynamic_cast<const LocalVar*>(n->l.get());
-    if (auto* lit = dynamic_cast<const Literal*>(n->r.get())) {
-        n->right_literal = &lit->v;
-        if (lit->v.is_number()) {
+    n->left_local = left_local;
+    if (left_local) n->left_slot = static_cast<std::size_t>(left_local->index);
+    if (right_literal) {
+        n->right_literal = &right_literal->v;
+        if (right_literal->v.is_number()) {
             n->right_is_number = true;
-            n->right_num = {lit->v.num(), lit->v.decimals()};
+            n->right_num = {right_literal->v.num(), right_literal->v.decimals()};
         }
     }
     return n;

@@ -92,7 +92,8 @@ public:
         a.kept = &upper_name;
         a.caller_line = caller_line;
     }
-    void pop() { --depth_; }
+    // Gives the line the caller stood at.
+    int pop() { return stack_[--depth_].caller_line; }
     // PROCNAME(level): 0 the innermost; "" beyond the outermost.
     std::string procname(int level = 0) const;
     // PROCLINE(level): current_line for 0, else the line the procedure

@@ -371,6 +371,15 @@ ENDIF
 RETURN p)", ".F. .F. .T. .T. .T. .T. .F.\n         5          7\n"},
     {"nil_has_no_order", R"(x := 1
 ? x < NIL)", "", 1, "MAIN.PRG:2: type mismatch (1 < NIL) in MAIN"},
+    {"a_local_and_a_number_keep_decimals_dates_and_blocks", R"(LOCAL n := 1.5, d := CTOD("01/02/2000")
+? n - 1, n + 2, n * 2, n < 2, n >= 1.5, n == 1.5
+? d + 1, d - 1
+? EVAL({|x| x * 2 + 1}, 5), EVAL({|x| x < 3}, 5))",
+     "       0.5        3.5        3.0 .T. .T. .T.\n01/03/00 01/01/00\n        11 .F.\n"},
+    {"a_local_that_is_no_number_beside_a_number", R"(LOCAL t := "a"
+? t < 2)", "", 1, "MAIN.PRG:2: type mismatch (\"a\" < 2) in MAIN"},
+    {"an_undefined_local_in_arithmetic", R"(LOCAL u
+? u - 1)", "", 1, "MAIN.PRG:2: type mismatch (NIL - 1) in MAIN"},
     {"arrays_literals_subscripts_and_dimensions", R"(a := {1, "two", {3, 4}}
 ? LEN(a), a[2], a[3][2], a[3, 1]
 a[3, 2] := 40
