@@ -160,6 +160,12 @@ const ErrorCase kDefineErrors[] = {
 #define H(a)",
      {"MAIN.PRG:2:14: error: parameter a named twice in #define F",
       "MAIN.PRG:3:13: error: expected ',' or ')' in #define G", "MAIN.PRG:4:10: error: #define H( without its ')'"}},
+    {"columns_after_a_replaced_name_are_the_source_s", R"(#define LONGNAME 1
+#define F(a) a
+? LONGNAME + F(2) +* 3
+? "x", ;
+   F(1) +* 2)",
+     {"MAIN.PRG:4:20: error: expected a value", "MAIN.PRG:6:10: error: expected a value"}},
 };
 INSTANTIATE_TEST_SUITE_P(Defines, PreprocessorErrors, ::testing::ValuesIn(kDefineErrors), error_case_name);
 
