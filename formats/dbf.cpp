@@ -337,12 +337,13 @@ bool plain_number(std::string_view raw, double& out) {
 Value decode_field(const FieldDesc& f, std::string_view raw) {
     switch (f.type) {
         case 'N': {
+            // The number keeps the field's width, which is how it shows.
             double plain;
-            if (plain_number(raw, plain)) return Value::number(plain, f.decimals);
+            if (plain_number(raw, plain)) return Value::sized_number(plain, f.decimals, f.length);
             std::string s(raw);
             std::size_t b = s.find_first_not_of(' ');
-            if (b == std::string::npos) return Value::number(0, f.decimals);
-            return Value::number(number_from_text(std::string_view(s).substr(b)), f.decimals);
+            if (b == std::string::npos) return Value::sized_number(0, f.decimals, f.length);
+            return Value::sized_number(number_from_text(std::string_view(s).substr(b)), f.decimals, f.length);
         }
         case 'D': return Value(date_from_dtos(raw));
         case 'L': return Value(!raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'));

@@ -62,7 +62,8 @@ std::vector<SavedVar> parse_mem(std::string_view bytes, const std::string& file)
                 if (bytes.size() - pos < size) throw corrupt("value of " + name + " cut short");
                 double d = read_double(bytes.data() + pos);
                 if (type == 0xCE) {
-                    v = Value::number(d, decimals > 15 ? 15 : decimals);
+                    // The length is the width the number shows in (10 for a computed one).
+                    v = Value::sized_number(d, decimals > 15 ? 15 : decimals, static_cast<int>(len));
                 } else {
                     if (!(d >= 0 && d < 1e8)) throw corrupt("date of " + name + " out of range");
                     v = Value(Date{static_cast<int32_t>(d)});
@@ -104,7 +105,7 @@ std::string format_mem(const std::vector<SavedVar>& vars) {
             }
             case Type::Number:
                 h[11] = static_cast<char>(0xCE);
-                h[16] = 10;
+                h[16] = static_cast<char>(v.width() > 0 ? v.width() : 10);
                 h[17] = static_cast<char>(v.decimals() > 0 ? v.decimals() : 0);
                 put_double(body, v.num());
                 break;

@@ -114,6 +114,14 @@ int default_decimals(const Value& n) {
     return std::floor(x) == x ? 0 : kDefaultDecimals;
 }
 
+// The columns a number takes when none are asked for: its field's width;
+// else 10, where known decimals fit in and a computed fraction gets its
+// decimals beside the 10 integer places.
+int default_width(const Value& n, int decimals) {
+    if (n.width() > 0) return n.width();
+    return n.decimals() < 0 && decimals > 0 ? 10 + decimals + 1 : 10;
+}
+
 }  // namespace
 
 std::string str_number(double n, int width, int decimals) {
@@ -127,18 +135,14 @@ std::string str_number(double n, int width, int decimals) {
 }
 
 std::string str_number(const Value& n) {
-    // Known decimals (a field's, a literal's) fit into the width of 10;
-    // a computed fraction gets its decimals beside the 10 integer places.
     int dec = default_decimals(n);
-    int width = n.decimals() < 0 && dec > 0 ? 10 + dec + 1 : 10;
-    return str_number(n.num(), width, dec);
+    return str_number(n.num(), default_width(n, dec), dec);
 }
 
 std::string shown_number(const Value& n) { return shown_number(n, default_decimals(n)); }
 
 std::string shown_number(const Value& n, int decimals) {
-    int width = n.decimals() < 0 && decimals > 0 ? 10 + decimals + 1 : 10;
-    std::string s = str_number(n.num(), width, decimals);
+    std::string s = str_number(n.num(), default_width(n, decimals), decimals);
     if (s.empty() || s[0] != '*' || !std::isfinite(n.num())) return s;
     return decimal_text(n.num(), decimals);
 }

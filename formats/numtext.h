@@ -10,8 +10,9 @@ namespace vk {
 
 inline constexpr int kDefaultDecimals = 2;  // what SET DECIMALS starts with
 
-// STR(n): width 10; decimals as the number knows them, else none for a whole
-// number and kDefaultDecimals for a fraction. STR(n, w) has no decimals.
+// STR(n): the width of the field the number was read from, else 10;
+// decimals as the number knows them, else none for a whole number and
+// kDefaultDecimals for a fraction. STR(n, w) has no decimals.
 // A number that does not fit its width shows as asterisks.
 std::string str_number(const Value& n);
 std::string str_number(double n, int width, int decimals = 0);
@@ -20,7 +21,8 @@ std::string str_number(double n, int width, int decimals = 0);
 // its decimals where that would not fit STR's width.
 std::string shown_number(const Value& n);
 // The same with this many decimals (SET FIXED ON): a computed number keeps
-// its ten integer places beside them, one with known decimals STR's width.
+// its ten integer places beside them, one with known decimals STR's width
+// (its field's, or ten).
 std::string shown_number(const Value& n, int decimals);
 
 // VAL(text): leading blanks, a sign, digits and one decimal point; the rest

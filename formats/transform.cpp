@@ -96,8 +96,9 @@ std::string number_in_template(double n, std::string_view pic) {
     return out;
 }
 
+// n (v or its magnitude) in the template, else as STR(v) shows v.
 std::string number_text(const Value& v, double n, std::string_view tmpl) {
-    return tmpl.empty() ? str_number(Value::number(n, v.decimals())) : number_in_template(n, tmpl);
+    return tmpl.empty() ? str_number(Value::sized_number(n, v.decimals(), v.width())) : number_in_template(n, tmpl);
 }
 
 std::string transform_number(const Value& v, const Picture& p) {

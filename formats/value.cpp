@@ -26,6 +26,13 @@ Value Value::memo(std::string s) {
     return v;
 }
 
+Value Value::sized_number(double n, int decimals, int width) {
+    Value v = number(n, decimals);
+    const bool fits = width > 0 && width <= 255 && (v.decimals() <= 0 || width >= v.decimals() + 2);
+    if (fits) v.tag_ |= static_cast<Tag>(width) << 24;
+    return v;
+}
+
 Value Value::array(std::size_t n) { return Value(std::make_shared<Array>(n)); }
 
 void Value::copy_owned(const Value& o) {

@@ -95,6 +95,10 @@ public:
     static Value number(double n, int decimals) {
         return Value(n, static_cast<int8_t>(decimals < -1 ? -1 : (decimals > 18 ? 18 : decimals)));
     }
+    // A number read from a numeric field of that width: it shows in as many
+    // columns wherever no width is asked for (STR(n), ?, @ ... SAY). A width
+    // that cannot hold the decimals, or beyond 255, is not kept.
+    static Value sized_number(double n, int decimals, int width);
     // A new array of n unset entries.
     static Value array(std::size_t n);
     // Makes this value undefined (NIL) in place.
@@ -103,10 +107,11 @@ public:
         tag_ = tag_of(Type::Undefined, -1);
     }
     // Makes this value the number in place; decimals as number() holds
-    // them (-1 to 18), which arithmetic of such numbers keeps.
-    void set_number(double n, int decimals) {
+    // them (-1 to 18), which arithmetic of such numbers keeps, and the width
+    // as width() gives it.
+    void set_number(double n, int decimals, int width = 0) {
         if (owns()) destroy_owned();
-        tag_ = tag_of(Type::Number, decimals);
+        tag_ = tag_of(Type::Number, decimals) | static_cast<Tag>(static_cast<uint8_t>(width)) << 24;
         s_.num = n;
     }
 
@@ -128,6 +133,10 @@ public:
     std::string& text_ref();
     double num() const { return type_of_tag() == Type::Number ? s_.num : 0.0; }
     int decimals() const { return decimals_of_tag(); }
+    // The columns of the field a number was read from; 0 for a computed
+    // number (and for any other value), which shows by the usual rule.
+    // How a number shows, not what it is: comparisons do not look at it.
+    int width() const { return static_cast<int>(tag_ >> 24); }
     Date date() const { return type_of_tag() == Type::Date ? s_.date : Date{}; }
     bool logical() const { return type_of_tag() == Type::Logical && s_.logical; }
     Array& arr() const;
@@ -150,8 +159,9 @@ private:
         bool logical;
         Date date;
     };
-    // The type (low byte), the decimals (next byte) and whether the value
-    // owns an object, written and copied as one: a value just made is read
+    // The type (low byte), the decimals (next byte), whether the value
+    // owns an object (bit 16) and a number's width (high byte), written and
+    // copied as one: a value just made is read
     // whole right away (a function's result), which separate byte stores
     // would stall.
     using Tag = uint32_t;

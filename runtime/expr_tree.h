@@ -27,10 +27,12 @@ Value raise(Ctx& cx, RunError e);
 void undefined(Ctx& cx, const std::string& info, const std::string& shown);
 
 // A number as arithmetic carries it between nodes, without a Value: its
-// decimals are those its text form would show (-1: as many as it needs).
+// decimals are those its text form would show (-1: as many as it needs),
+// its width the one a value read from a field keeps (0 once computed).
 struct Num {
     double x;
     int dec;
+    int width;
 };
 
 struct Node {
@@ -74,7 +76,7 @@ using NodePtr = std::unique_ptr<Node>;
 inline void evaluate_into(Ctx& cx, const Node& node, Value& out) {
     Num n;
     const Value* other;
-    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
+    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec, n.width);
     else if (other != &out) out = *other;
 }
 

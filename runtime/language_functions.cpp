@@ -151,9 +151,13 @@ void text_functions(Procedures& p) {
         return Value(std::string(left, fill) + s + std::string(static_cast<std::size_t>(n) - s.size() - left, fill));
     });
     p.define("STRZERO", kSafe, [](Args& a) {
-        int width = given(a, 1) ? arg_int(a, 1) : 10;
-        int decimals = given(a, 2) ? arg_int(a, 2) : 0;
-        std::string s = str_number(arg(a, 0).num(), width, decimals);
+        // Without a length a field's number takes the field's width and
+        // decimals, as STR() does; any other ten places and no decimals.
+        const Value& n = arg(a, 0);
+        const bool sized = n.width() > 0 && !given(a, 1);
+        int width = given(a, 1) ? arg_int(a, 1) : sized ? n.width() : 10;
+        int decimals = given(a, 2) ? arg_int(a, 2) : sized ? std::max(0, n.decimals()) : 0;
+        std::string s = str_number(n.num(), width, decimals);
         bool negative = s.find('-') != std::string::npos;
         for (char& c : s)
             if (c == ' ' || c == '-') c = '0';

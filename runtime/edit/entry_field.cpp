@@ -264,7 +264,8 @@ std::optional<Value> EntryField::value() const {
             std::string digits;
             for (char c : buffer_)
                 if (c != ' ') digits += c;
-            return Value::number(val_text(digits).num(), decimals_);
+            // What is typed takes the place of the value, keeping its width.
+            return Value::sized_number(val_text(digits).num(), decimals_, original_.width());
         }
         case Type::Date: {
             bool blank = true;

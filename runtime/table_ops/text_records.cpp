@@ -26,7 +26,7 @@ std::string delimited_field(const TextFormat& fmt, const FieldDesc& f, const Val
 
 Value field_value(const FieldDesc& f, std::string_view text) {
     std::string padded = padr(text, f.length);
-    if (f.type == 'N') return Value::number(val_text(alltrim(padded)).num(), f.decimals);
+    if (f.type == 'N') return Value::sized_number(val_text(alltrim(padded)).num(), f.decimals, f.length);
     return decode_field(f, padded);
 }
 

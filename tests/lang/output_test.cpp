@@ -54,9 +54,9 @@ WAIT
 CLOSE ALTERNATE
 ? "after close"
 )");
-    EXPECT_EQ(file("LOG.TXT"), "\r\none and more\r\nquiet\r\n      1           7\r\nName? Ann\r\nPress any key to continue...")
+    EXPECT_EQ(file("LOG.TXT"), "\r\none and more\r\nquiet\r\n      1    7\r\nName? Ann\r\nPress any key to continue...")
         << "CR LF before each ? line, as on the console";
-    EXPECT_EQ(out, "before ON\none and more\nnot copied\n      1           7\nName? \nPress any key to continue...\nafter close\n");
+    EXPECT_EQ(out, "before ON\none and more\nnot copied\n      1    7\nName? \nPress any key to continue...\nafter close\n");
 }
 
 TEST_F(OutputPrograms, AlternateFileIsMadeEmptyOrAddedToAndEndsWithTheRun) {
@@ -179,8 +179,8 @@ TEST_F(DisplayPause, EveryScreenfulWaitsForAKey) {
     run("USE NUMS\nCLEAR\nDISPLAY ALL OFF N\n? 'done'\n", false);
     // A screenful is 23 lines, on rows 1 to 23: a window of 24 rows leaves
     // out row 0 while the prompt stands on row 24.
-    EXPECT_EQ(top_rows, (std::vector<std::string>{"            |         1", "Press any ke|        24"}));
-    EXPECT_EQ(row_text(t.screen(), kRows - 2, 0, 9), "        60");
+    EXPECT_EQ(top_rows, (std::vector<std::string>{"            |  1       ", "Press any ke| 24       "}));
+    EXPECT_EQ(row_text(t.screen(), kRows - 2, 0, 9), " 60       ");
     EXPECT_EQ(row_text(t.screen(), kRows - 1, 0, 3), "done");
     EXPECT_TRUE(t.term().script_done());
 }

@@ -92,16 +92,16 @@ DISPLAY ALL NAME, CITY FOR VIP
 )");
     EXPECT_EQ(out,
               "         5          1 CITY + NAME\n"
-              ".T. cid         41\n"
+              ".T. cid  41\n"
               ".T. Bob\n"
               ".T. Eve\n"
               ".F. .T.\n"
               "         3         75        150      34.20\n"
-              "ann                  35\n"
-              "Bob                  25\n"
-              "cid                  42\n"
-              "Dee                  19\n"
-              "Eve                  52\n"
+              "ann           35\n"
+              "Bob           25\n"
+              "cid           42\n"
+              "Dee           19\n"
+              "Eve           52\n"
               "Bob\nEve\nDee\nann\ncid\n"
               "         4 .F.\n"
               "         4          4\n"
@@ -172,9 +172,9 @@ LIST OFF
 )");
     EXPECT_EQ(out,
               "         5          1 CITY + NAME\n"
-              "Bergen           77\n"
-              "Molde            19\n"
-              "Oslo             75\n"
+              "Bergen    77\n"
+              "Molde     19\n"
+              "Oslo      75\n"
               "TOWNS          6\n"
               "NAME             POP\n"
               "ann              700\n"
@@ -325,7 +325,7 @@ COUNT FOR DELETED() TO gone
         out[k].erase(0, out[k].find_first_not_of('\n'));  // the console goes on from the first program's last line
         for (int f = 0; f < 4; ++f) left[k][f] = read_file(files[f]);
     }
-    EXPECT_EQ(out[0], ".T.          3          6 .F.\n.T.          7\n        43\n        43\n");
+    EXPECT_EQ(out[0], ".T.          3     6 .F.\n.T.          7\n        43\n        43\n");
     EXPECT_EQ(out[0], out[1]);
     for (int f = 0; f < 4; ++f) EXPECT_TRUE(left[0][f] == left[1][f]) << files[f] << " differs from the loop's";
     if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
