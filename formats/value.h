@@ -107,11 +107,10 @@ public:
         tag_ = tag_of(Type::Undefined, -1);
     }
     // Makes this value the number in place; decimals as number() holds
-    // them (-1 to 18), which arithmetic of such numbers keeps, and the width
-    // as width() gives it.
-    void set_number(double n, int decimals, int width = 0) {
+    // them (-1 to 18), which arithmetic of such numbers keeps.
+    void set_number(double n, int decimals) {
         if (owns()) destroy_owned();
-        tag_ = tag_of(Type::Number, decimals) | static_cast<Tag>(static_cast<uint8_t>(width)) << 24;
+        tag_ = tag_of(Type::Number, decimals);
         s_.num = n;
     }
 
@@ -161,9 +160,8 @@ private:
     };
     // The type (low byte), the decimals (next byte), whether the value
     // owns an object (bit 16) and a number's width (high byte), written and
-    // copied as one: a value just made is read
-    // whole right away (a function's result), which separate byte stores
-    // would stall.
+    // copied as one: a value just made is read whole right away (a
+    // function's result), which separate byte stores would stall.
     using Tag = uint32_t;
     static constexpr Tag kOwns = 1u << 16;
     static constexpr bool owning(Type t) {

@@ -26,7 +26,7 @@ void undefined(Ctx& cx, const std::string& info, const std::string& shown) {
 [[gnu::noinline]] bool Node::number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
     const Value& v = value(cx, scratch);
     if (v.is_number()) {
-        n = {v.num(), v.decimals(), v.width()};
+        n = {v.num(), v.decimals()};
         return true;
     }
     out = &v;
@@ -123,7 +123,7 @@ struct LocalVar : Node {
             out = v;
             return false;
         }
-        n = {v->num(), v->decimals(), v->width()};
+        n = {v->num(), v->decimals()};
         return true;
     }
     bool pure() const override { return true; }
@@ -235,7 +235,7 @@ struct Call : Node {
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
         into(cx, scratch);
         if (scratch.is_number()) {
-            n = {scratch.num(), scratch.decimals(), scratch.width()};
+            n = {scratch.num(), scratch.decimals()};
             return true;
         }
         out = &scratch;
@@ -466,7 +466,7 @@ struct Binary : Node {
     bool right_pure = false;             // of r, fixed when the node is made
     const Value* right_literal = nullptr;  // r's value when r is a literal
     bool right_is_number = false;        // r is a numeric literal, held in right_num
-    Num right_num{0, -1, 0};
+    Num right_num{0, -1};
     const LocalVar* left_local = nullptr;  // l when it is a LOCAL, read without a virtual call
     // l's slot when it is a LOCAL of the frame being run and r a numeric
     // literal ("n - 1", "i < 10"): such a node has a fast path of its own.
@@ -655,7 +655,7 @@ struct Unary : Node {
     bool number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const override {
         if (op == UOp::Not) return Node::number(cx, n, scratch, out);
         if (operand->number(cx, n, scratch, out)) {
-            if (op == UOp::Neg) n = {-n.x, n.dec, 0};  // computed: no field's width
+            if (op == UOp::Neg) n.x = -n.x;
             return true;
         }
         scratch = of(cx, *out);
@@ -882,6 +882,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
         case Op::And: case Op::Or: n = std::make_unique<Logic>(); break;
         default: n = std::make_unique<Binary>(); break;
     }
+    n->computes_numbers = op == Op::Add || op == Op::Sub || op == Op::Mul;
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);
@@ -900,6 +901,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
 NodePtr make_unary(UOp op, NodePtr x) {
     auto n = std::make_unique<Unary>();
     n->op = op;
+    n->computes_numbers = op == UOp::Neg;
     n->operand = std::move(x);
     return n;
 }

@@ -27,12 +27,10 @@ Value raise(Ctx& cx, RunError e);
 void undefined(Ctx& cx, const std::string& info, const std::string& shown);
 
 // A number as arithmetic carries it between nodes, without a Value: its
-// decimals are those its text form would show (-1: as many as it needs),
-// its width the one a value read from a field keeps (0 once computed).
+// decimals are those its text form would show (-1: as many as it needs).
 struct Num {
     double x;
     int dec;
-    int width;
 };
 
 struct Node {
@@ -69,15 +67,24 @@ struct Node {
     virtual std::string memvar_name() const { return ""; }
 
     bool parenthesized = false;
+    // Computes numbers (+ - * and a minus sign): evaluate_into() takes its
+    // number() rather than a Value.
+    bool computes_numbers = false;
 };
 using NodePtr = std::unique_ptr<Node>;
 
-// The node's value stored in out, a number without going through a Value.
+// The node's value stored in out: a computed number without going through
+// a Value, any other value whole (a field's number keeps its width).
 inline void evaluate_into(Ctx& cx, const Node& node, Value& out) {
-    Num n;
-    const Value* other;
-    if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec, n.width);
-    else if (other != &out) out = *other;
+    if (node.computes_numbers) {
+        Num n;
+        const Value* other;
+        if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
+        else if (other != &out) out = *other;
+        return;
+    }
+    const Value& v = node.value(cx, out);
+    if (&v != &out) out = v;
 }
 
 // The body of a code block: its parameters are the first slots of its frame.

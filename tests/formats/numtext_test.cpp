@@ -22,6 +22,32 @@ TEST(NumText, StrWidthsAndDecimals) {
     EXPECT_EQ(str_number(7, 4, 0), "   7");
 }
 
+// A field's number shows in the field's width where none is asked for; a
+// width that cannot hold its decimals is not kept.
+TEST(NumText, AFieldsWidthIsTheWidthWhereNoneIsAskedFor) {
+    struct Case { Value n; const char* str; const char* shown; const char* fixed4; } cases[] = {
+        {Value::sized_number(42, 0, 3), " 42", " 42", "42.0000"},
+        {Value::sized_number(-3.5, 2, 8), "   -3.50", "   -3.50", " -3.5000"},
+        {Value::sized_number(7, 0, 12), "           7", "           7", "      7.0000"},
+        {Value::sized_number(12345, 0, 3), "***", "12345", "12345.0000"},  // wider than its width: whole
+        {Value::sized_number(1.5, 2, 3), "      1.50", "      1.50", "    1.5000"},  // 3 cannot hold 2 decimals
+        {Value::sized_number(5, 0, 300), "         5", "         5", "    5.0000"},
+        {Value(10.0 / 4), "         2.50", "         2.50", "         2.5000"},  // computed, as before
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(str_number(c.n), c.str) << c.n.num();
+        EXPECT_EQ(shown_number(c.n), c.shown) << c.n.num();
+        EXPECT_EQ(shown_number(c.n, 4), c.fixed4) << c.n.num();
+    }
+    Value age = Value::sized_number(0, 0, 3);
+    EXPECT_EQ(transform(age, "", {}), "  0");
+    EXPECT_EQ(transform(age, "@Z", {}), "   ");
+    EXPECT_EQ(transform(Value::sized_number(-4, 0, 3), "@(", {}), "  (4)");
+    // How a number shows is no part of what it is.
+    EXPECT_TRUE(values_identical(Value::sized_number(42, 0, 3), Value(42)));
+    EXPECT_EQ(compare_values(Value::sized_number(42, 0, 3), Value::sized_number(42, 0, 10), true), 0);
+}
+
 // Half away from zero on the number's decimal value, whatever its size: no
 // bias that grows with the value, no drift of halves through binary forms.
 TEST(NumText, RoundsHalfAwayFromZeroOnTheDecimalValue) {

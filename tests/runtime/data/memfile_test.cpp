@@ -8,6 +8,7 @@
 #include "data_fixture.h"
 #include "formats/data_error.h"
 #include "formats/dates.h"
+#include "formats/numtext.h"
 #include "runtime/expr.h"
 #include "runtime/xbase_data.h"
 
@@ -110,6 +111,29 @@ TEST_F(MemFileTest, SaveThenRestoreRoundTripsEveryKindAndSkipsArrays) {
     EXPECT_EQ(back[4].value.text(), "text");
     SAVE_TO("SOME", "?");  // ALL LIKE ?: one-letter names only, so all five again
     EXPECT_EQ(parse_mem(test::read_file("SOME.MEM"), "").size(), 5u);
+}
+
+// A number's width is its length in the file: 10 for a computed one, as
+// before; a width read back shows the number as the field it came from.
+TEST_F(MemFileTest, ANumbersWidthIsItsLength) {
+    Memvars& m = t.rt().vars();
+    m.assign("AGE", Value::sized_number(42, 0, 3));
+    m.assign("SUM", Value::number(12.5, 1));
+    SAVE_TO("W");
+    std::string bytes = test::read_file("W.MEM");
+    ASSERT_GE(bytes.size(), 32u + 8 + 32);
+    EXPECT_EQ(bytes[16], 3) << "AGE";
+    EXPECT_EQ(bytes[40 + 16], 10) << "SUM";
+    std::vector<SavedVar> back = parse_mem(bytes, "W.MEM");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].value.width(), 3);
+    EXPECT_EQ(str_number(back[1].value), "      12.5");
+
+    test::write_file("ODD.MEM", mem_var("N", 0xCE, 3, 0, le_double(12345)) + mem_var("F", 0xCE, 2, 2, le_double(1)) + "\x1a");
+    back = parse_mem(test::read_file("ODD.MEM"), "ODD.MEM");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(shown_number(back[0].value), "12345") << "too wide for its width: whole";
+    EXPECT_EQ(back[1].value.width(), 0) << "a length that cannot hold the decimals is no width";
 }
 
 TEST(MemFileParse, DamagedFilesAreReportedNotGuessed) {
