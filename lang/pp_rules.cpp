@@ -374,6 +374,19 @@ private:
         return std::any_of(rule_.keywords.begin(), rule_.keywords.end(), [&](const std::string& k) { return literal(k, pos); });
     }
 
+    // Past the macro whose '&' is at pos: "&name", "&name.suffix" or "&(expr)".
+    std::size_t macro_end(std::size_t pos) const {
+        const std::size_t n = t_.size();
+        std::size_t e = pos + 1;
+        if (e < n && t_[e].kind == PpToken::Open && s_[t_[e].begin] == '(') return std::min(n, matching_close(t_, e) + 1);
+        if (e < n && t_[e].kind == PpToken::Word) ++e;
+        if (e < n && t_[e].text(s_) == "." && t_[e].begin == t_[e - 1].end) {
+            ++e;
+            if (e < n && t_[e].kind == PpToken::Word && t_[e].begin == t_[e - 1].end) ++e;
+        }
+        return e;
+    }
+
     std::string text(std::size_t from, std::size_t to) const {
         if (from >= to) return "";
         return s_.substr(t_[from].begin, t_[to - 1].end - t_[from].begin);
@@ -411,8 +424,9 @@ private:
             case Match::Restricted:
                 for (const std::string& w : m.words) {
                     if (!literal(w, pos)) continue;
-                    v[m.text].push_back({text(pos, pos + 1), {text(pos, pos + 1)}});
-                    ++pos;
+                    std::size_t e = w == "&" ? macro_end(pos) : pos + 1;  // "&" takes a macro
+                    v[m.text].push_back({text(pos, e), {text(pos, e)}});
+                    pos = e;
                     return true;
                 }
                 return false;
@@ -427,8 +441,12 @@ private:
                 std::size_t e = pos + 1;
                 if (t_[pos].kind == PpToken::Open && s_[t_[pos].begin] == '(')
                     e = std::min(n, matching_close(t_, pos) + 1);
-                else
-                    while (e < n && t_[e].begin == t_[e - 1].end) ++e;  // a file name: what is written without blanks
+                else if (t_[pos].text(s_) == "&")
+                    e = macro_end(pos);
+                else  // a file name: what is written without blanks, up to a comma or a closing bracket
+                    while (e < n && t_[e].begin == t_[e - 1].end && t_[e].kind != PpToken::Comma &&
+                           t_[e].kind != PpToken::Close)
+                        ++e;
                 v[m.text].push_back({text(pos, e), {text(pos, e)}});
                 pos = e;
                 return true;

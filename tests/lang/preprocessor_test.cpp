@@ -116,6 +116,16 @@ SHOUT "a" + "b")P", "WORLD!\nAB!\n"},
     {"a_marker_parts_at_the_sign_after_it", R"P(#xcommand LET <v> = <x> => <v> := <x> * 10
 LET n = 1 + 2
 ? n)P", "        21\n"},
+    {"nested_repeated_clauses_file_names_and_macros", R"P(#command SET SHOUT <x:ON,OFF,&> => shout := UPPER(<(x)>) == "ON"
+#command OPENX <(db)> [ALIAS <a>] [<new: NEW>] [INDEX <(i1)> [, <(in)>]] => ;
+   ? "use", <(db)>, <.new.> [, <(a)>] [; ? "index", <(i1)>] [; ? "more", <(in)>]
+SET SHOUT ON
+v := "off"
+?? shout
+SET SHOUT &v
+?? shout
+OPENX cust.dbf ALIAS c NEW INDEX i1, i2.ntx, i3
+OPENX "x.dbf")P", ".T..F.\nuse cust.dbf .T. c\nindex i1\nmore i2.ntx\nmore i3\nuse x.dbf .F.\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Rules, Preprocessed, ::testing::ValuesIn(kRules), case_name);
 
