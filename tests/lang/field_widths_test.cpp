@@ -64,15 +64,26 @@ a := {A3, A10}
 a[2] := A82
 ? x, y, p, a[1], a[2]
 ? Same(A3), Listed(A3), EVAL({|v| v}, A3), FIELDGET(1), W->A3, IIF(.T., A3, 0), &("A3"), MAX(A3, 1)
+z := 0
+? Local(), ByRef(@z), z
 
 FUNCTION Same(n)
 RETURN n
+
+FUNCTION Local
+LOCAL v := A82
+RETURN v
+
+FUNCTION ByRef(r)
+r := A3
+RETURN NIL
 
 FUNCTION Listed
 PARAMETERS n
 RETURN n)",
      " 42    -3.50 123456789012  42    -3.50\n"
-     " 42  42  42  42  42  42  42  42\n"},
+     " 42  42  42  42  42  42  42  42\n"
+     "   -3.50 NIL  42\n"},
     {"arithmetic_is_computed", R"(x := A3
 x++
 y := A3
