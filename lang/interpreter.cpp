@@ -17,6 +17,7 @@
 namespace vk::lang {
 
 std::atomic<bool> cancel_requested{false};
+std::atomic<int> steps_to_look{Interpreter::kStepsBetweenLooks};
 
 namespace {
 
@@ -306,6 +307,13 @@ int Interpreter::pcount() const { return exec_ ? static_cast<int>(exec_->passed)
 
 void Interpreter::too_deep(const ProcDef& p) {
     throw ProgramError{file(), rt_.line(), rt_.procs().procname(0), "too many nested calls (" + p.name + ")"};
+}
+
+void Interpreter::look_for_cancel() {
+    steps_to_look.store(kStepsBetweenLooks, std::memory_order_relaxed);
+    if (cancel_requested.exchange(false, std::memory_order_relaxed) && cancel_enabled)
+        throw Cancelled{file(), rt_.line()};
+    poll_cancel_key();
 }
 
 void Interpreter::poll_cancel_key() {

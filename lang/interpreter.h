@@ -54,6 +54,10 @@ struct FileStamp {
 
 // Set from a signal handler; the interpreter looks at it between statements.
 extern std::atomic<bool> cancel_requested;
+// Statements left to run before the interpreter looks at cancel_requested
+// and the keyboard again. The signal handler sets it to 1 as well, so the
+// next statement looks at once.
+extern std::atomic<int> steps_to_look;
 
 class Interpreter;
 
@@ -125,14 +129,16 @@ public:
     // SETCANCEL(): whether Alt-C stops the program.
     bool cancel_enabled = true;
 
-    // Between statements: Alt-C and SIGINT end the program.
+    // Between statements: Alt-C and SIGINT end the program. One counter
+    // is all a statement pays. Not a read-modify-write: a signal between
+    // the load and the store is lost to the counter, which then looks at
+    // the request at most kStepsBetweenLooks statements later.
     void check_cancel() {
-        if (cancel_requested.load(std::memory_order_relaxed)) {
-            cancel_requested = false;
-            if (cancel_enabled) throw Cancelled{file(), rt_.line()};
-        }
-        if ((++steps_ & 4095) == 0) poll_cancel_key();
+        const int left = steps_to_look.load(std::memory_order_relaxed) - 1;
+        steps_to_look.store(left, std::memory_order_relaxed);
+        if (left <= 0) [[unlikely]] look_for_cancel();
     }
+    static constexpr int kStepsBetweenLooks = 4096;
 
     // PCOUNT(): the arguments of the procedure being run.
     int pcount() const;
@@ -145,6 +151,7 @@ private:
     void register_program(const std::shared_ptr<const Program>& p);
     void register_functions();
     bool find_procedure(const std::string& upper_name);
+    [[gnu::noinline]] void look_for_cancel();
     void poll_cancel_key();
     [[noreturn, gnu::noinline, gnu::cold]] void too_deep(const ProcDef& p);
     // At the end of a call with an argument list: what goes back to the caller's variables.
@@ -157,7 +164,6 @@ private:
     std::string dir_ = ".";
     ProgramSource program_source_;
     int errorlevel_ = 0;
-    unsigned steps_ = 0;
     double shown_at_ = 0;  // when poll_cancel_key last brought the screen up to date
     Exec* exec_ = nullptr;  // the procedure being run
     std::set<std::string> looking_;  // names being looked for in files, against loops

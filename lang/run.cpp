@@ -78,7 +78,10 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
     return r;
 }
 
-void request_cancel() noexcept { cancel_requested.store(true, std::memory_order_relaxed); }
+void request_cancel() noexcept {
+    cancel_requested.store(true, std::memory_order_relaxed);
+    steps_to_look.store(1, std::memory_order_relaxed);
+}
 
 std::vector<Diagnostic> check_text(std::string_view text, const std::string& path) {
     return Interpreter::parse_file_text(text, path)->errors;

@@ -246,8 +246,10 @@ private:
     // The call's value, stored in out.
     void into(Ctx& cx, Value& out) const {
         if (cached_direct && cached_generation == cx.rt.procs().generation()) return direct(cx, *cached_direct, out);
-        out = listed(cx);
+        by_name(cx, out);
     }
+    // Out of line, so that the direct path above keeps the callers small.
+    [[gnu::noinline]] void by_name(Ctx& cx, Value& out) const { out = listed(cx); }
     // The arguments in a list: a call by reference, of a built-in function
     // or of one not found yet.
     [[gnu::noinline]] Value listed(Ctx& cx) const {
