@@ -2,6 +2,7 @@
 // RETURN, DO, QUIT and CANCEL.
 #include "lang/commands.h"
 #include "runtime/errors.h"
+#include "runtime/expr_tree.h"
 #include "formats/numtext.h"
 
 namespace vk::lang {
@@ -18,7 +19,7 @@ namespace {
 
 inline bool condition(Exec& ex, const Expression& e, const char* what) {
     Value v;
-    int t = e.truth(ex.rt(), v);
+    int t = expr::truth_inline(e, ex.rt(), v);
     return t >= 0 ? t : condition_of(ex, std::move(v), what);
 }
 
@@ -256,7 +257,7 @@ StatementPtr parse_return(Parse& p) {
     if (!p.at_end()) value = p.expression();
     expect_end(p);
     return simple([value = std::move(value)](Exec& ex) {
-        if (value.ok()) value.eval_into(ex.rt(), ex.result);
+        if (value.ok()) expr::eval_into_inline(value, ex.rt(), ex.result);
         return Flow::Return;
     });
 }

@@ -104,6 +104,9 @@ public:
     Value* place(Runtime& rt) const;
     // Evaluates for the effect alone, as a statement does.
     void run(Runtime& rt) const;
+    // The parsed tree (null when the text did not parse), for the statements
+    // of a program that evaluate it inline (runtime/expr_tree.h).
+    const expr::Node* root() const { return root_.get(); }
 
 private:
     friend std::string type_of_text(Runtime& rt, std::string_view text);

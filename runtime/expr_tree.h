@@ -1,5 +1,6 @@
 // The tree an expression is parsed into, shared by its parser and its
-// evaluation (inside runtime/ only).
+// evaluation. Outside runtime/ only the interpreter's statements include it,
+// for the inline evaluations at its end.
 #pragma once
 
 #include <memory>
@@ -147,4 +148,25 @@ NodePtr statement_assignment(NodePtr root);
 namespace vk::expr {
 // (a, b, c): evaluated in turn, the value of the last.
 NodePtr make_sequence(std::vector<NodePtr> parts);
+}  // namespace vk::expr
+
+namespace vk::expr {
+// Expression::truth and Expression::eval_into inline, for the statements of
+// a program that test a condition or give a value each time they run (IF,
+// RETURN): no call into the library before the node's own.
+inline int truth_inline(const Expression& e, Runtime& rt, Value& other) {
+    const Node* root = e.root();
+    if (!root) return e.truth(rt, other);
+    Ctx cx{rt, false};
+    const Value* out;
+    int t = root->truth(cx, other, out);
+    if (t < 0 && out != &other) other = *out;
+    return t;
+}
+inline void eval_into_inline(const Expression& e, Runtime& rt, Value& out) {
+    const Node* root = e.root();
+    if (!root) return e.eval_into(rt, out);
+    Ctx cx{rt, false};
+    evaluate_into(cx, *root, out);
+}
 }  // namespace vk::expr
