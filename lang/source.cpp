@@ -152,7 +152,10 @@ private:
         if (in_comment_ && !was_in_comment) comment_line_ = p.line;
         std::string_view t = trim(kept);
         const bool directive = !pending_ && !t.empty() && t[0] == '#';
-        if (!directive && !pending_ && !active()) return;
+        if (!directive && !pending_ && !active()) {
+            if (first_word(t) == "TEXT") in_text_ = true;  // its lines are left out as written, '#' ones too
+            return;
+        }
         if (!pending_ && !t.empty() && (t[0] == '*' || first_word(t) == "NOTE")) return;
         if (t.empty()) {
             if (pending_) flush(depth);  // a ';' before an empty line continues nothing

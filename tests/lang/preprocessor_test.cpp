@@ -135,6 +135,20 @@ TEST(PreprocessedRuns, AnErrorInALineARuleMadeNamesTheLineItCameFrom) {
     EXPECT_EQ(run.result.message, "MAIN.PRG:4: type mismatch (1 + \"a\") in MAIN");
 }
 
+const Case kBranches[] = {
+    {"a_text_in_a_branch_left_out_is_left_out_whole", R"(#ifdef NOPE
+TEXT
+#endif written in the text
+ENDTEXT
+#else
+TEXT
+#else written in the text
+ENDTEXT
+#endif
+? "after")", "#else written in the text\nafter\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Branches, Preprocessed, ::testing::ValuesIn(kBranches), case_name);
+
 struct ErrorCase {
     const char* name;
     const char* source;
