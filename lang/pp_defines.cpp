@@ -35,9 +35,11 @@ std::vector<std::string> arguments(std::string_view s, const std::vector<PpToken
     std::size_t from = t[open].end;
     int depth = 0;
     for (std::size_t k = open + 1; k < close; ++k) {
-        if (t[k].kind == PpToken::Open) ++depth;
-        else if (t[k].kind == PpToken::Close) --depth;
-        else if (t[k].kind == PpToken::Comma && depth == 0) {
+        if (t[k].kind == PpToken::Open) {
+            ++depth;
+        } else if (t[k].kind == PpToken::Close) {
+            --depth;
+        } else if (t[k].kind == PpToken::Comma && depth == 0) {
             out.emplace_back(trim(s.substr(from, t[k].begin - from)));
             from = t[k].end;
         }
@@ -61,12 +63,14 @@ void Defines::define(const LogicalLine& at, std::vector<Diagnostic>& errors) {
         d.function = true;
         std::size_t k = 2;
         while (k < t.size() && !(t[k].kind == PpToken::Close && s[t[k].begin] == ')')) {
-            if (t[k].kind != PpToken::Word) return error(errors, at, t[k].begin, "expected a parameter name in #define " + name);
+            if (t[k].kind != PpToken::Word)
+                return error(errors, at, t[k].begin, "expected a parameter name in #define " + name);
             std::string p(t[k].text(s));
             if (std::find(d.params.begin(), d.params.end(), p) != d.params.end())
                 return error(errors, at, t[k].begin, "parameter " + p + " named twice in #define " + name);
             d.params.push_back(p);
-            if (++k < t.size() && t[k].kind == PpToken::Comma) ++k;
+            if (++k < t.size() && t[k].kind == PpToken::Comma)
+                ++k;
             else if (k < t.size() && !(t[k].kind == PpToken::Close && s[t[k].begin] == ')'))
                 return error(errors, at, t[k].begin, "expected ',' or ')' in #define " + name);
         }
@@ -87,7 +91,8 @@ LogicalLine Defines::expand(const LogicalLine& in, std::vector<Diagnostic>& erro
     return expand(in, active, errors);
 }
 
-LogicalLine Defines::expand(const LogicalLine& in, std::set<std::string>& active, std::vector<Diagnostic>& errors) const {
+LogicalLine Defines::expand(const LogicalLine& in, std::set<std::string>& active,
+                            std::vector<Diagnostic>& errors) const {
     const std::string& s = in.text;
     std::vector<PpToken> t = pp_tokens(s);
     LineBuilder out(in);
@@ -112,7 +117,8 @@ LogicalLine Defines::expand(const LogicalLine& in, std::set<std::string>& active
             end = t[close].end;
             i = close;
             if (args.size() != d.params.size()) {
-                error(errors, in, begin, name + " takes " + count_of(d.params.size()) + ", not " + std::to_string(args.size()));
+                error(errors, in, begin,
+                      name + " takes " + count_of(d.params.size()) + ", not " + std::to_string(args.size()));
                 continue;
             }
             for (std::string& a : args) a = expand(made_line(in, begin, a), active, errors).text;

@@ -25,7 +25,7 @@ struct Output {
 };
 
 struct Rule {
-    bool exact = false;  // the x forms: words match only written out
+    bool exact = false;                 // the x forms: words match only written out
     std::vector<std::string> keywords;  // the pattern's words, which no marker's expression begins with
     std::vector<Match> pattern;
     std::vector<Output> result;

@@ -124,11 +124,13 @@ private:
             std::string n = name_at();
             if (n.empty() || !take(std::string(1, close)) || !take(">"))
                 return bad("bad match marker " + marker_text(from) + " in " + directive_);
-            if (open == '!') return bad(marker_text(from) + " is not available in " + directive_ + ": a minimal match marker");
+            if (open == '!')
+                return bad(marker_text(from) + " is not available in " + directive_ + ": a minimal match marker");
             return {open == '*' ? Match::Wild : Match::Extended, n, {}, {}, ""};
         }
         std::string n = name_at();
-        if (n.empty()) return bad(marker_text(from) + " is not available in " + directive_ + ": a match marker takes a name");
+        if (n.empty())
+            return bad(marker_text(from) + " is not available in " + directive_ + ": a match marker takes a name");
         if (take(">")) return {Match::Regular, n, {}, {}, ""};
         if (take(",")) {
             if (take("...") && take(">")) return {Match::List, n, {}, {}, ""};
@@ -153,8 +155,10 @@ private:
     static void set_stops(std::vector<Match>& seq, const std::string& after) {
         for (std::size_t k = 0; k < seq.size(); ++k) {
             std::string next = k + 1 < seq.size() ? (seq[k + 1].kind == Match::Literal ? seq[k + 1].text : "") : after;
-            if (seq[k].kind == Match::Optional) set_stops(seq[k].clause, next);
-            else if (seq[k].kind != Match::Literal && !next.empty() && !ident_start(next[0])) seq[k].stop = next;
+            if (seq[k].kind == Match::Optional)
+                set_stops(seq[k].clause, next);
+            else if (seq[k].kind != Match::Literal && !next.empty() && !ident_start(next[0]))
+                seq[k].stop = next;
         }
     }
 
@@ -217,13 +221,16 @@ private:
             char open;
             const char* close;
             Output::Kind kind;
-        } kForms[] = {{'"', "\"", Output::Normal}, {'(', ")", Output::Smart}, {'{', "}", Output::Block},
+        } kForms[] = {{'"', "\"", Output::Normal},
+                      {'(', ")", Output::Smart},
+                      {'{', "}", Output::Block},
                       {'.', ".", Output::Logical}};
         for (const auto& f : kForms) {
             if (s_[i_] != f.open) continue;
             ++i_;
             std::string n = name_at();
-            if (n.empty() || !take(f.close) || !take(">")) fail("bad result marker " + marker_text(from) + " in " + directive_);
+            if (n.empty() || !take(f.close) || !take(">"))
+                fail("bad result marker " + marker_text(from) + " in " + directive_);
             return {f.kind, n, {}};
         }
         std::string n = name_at();
@@ -240,8 +247,10 @@ private:
 
 void keywords_of(const std::vector<Match>& seq, std::vector<std::string>& out) {
     for (const Match& m : seq) {
-        if (m.kind == Match::Optional) keywords_of(m.clause, out);
-        else if (m.kind == Match::Literal && ident_start(m.text[0])) out.push_back(m.text);
+        if (m.kind == Match::Optional)
+            keywords_of(m.clause, out);
+        else if (m.kind == Match::Literal && ident_start(m.text[0]))
+            out.push_back(m.text);
         else if (m.kind == Match::Restricted)
             for (const std::string& w : m.words)
                 if (ident_start(w[0])) out.push_back(w);
@@ -250,8 +259,10 @@ void keywords_of(const std::vector<Match>& seq, std::vector<std::string>& out) {
 
 void names_of(const std::vector<Match>& seq, std::vector<std::string>& out) {
     for (const Match& m : seq) {
-        if (m.kind == Match::Optional) names_of(m.clause, out);
-        else if (m.kind != Match::Literal) out.push_back(m.text);
+        if (m.kind == Match::Optional)
+            names_of(m.clause, out);
+        else if (m.kind != Match::Literal)
+            out.push_back(m.text);
     }
 }
 
@@ -266,7 +277,8 @@ std::string check_names(const Rule& r, const std::string& directive) {
     std::string missing;
     auto look = [&](const auto& self, const std::vector<Output>& seq) -> void {
         for (const Output& o : seq) {
-            if (o.kind == Output::Optional) self(self, o.clause);
+            if (o.kind == Output::Optional)
+                self(self, o.clause);
             else if (o.kind != Output::Text && missing.empty() &&
                      std::find(names.begin(), names.end(), o.text) == names.end())
                 missing = o.text;

@@ -69,7 +69,8 @@ private:
         if (x == lit) return true;
         if (same_text(x, lit)) return true;
         if (t_[pos].kind != PpToken::Word) return false;
-        return !rule_.exact && x.size() >= 4 && x.size() < lit.size() && same_text(x, std::string_view(lit).substr(0, x.size()));
+        return !rule_.exact && x.size() >= 4 && x.size() < lit.size() &&
+               same_text(x, std::string_view(lit).substr(0, x.size()));
     }
 
     // An expression from pos, or pos when none starts there or it would
@@ -79,14 +80,16 @@ private:
     }
 
     bool keyword_at(std::size_t pos) const {
-        return std::any_of(rule_.keywords.begin(), rule_.keywords.end(), [&](const std::string& k) { return literal(k, pos); });
+        return std::any_of(rule_.keywords.begin(), rule_.keywords.end(),
+                           [&](const std::string& k) { return literal(k, pos); });
     }
 
     // Past the macro whose '&' is at pos: "&name", "&name.suffix" or "&(expr)".
     std::size_t macro_end(std::size_t pos) const {
         const std::size_t n = t_.size();
         std::size_t e = pos + 1;
-        if (e < n && t_[e].kind == PpToken::Open && s_[t_[e].begin] == '(') return std::min(n, matching_close(t_, e) + 1);
+        if (e < n && t_[e].kind == PpToken::Open && s_[t_[e].begin] == '(')
+            return std::min(n, matching_close(t_, e) + 1);
         if (e < n && t_[e].kind == PpToken::Word) ++e;
         if (e < n && t_[e].text(s_) == "." && t_[e].begin == t_[e - 1].end) {
             ++e;
@@ -143,8 +146,7 @@ private:
                 pos = n;
                 return true;
             case Match::Extended: {
-                if (pos >= n || t_[pos].kind == PpToken::Comma || t_[pos].kind == PpToken::Close ||
-                    keyword_at(pos))
+                if (pos >= n || t_[pos].kind == PpToken::Comma || t_[pos].kind == PpToken::Close || keyword_at(pos))
                     return false;
                 std::size_t e = pos + 1;
                 if (t_[pos].kind == PpToken::Open && s_[t_[pos].begin] == '(')
@@ -159,8 +161,7 @@ private:
                 pos = e;
                 return true;
             }
-            case Match::Optional:
-                break;
+            case Match::Optional: break;
         }
         return false;
     }
@@ -217,7 +218,8 @@ private:
     int times(const std::vector<Output>& seq) const {
         int n = 0;
         for (const Output& o : seq) {
-            if (o.kind == Output::Optional) n = std::max(n, times(o.clause));
+            if (o.kind == Output::Optional)
+                n = std::max(n, times(o.clause));
             else if (o.kind != Output::Text) {
                 auto it = v_.find(o.text);
                 if (it != v_.end()) n = std::max(n, static_cast<int>(it->second.size()));
@@ -229,7 +231,8 @@ private:
     // A clause inside a repeated one is written when one of its markers matched that time.
     bool present(const std::vector<Output>& seq, int k) const {
         for (const Output& o : seq)
-            if (o.kind == Output::Optional ? present(o.clause, k) : o.kind != Output::Text && found(o.text, k)) return true;
+            if (o.kind == Output::Optional ? present(o.clause, k) : o.kind != Output::Text && found(o.text, k))
+                return true;
         return false;
     }
 

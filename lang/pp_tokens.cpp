@@ -61,8 +61,8 @@ std::vector<PpToken> pp_tokens(std::string_view s) {
             ++i;
             kind = PpToken::Comma;
         } else {
-            static constexpr std::string_view kTwo[] = {"->", ":=", "++", "--", "+=", "-=", "*=", "/=", "%=",
-                                                        "^=", "==", "<>", "!=", "<=", ">=", "**", "=>"};
+            static constexpr std::string_view kTwo[] = {
+                "->", ":=", "++", "--", "+=", "-=", "*=", "/=", "%=", "^=", "==", "<>", "!=", "<=", ">=", "**", "=>"};
             kind = PpToken::Operator;
             i += 1;
             for (std::string_view op : kTwo)
@@ -77,8 +77,10 @@ std::vector<PpToken> pp_tokens(std::string_view s) {
 std::size_t matching_close(const std::vector<PpToken>& tokens, std::size_t i) {
     int depth = 0;
     for (std::size_t k = i; k < tokens.size(); ++k) {
-        if (tokens[k].kind == PpToken::Open) ++depth;
-        else if (tokens[k].kind == PpToken::Close && --depth == 0) return k;
+        if (tokens[k].kind == PpToken::Open)
+            ++depth;
+        else if (tokens[k].kind == PpToken::Close && --depth == 0)
+            return k;
     }
     return tokens.size();
 }
