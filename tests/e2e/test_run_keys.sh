@@ -113,7 +113,7 @@ expect_exit 0
 open_file_program FORM 'CLEAR' 'name := SPACE(10)' '@ 5, 10 SAY "Your name:" GET name' 'READ' \
     '@ 7, 10 SAY "Hello, " + TRIM(name) + "!"'
 keys M-r
-wait_for "Your name:"
+wait_row 5 '^ {10}Your name:'  # the run's screen, not the editor's line that names it
 keys "Ann" Enter
 wait_for "Hello, Ann!"
 wait_row 24 "Press a key to return to the editor"
