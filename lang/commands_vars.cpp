@@ -1,6 +1,8 @@
 // Variables: assignments, LOCAL, STATIC, PRIVATE, PUBLIC, PARAMETERS,
 // DECLARE, MEMVAR, FIELD, STORE, RELEASE, CLEAR MEMORY, SAVE, RESTORE and
 // DISPLAY / LIST MEMORY.
+#include <functional>
+
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "formats/dospath.h"
@@ -33,7 +35,10 @@ struct Declared {
     bool macro = false;  // &name: the variable named by name's text
 };
 
-std::vector<Declared> declarations(Parse& p, bool allow_init) {
+// The names of a declaration statement; `declared`, when given, is told of
+// each as soon as its value is parsed, before the next name's.
+std::vector<Declared> declarations(Parse& p, bool allow_init,
+                                   const std::function<void(const Declared&)>& declared = nullptr) {
     std::vector<Declared> out;
     do {
         Declared d;
@@ -52,6 +57,7 @@ std::vector<Declared> declarations(Parse& p, bool allow_init) {
             if (!allow_init) p.error("a value cannot be given here");
             d.init = p.expression();
         }
+        if (declared) declared(d);
         out.push_back(std::move(d));
     } while (!p.failed() && p.symbol(","));
     expect_end(p);
@@ -70,12 +76,12 @@ std::string declared_name(Runtime& rt, const Declared& d, const NameScope* scope
 }
 
 StatementPtr parse_local(Parse& p) {
-    std::vector<Declared> ds = declarations(p, true);
+    // Each name is declared once its own value is parsed: "LOCAL x := x"
+    // reads the outer x, "LOCAL a := 1, b := a + 1" the new a.
+    std::vector<int> slot_of;
+    std::vector<Declared> ds = declarations(p, true, [&](const Declared& d) { slot_of.push_back(p.declare_local(d.name)); });
     std::vector<std::pair<int, Declared>> slots;
-    for (Declared& d : ds) {
-        int slot = p.declare_local(d.name);  // after its value is parsed: "LOCAL x := x" reads the outer x
-        slots.emplace_back(slot, std::move(d));
-    }
+    for (std::size_t i = 0; i < ds.size(); ++i) slots.emplace_back(slot_of[i], std::move(ds[i]));
     return simple([slots = std::move(slots)](Exec& ex) {
         Runtime& rt = ex.rt();
         for (auto& [slot, d] : slots) {

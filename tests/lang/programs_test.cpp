@@ -282,6 +282,12 @@ LOCAL n := 3
 LOCAL b := {|| n * 2}
 n := 4
 RETURN EVAL(b))", "        12          8\n"},
+    // A name of a LOCAL statement is there for the values after it, not for its own.
+    {"a_local_is_seen_by_the_later_values_of_its_statement", R"(x := 10
+? f()
+FUNCTION f
+LOCAL x := x + 1, y := x * 2, b := {|| x + y}
+RETURN EVAL(b))", "        33\n"},
     {"deep_recursions_keep_each_level_s_locals_and_blocks", R"(? sum(600)
 a := {}
 keep(700, a)
