@@ -252,14 +252,21 @@ StatementPtr parse_break(Parse& p) {
     });
 }
 
-StatementPtr parse_return(Parse& p) {
+// RETURN value: the value goes straight where the caller wants it.
+struct ReturnValue : Statement {
     Expression value;
-    if (!p.at_end()) value = p.expression();
-    expect_end(p);
-    return simple([value = std::move(value)](Exec& ex) {
-        if (value.ok()) expr::eval_into_inline(value, ex.rt(), ex.result);
+    Flow run(Exec& ex) const override {
+        expr::eval_into_inline(value, ex.rt(), ex.result);
         return Flow::Return;
-    });
+    }
+};
+
+StatementPtr parse_return(Parse& p) {
+    if (p.at_end()) return simple([](Exec&) { return Flow::Return; });
+    auto s = std::make_unique<ReturnValue>();
+    s->value = p.expression();
+    expect_end(p);
+    return s;
 }
 
 StatementPtr parse_exit(Parse& p) {
