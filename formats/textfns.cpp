@@ -59,8 +59,14 @@ std::string right(std::string_view s, int n) {
 }
 
 std::string replicate(std::string_view s, int n) {
+    if (n <= 0 || s.empty()) return {};
+    const std::size_t total = s.size() * static_cast<std::size_t>(n);
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    out.reserve(total);
+    out.append(s);
+    // Doubled while it fits: a long result is a few large copies.
+    while (out.size() <= total / 2) out.append(out);
+    out.append(out, 0, total - out.size());
     return out;
 }
 

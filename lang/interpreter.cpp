@@ -219,6 +219,7 @@ struct Entered {
     ~Entered() {
         innermost = caller;
         rt.exchange_locals(caller_locals);
+        release_frame(caller_locals.heap);  // the call's own, now
         rt.vars().pop_frame();
         rt.set_line(rt.procs().pop());
     }

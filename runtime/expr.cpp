@@ -115,6 +115,19 @@ std::string type_of_text(Runtime& rt, std::string_view text) {
     }
 }
 
+void release_frame(FramePtr& frame) noexcept {
+    if (!frame) return;
+    long kept_by_own_blocks = 0;
+    for (const Value& v : frame->slots)
+        if (v.is_block() && v.block().use_count() == 1 && v.block()->outer == frame) ++kept_by_own_blocks;
+    if (kept_by_own_blocks > 0 && frame.use_count() == 1 + kept_by_own_blocks) {
+        // Moved out first: a block's end lets go of the frame while it is emptied.
+        std::vector<Value> slots = std::move(frame->slots);
+        frame->slots.clear();
+    }
+    frame.reset();
+}
+
 Value eval_block(Runtime& rt, const Block& b, const Args& args) {
     const expr::BlockCode& code = *b.code;
     auto frame = std::make_shared<LocalFrame>(static_cast<std::size_t>(code.params), b.outer);

@@ -29,6 +29,11 @@ struct Block {
     FramePtr outer;
 };
 
+// Lets go of a call's frame once the call has ended. A frame that nothing
+// but code blocks in its own slots holds is emptied first: the blocks and
+// the frame would keep each other, and nothing else can reach them.
+void release_frame(FramePtr& frame) noexcept;
+
 // EVAL(block, args...): the value of the block's last expression.
 Value eval_block(Runtime& rt, const Block& b, const Args& args);
 // The same for a value; a value that is not a block is a type error.

@@ -19,6 +19,17 @@ TEST(TextFns, Basics) {
     EXPECT_EQ(padl("7", 3), "  7");
 }
 
+TEST(TextFns, ReplicateRepeatsWholeTimes) {
+    struct Row { const char* s; int n; const char* out; };
+    const Row rows[] = {{"ab", 3, "ababab"}, {"abc", 1, "abc"}, {"x", 0, ""}, {"ab", -2, ""}, {"", 5, ""},
+                        {"xyz", 5, "xyzxyzxyzxyzxyz"}, {"a", 7, "aaaaaaa"}};
+    for (const Row& r : rows) EXPECT_EQ(replicate(r.s, r.n), r.out) << r.s << " " << r.n;
+    std::string long_one = replicate("xyz", 100001);
+    ASSERT_EQ(long_one.size(), 300003u);
+    for (std::size_t i = 0; i < long_one.size(); ++i)
+        if (long_one[i] != "xyz"[i % 3]) FAIL() << "at " << i;
+}
+
 TEST(TextFns, AsortByBytesWithUnsetEntriesBehind) {
     Array a(5);
     a[0] = Value("ZETA           ");
