@@ -7,6 +7,7 @@
 #include "lang/commands.h"
 #include "formats/dospath.h"
 #include "runtime/errors.h"
+#include "runtime/functions.h"
 #include "runtime/table_ops/memory_list.h"
 #include "runtime/xbase_data.h"
 
@@ -15,16 +16,10 @@ namespace vk::lang {
 namespace {
 
 // A new array of the dimensions given: a[3, 2] is 3 arrays of 2.
-Value dimensioned(Runtime& rt, const std::vector<Expression>& dims, std::size_t from = 0) {
-    int n = static_cast<int>(dims[from].eval(rt).num());
-    while (n < 0 || n > 4096 * 1024) {
-        Value again = raise_error(rt, RunError{kExprError, "array dimension", "_1", {Value(n)}});
-        n = static_cast<int>(again.num());
-    }
-    Value a = Value::array(static_cast<std::size_t>(n));
-    if (from + 1 < dims.size())
-        for (Value& e : a.arr()) e = dimensioned(rt, dims, from + 1);
-    return a;
+Value dimensioned(Runtime& rt, const std::vector<Expression>& dims) {
+    std::vector<int> sizes;
+    for (const Expression& e : dims) sizes.push_back(whole_int(e.eval(rt).num()));
+    return dimensioned_array(rt, sizes);
 }
 
 // One declared name: "name", "name := value", "name[3, 2]".

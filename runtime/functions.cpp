@@ -139,7 +139,11 @@ void array_functions(Procedures& p) {
         ains(arg(a, 0).arr(), arg_int(a, 1));
         return arg(a, 0);
     });
-    p.define("ARRAY", kSafe, [](Args& a) { return Value::array(static_cast<std::size_t>(std::max(0, arg_int(a, 0)))); });
+    p.define("ARRAY", kSafe, [](Args& a) {
+        std::vector<int> dims;
+        for (std::size_t i = 0; i < std::max<std::size_t>(a.size(), 1); ++i) dims.push_back(arg_int(a, i));
+        return dimensioned_array(rt(), dims);
+    });
 }
 
 void block_functions(Procedures& p) {
@@ -160,6 +164,19 @@ void value_functions(Procedures& p) {
 }
 
 }  // namespace
+
+Value dimensioned_array(Runtime& rt, const std::vector<int>& dims, std::size_t from) {
+    constexpr int kMostEntries = 4096 * 1024;
+    int n = dims[from];
+    while (n < 0 || n > kMostEntries) {
+        Value again = raise_error(rt, RunError{kExprError, "array dimension", "_1", {Value(n)}});
+        n = again.is_number() ? whole_int(again.num()) : 0;
+    }
+    Value a = Value::array(static_cast<std::size_t>(n));
+    if (from + 1 < dims.size())
+        for (Value& e : a.arr()) e = dimensioned_array(rt, dims, from + 1);
+    return a;
+}
 
 void register_value_functions(Procedures& procs) {
     text_functions(procs);

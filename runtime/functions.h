@@ -2,10 +2,18 @@
 // DTOS, IIF, ...), callable by name from expressions.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "runtime/procedures.h"
 
 namespace vk {
 
 void register_value_functions(Procedures& procs);
+
+// A new array of the dimensions given, outermost first: {3, 2} is 3 arrays
+// of 2 undefined entries. A dimension below 0 or beyond 4,194,304 is the
+// error "array dimension", whose handler may give another.
+Value dimensioned_array(Runtime& rt, const std::vector<int>& dims, std::size_t from = 0);
 
 }  // namespace vk

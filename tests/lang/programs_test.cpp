@@ -460,6 +460,14 @@ d := CTOD("12/25/1990")
     {"remainders_by_sign", R"(? MOD(-7, 3), MOD(7, -3), MOD(-7, -3), MOD(6, -3), MOD(5, 0)
 ? -7 % 3, 7 % -3)",
      "         2         -2         -1          0          5\n        -1          1\n"},
+    // ARRAY, LOCAL, STATIC and DECLARE with more than one dimension: arrays of arrays.
+    {"arrays_of_more_dimensions", R"(STATIC s[3, 2]
+LOCAL l[2, 4]
+DECLARE d[2][3]
+a := ARRAY(2, 3, 4)
+? LEN(s), LEN(s[3]), LEN(l[2]), LEN(d[1]), LEN(a), LEN(a[2]), LEN(a[2, 3]), VALTYPE(a[1][1][1])
+? ARRAY(5000000))", "         3          2          4          3          2          3          4 U\n", 1,
+     "MAIN.PRG:6: array dimension (5000000) in MAIN"},
     {"arrays", R"(a := {}
 AADD(a, "x")
 AADD(a, "y")
