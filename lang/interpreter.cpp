@@ -219,7 +219,7 @@ struct Entered {
     ~Entered() {
         innermost = caller;
         rt.exchange_locals(caller_locals);
-        release_frame(caller_locals.heap);  // the call's own, now
+        if (caller_locals.heap) [[unlikely]] release_frame(caller_locals.heap);  // the call's own, now (a block made one)
         rt.vars().pop_frame();
         rt.set_line(rt.procs().pop());
     }
