@@ -18,6 +18,13 @@ long resident_mib() {
 // Each call leaves a frame of 1 MB of text behind if its block, kept in the
 // frame itself, keeps the frame: 300 calls would hold 300 MiB.
 TEST(BlockFrames, AFrameKeptOnlyByItsOwnBlocksIsFreedWhenTheCallEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back; its leak check covers this";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back; its leak check covers this";
+#endif
+#endif
     const char* shapes[] = {
         "LOCAL big := REPLICATE('x', 1000000)\nLOCAL b := {|| LEN(big)}\nRETURN EVAL(b)",
         "LOCAL big := REPLICATE('x', 1000000), b\nb := {|| b, LEN(big)}\nRETURN EVAL(b)",  // the block names itself
