@@ -36,8 +36,11 @@ std::string POPEX(std::string_view skeleton, std::string_view preferred) {
     std::string colour = menu.type() == Type::Text ? menu.text() : SETCOLOR();
     ModalBox box(top, kLeft, bottom, kRight, colour);
     int initial = 1;
-    for (int i = 0; i < m && !preferred.empty(); ++i)
-        if (upper(names.arr()[static_cast<std::size_t>(i)].text()) == upper(preferred)) initial = i + 1;
+    if (!preferred.empty()) {
+        const std::string wanted = upper(preferred);
+        for (int i = 0; i < m; ++i)
+            if (upper(names.arr()[static_cast<std::size_t>(i)].text()) == wanted) initial = i + 1;
+    }
     int choice = ACHOICE(top + 1, kLeft + 1, bottom - 1, kRight - 1, names, Value(true), "", initial);
     box.close();
     return choice > 0 ? names.arr()[static_cast<std::size_t>(choice - 1)].text() : "";

@@ -5,6 +5,15 @@
 
 #include "lang_support.h"
 
+// GCC says so in one macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace vk::test {
 namespace {
 
@@ -18,12 +27,8 @@ long resident_mib() {
 // Each call leaves a frame of 1 MB of text behind if its block, kept in the
 // frame itself, keeps the frame: 300 calls would hold 300 MiB.
 TEST(BlockFrames, AFrameKeptOnlyByItsOwnBlocksIsFreedWhenTheCallEnds) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef UNDER_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address sanitizer holds freed memory back; its leak check covers this";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer holds freed memory back; its leak check covers this";
-#endif
 #endif
     const char* shapes[] = {
         "LOCAL big := REPLICATE('x', 1000000)\nLOCAL b := {|| LEN(big)}\nRETURN EVAL(b)",
