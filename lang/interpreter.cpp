@@ -11,6 +11,7 @@
 #include "lang/functions.h"
 #include "runtime/errors.h"
 #include "runtime/keyboard.h"
+#include "runtime/signatures.h"
 #include "runtime/source_file.h"
 #include "formats/textfns.h"
 
@@ -94,6 +95,7 @@ Interpreter::Interpreter(Runtime& rt) : rt_(rt) {
     previous_ = current;
     current = this;
     register_functions();
+    check_builtin_arguments(rt_.procs());
     rt_.procs().set_finder([this](const std::string& name) { return find_procedure(name); });
 }
 

@@ -10,12 +10,12 @@ namespace vk {
 
 void Procedures::define(std::string_view name, Safety safety, Procedure p) {
     ++generation_;
-    table_[upper(name)] = Entry{std::move(p), safety, nullptr};
+    table_[upper(name)] = Entry{std::move(p), safety, nullptr, false};
 }
 
 void Procedures::define(std::string_view name, Procedure p, std::shared_ptr<const DirectCall> direct) {
     ++generation_;
-    table_[upper(name)] = Entry{std::move(p), kUnsafe, std::move(direct)};
+    table_[upper(name)] = Entry{std::move(p), kUnsafe, std::move(direct), false};
 }
 
 const DirectCall* Procedures::direct_key(const std::string& upper_name) const {
@@ -28,6 +28,14 @@ void Procedures::define_all(std::initializer_list<NamedOperation> operations) {
         Operation op = o.op;
         define(o.name, [op](Args& a) { return op(a); });
     }
+}
+
+void Procedures::guard(std::string_view name, const std::function<Procedure(Procedure)>& wrap) {
+    auto it = table_.find(upper(name));
+    if (it == table_.end() || it->second.guarded) return;
+    ++generation_;
+    it->second.call = wrap(std::move(it->second.call));
+    it->second.guarded = true;
 }
 
 void Procedures::remove(std::string_view name) {

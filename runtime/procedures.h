@@ -61,6 +61,9 @@ public:
     // Registers a table of operations, each under its name, as unsafe.
     void define_all(std::initializer_list<NamedOperation> operations);
     void remove(std::string_view name);
+    // Replaces a registered procedure by what wrap makes of it, once: a
+    // name guarded before, or not registered, is left alone.
+    void guard(std::string_view name, const std::function<Procedure(Procedure)>& wrap);
     const Procedure* find(std::string_view name) const;
     // The same for a name already in upper case (saves a copy per call).
     const Procedure* find_key(const std::string& upper_name) const;
@@ -117,6 +120,7 @@ private:
         Procedure call;
         Safety safety;
         std::shared_ptr<const DirectCall> direct;
+        bool guarded = false;
     };
     struct Active {
         std::string copied;                  // the name, when it was copied

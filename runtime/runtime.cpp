@@ -14,6 +14,7 @@
 #include "runtime/memoedit.h"
 #include "runtime/screen_functions.h"
 #include "runtime/set_function.h"
+#include "runtime/signatures.h"
 
 namespace vk {
 
@@ -34,6 +35,7 @@ Runtime::Runtime(std::unique_ptr<Terminal> terminal, std::unique_ptr<Clock> cloc
     register_memoedit_functions(procs_);
     vars_.set_field_access(&areas_);
     register_screen_functions(procs_);
+    check_builtin_arguments(procs_);
 }
 
 Runtime::~Runtime() = default;
