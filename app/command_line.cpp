@@ -10,6 +10,7 @@
 #include "formats/dospath.h"
 #include "runtime/errors.h"
 #include "runtime/terminal_headless.h"
+#include "version/version.h"
 #include "workbench/data_init.h"
 #include "workbench/program_name.h"
 #include "workbench/velkan.h"

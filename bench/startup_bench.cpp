@@ -22,6 +22,7 @@
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
 #include "workbench/data_init.h"
+#include "version/version.h"
 #include "workbench/velkan.h"
 
 namespace {
@@ -30,6 +31,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPrograms = 10000;
+// The sign-on box's line: the program stands ready once it shows.
+constexpr const char* kSignOn = "VERSION " VELKAN_VERSION_SHORT;
 constexpr const char* kProgram = "P05000";  // looked up in the middle of the table
 
 // The data directory, made once for every benchmark of the run, and an
@@ -145,7 +148,7 @@ ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animat
         seen.append(buf, static_cast<std::size_t>(n));
         // The sign-on screen is filled with the medium shade U+2592.
         if (run.to_first_frame < 0 && seen.find("\xE2\x96\x92") != std::string::npos) run.to_first_frame = seconds();
-        if (run.to_sign_on < 0 && seen.find("VERSION 1.1") != std::string::npos) {
+        if (run.to_sign_on < 0 && seen.find(kSignOn) != std::string::npos) {
             run.to_sign_on = seconds();
             if (until == Until::EditableText) {
                 after_key = seen.size();
@@ -299,7 +302,7 @@ BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // VELKAN takes beyond it is its own start-up.
 void BM_SmallestProgramToText(benchmark::State& state) {
     data_dir();  // the same process size to fork from as the other runs
-    time_until_shown(state, {"printf", "VERSION 1.1"}, "VERSION 1.1");
+    time_until_shown(state, {"printf", kSignOn}, kSignOn);
 }
 BENCHMARK(BM_SmallestProgramToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

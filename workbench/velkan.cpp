@@ -14,6 +14,7 @@
 #include "toolkit/cls.h"
 #include "toolkit/colours.h"
 #include "toolkit/register.h"
+#include "version/version.h"
 #include "workbench/data_check.h"
 #include "workbench/edprg.h"
 #include "workbench/help.h"
@@ -152,7 +153,7 @@ void check_program_readable() {
 
 void sign_on() {
     vk::CLS({3, "\xB1"});
-    vk::MSG({"    VELKAN", "  VERSION 1.1", "  A workbench for xBase programs", "  written by the VELKAN team"});
+    vk::MSG({"    VELKAN", "  VERSION " VELKAN_VERSION_SHORT, "  A workbench for xBase programs", "  written by the VELKAN team"});
 }
 
 }  // namespace

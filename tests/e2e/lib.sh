@@ -15,6 +15,9 @@ export LC_ALL=C.UTF-8
 export TERM=${TERM:-xterm}
 [ "$TERM" = dumb ] && export TERM=xterm
 
+# The sign-on box's version line, as the program under test gives it.
+SIGN_ON="  VERSION $("$velkan" --version | sed -n 's/^velkan \([0-9]*\.[0-9]*\).*/\1/p')"
+
 tm() { tmux -L "$SOCK" "$@"; }
 e2e_cleanup() {
     tm kill-server 2>/dev/null || true
@@ -139,7 +142,7 @@ answer_new_program() {
     wait_for "DESCRIPTION:"
     [ -n "${1:-}" ] && keys "$1"
     keys Enter
-    wait_for "  VERSION 1.1"
+    wait_for "$SIGN_ON"
     keys Space
     wait_for "<  Insert >"
     wait_for "<Line: 1   Col: 0  >"

@@ -32,7 +32,7 @@ else
     # memo file has.
     limit=$(( $(stat -c %s "$VELKAN_HOME/PRG.DBT") / 1024 + 2 ))  # bash counts 1024-byte blocks
     PANE_PRE="ulimit -f $limit" start_velkan FOO
-    wait_for "  VERSION 1.1"; keys Space; wait_for "<  Insert >"
+    wait_for "$SIGN_ON"; keys Space; wait_for "<  Insert >"
 fi
 sleep 0.2
 # More than a page of tmpfs (4 KiB), so the memo file must grow.

@@ -35,7 +35,7 @@ stored FOO "^first\* foo" || fail "SIGTERM lost the text: $(record FOO PRG)"
 [ ! -e "$WORK/FOO.PRG" ] || fail "a termination wrote FOO.PRG"
 
 start_velkan FOO
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_for "<  Insert >"
 add_variable CUSTNO
@@ -51,7 +51,7 @@ record FOO HOLDVAR | grep -q "^CUSTNO" || fail "the list after a hang-up: $(reco
 losses=0
 for i in $(seq 1 20); do
     start_velkan FOO
-    wait_for "  VERSION 1.1"
+    wait_for "$SIGN_ON"
     keys Space
     wait_for "<  Insert >"
     sleep 0.2  # the editor drops keys typed before it starts

@@ -14,7 +14,7 @@ rm "$WORK/FOO.PRG"
 # 1 KiB (bash counts 1024-byte blocks): the editor's first frame alone is
 # several times that.
 PANE_PRE="ulimit -f 1" start_velkan FOO
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_row 23 "^└─\[F1 = HELP\]─+<  Insert >─+<Line: 1   Col: 0  >─┘"
 wait_row 1 "^┌─{77}┐"

@@ -36,7 +36,7 @@ wait_for "HELLO.PRG"
 keys Enter
 wait_for "PROGRAM NAME:"
 keys Enter "The sample" Enter
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_for "\[HELLO\]   \[The sample\]"
 screen | grep -q "@ 12, 10 SAY" || fail "the sample's text in the editor"
@@ -50,7 +50,7 @@ cmp -s "$src/examples/HELLO.PRG" "$clone/examples/HELLO.PRG" || fail "Abort chan
 # Second run: the data directory is kept and HELLO opens at once.
 before=$(cksum < "$clone/build/velkan-data/COMAND.DBF")
 run_readme
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 [ "$(cksum < "$clone/build/velkan-data/COMAND.DBF")" = "$before" ] || fail "the second run made the tables again"
 keys Space
 wait_for "\[HELLO\]   \[The sample\]"

@@ -26,7 +26,7 @@ open_program() {
     keys Enter
     wait_for "DESCRIPTION:"
     keys Enter
-    wait_for "  VERSION 1.1"
+    wait_for "$SIGN_ON"
     keys Space
     wait_for "<Line: 1   Col: 0  >"
 }

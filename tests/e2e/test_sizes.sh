@@ -40,7 +40,7 @@ every_dialog() {
     keys Enter
     wait_for "DESCRIPTION:"
     keys Enter
-    wait_for "  VERSION 1.1"
+    wait_for "$SIGN_ON"
     boxes_whole "sign-on box"
     keys Space
     wait_row 0 "\[NEW\]"
@@ -107,7 +107,7 @@ wait_for "File name not in database"
 keys Enter
 wait_for "PROGRAM NAME:"
 keys Enter Enter
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_row 7 "^ {22}\[NEW\]"
 [ "$(text_at 8 20 1)" = "┌" ] || fail "the frame's corner at row 8, column 20: '$(text_at 8 20 1)'"
@@ -138,7 +138,7 @@ sleep 0.5
 screen | grep -q "EXIT=" && fail "a key typed at the notice ended the program"
 [ "$(md5sum "$VELKAN_HOME"/PRG.* "$WORK"/NEW.PRG)" = "$before" ] || fail "a key typed at the notice changed a file"
 tm resize-window -x 80 -y 24
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_row 0 "\[NEW\]"
 row 2 | grep -q "│x" || fail "the text as it was stored"
@@ -152,7 +152,7 @@ expect_exit 0
 # A locale that is not UTF-8: the frame and shades in ASCII look-alikes.
 PANE_COLS=80 PANE_ROWS=25 PANE_ENV="LC_ALL=C"
 start_velkan NEW
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 screen | grep -Eq '^#+\+-+\+#+$' || fail "the sign-on box's frame in + and -, the background in #"
 screen | grep -q '[^ -~]' && fail "a character beyond ASCII on the screen"
 keys Space

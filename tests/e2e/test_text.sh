@@ -20,7 +20,7 @@ wait_for "BOX.PRG"
 keys Enter
 wait_for "PROGRAM NAME:"
 keys Enter Enter
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_for "<  Insert >"
 row 2 | grep -q "╔═╗ café Ça" || fail "the imported text on the screen"
@@ -48,7 +48,7 @@ printf '* \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9 \xc3\x87a\r\nx = 1 + 
 # A character without a CP437 form: F6 says which and where, types nothing.
 printf 'one\ntwo\nprice = 3 \xe2\x82\xac\n' > "$WORK/EURO.PRG"
 start_velkan NEW
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_for "<  Insert >"
 keys F6

@@ -23,7 +23,7 @@ wait_for "PROGRAM NAME:"
 wait_for "DESCRIPTION:"
 keys Enter Enter
 wait_for "    VELKAN"
-wait_for "  VERSION 1.1"
+wait_for "$SIGN_ON"
 keys Space
 wait_for "\[FOO\]   \[\]  \[0 Variables\]"
 wait_for "<  Insert >"

@@ -9,6 +9,7 @@
 #include "formats/ntx.h"
 #include "runtime/keyboard.h"
 #include "runtime/xbase_data.h"
+#include "version/version.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {
@@ -34,7 +35,7 @@ TEST_P(DamagedIndex, IsBuiltAgainWithANotice) {
     keys()
         .then([&] { EXPECT_TRUE(screen_has(t.screen(), "PRGM.NTX was damaged and was built again from PRG.DBF")); })
         .key(' ')
-        .then([&] { EXPECT_TRUE(screen_has(t.screen(), "VERSION 1.1")); })  // FOO was found
+        .then([&] { EXPECT_TRUE(screen_has(t.screen(), "VERSION " VELKAN_VERSION_SHORT)); })  // FOO was found
         .key(' ').key(key::F10);
     Ending end = run(std::string("foo"));
     EXPECT_EQ(end.status, 0) << end.message;
@@ -110,7 +111,7 @@ TEST_F(UncountedRecords, AreKeptWithANotice) {
     keys()
         .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "PRG.DBF held 1 record(s) its header did not count")); })
         .key(' ')
-        .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "VERSION 1.1")); })  // BAR, the uncounted one, found
+        .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "VERSION " VELKAN_VERSION_SHORT)); })  // BAR, the uncounted one, found
         .key(' ').key(vk::key::F10);
     Ending end = run(std::string("bar"));
     EXPECT_EQ(end.status, 0) << end.message;
