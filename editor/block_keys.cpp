@@ -9,7 +9,7 @@
 
 namespace velkan::branch {
 
-int type_marker() {
+int type_marker(State&) {
     // In overwrite mode the marker is typed between two Ins keys, so that it
     // never replaces a character of the text.
     std::string marker(1, kMarker);
@@ -18,21 +18,20 @@ int type_marker() {
     return result::Action;
 }
 
-int copy_block() {
-    set_var("CUTFLAG", vk::Value(true));
+int copy_block(State& s) {
+    s.requests.cut = true;
     return result::Keep;
 }
 
-int write_block() {
-    set_var("CUTFLAG", vk::Value(true));
-    set_var("FILFLAG", vk::Value(true));
+int write_block(State& s) {
+    s.requests.cut = s.requests.to_file = true;
     return result::Keep;
 }
 
-int type_clipboard() {
+int type_clipboard(State& s) {
     // Before the first copy there is no clipboard: nothing is typed. The
     // clipboard is typed as it stands, its ";" staying ";".
-    vk::type_text(vk::trim(text_var("CUTMEMO")));
+    if (s.clipboard) vk::type_text(vk::trim(*s.clipboard));
     return result::Action;
 }
 

@@ -28,18 +28,18 @@ bool before(Pos a, Pos b) { return a.line < b.line || (a.line == b.line && a.col
 
 // "Find: " (and "Replace with: "), offering the texts used last. False when
 // left with Esc or with nothing to find.
-bool ask_texts(bool with_replacement) {
-    set_var("FTEXT", vk::Value(vk::padr(text_var("FINDTEXT"), kEntryWidth)));
+bool ask_texts(State& s, bool with_replacement) {
+    entry_var("FTEXT", vk::Value(vk::padr(s.find_text, kEntryWidth)));
     if (with_replacement) {
-        set_var("RTEXT", vk::Value(vk::padr(text_var("REPLTEXT"), kEntryWidth)));
+        entry_var("RTEXT", vk::Value(vk::padr(s.replace_text, kEntryWidth)));
         vk::ONE_READ({"Find: ", "FTEXT", kPicture, "Replace with: ", "RTEXT", kPicture});
     } else {
         vk::ONE_READ({"Find: ", "FTEXT", kPicture});
     }
-    std::string find = vk::trim(text_var("FTEXT"));
+    std::string find = vk::trim(entry_value("FTEXT").text());
     if (vk::LASTKEY() == vk::key::Esc || find.empty()) return false;
-    set_var("FINDTEXT", vk::Value(find));
-    if (with_replacement) set_var("REPLTEXT", vk::Value(vk::trim(text_var("RTEXT"))));
+    s.find_text = find;
+    if (with_replacement) s.replace_text = vk::trim(entry_value("RTEXT").text());
     return true;
 }
 
@@ -51,27 +51,27 @@ void show_match(vk::EditSession& editor, Pos at, std::size_t length) {
     draw_position(static_cast<int>(at.line) + 1, static_cast<int>(at.col));
 }
 
-void not_found(const std::string& text) { show_notice("Not found: " + text); }
+void not_found(Notice& n, const std::string& text) { show_notice(n, "Not found: " + text); }
 
-int find_from(vk::EditSession& editor, Pos from) {
-    TextFinder finder(text_var("FINDTEXT"));
+int find_from(State& s, vk::EditSession& editor, Pos from) {
+    TextFinder finder(s.find_text);
     auto found = finder.next_wrapping(editor.lines(), from);
     if (!found) {
-        not_found(finder.text());
+        not_found(s.notice, finder.text());
         return result::Action;
     }
     show_match(editor, found->at, finder.text().size());
-    if (found->wrapped) show_notice("Search wrapped");
+    if (found->wrapped) show_notice(s.notice, "Search wrapped");
     return result::Action;
 }
 
 enum class Answer { Yes, No, All, Stop };
 
 // "Replace? (Y/N/A/Esc)" over the highlighted match; other keys are ignored.
-Answer ask_replace(vk::EditSession& editor, Pos at, std::size_t length) {
+Answer ask_replace(Notice& n, vk::EditSession& editor, Pos at, std::size_t length) {
     show_match(editor, at, length);
     editor.redraw();
-    show_notice("Replace? (Y/N/A/Esc)");
+    show_notice(n, "Replace? (Y/N/A/Esc)");
     for (;;) {
         int k = vk::INKEY(0);
         if (k == vk::key::Esc) return Answer::Stop;
@@ -86,28 +86,28 @@ Answer ask_replace(vk::EditSession& editor, Pos at, std::size_t length) {
 
 }  // namespace
 
-int find_text() {
+int find_text(State& s) {
     vk::EditSession* editor = vk::active_edit_session();
-    if (!editor || !ask_texts(false)) return result::Action;
-    return find_from(*editor, editor->cursor());
+    if (!editor || !ask_texts(s, false)) return result::Action;
+    return find_from(s, *editor, editor->cursor());
 }
 
-int find_next() {
+int find_next(State& s) {
     vk::EditSession* editor = vk::active_edit_session();
     if (!editor) return result::Action;
-    if (text_var("FINDTEXT").empty()) return find_text();
+    if (s.find_text.empty()) return find_text(s);
     Pos from = editor->cursor();
     ++from.col;
-    return find_from(*editor, from);
+    return find_from(s, *editor, from);
 }
 
 // Every match from the cursor to the end, then from the start up to the
 // cursor, each once; all that is replaced is one undo step.
-int replace_text() {
+int replace_text(State& s) {
     vk::EditSession* editor = vk::active_edit_session();
-    if (!editor || !ask_texts(true)) return result::Action;
-    TextFinder finder(text_var("FINDTEXT"));
-    const std::string with = text_var("REPLTEXT");
+    if (!editor || !ask_texts(s, true)) return result::Action;
+    TextFinder finder(s.find_text);
+    const std::string with = s.replace_text;
     const std::size_t length = finder.text().size();
     Pos start = editor->cursor(), last = start;
     int replaced = 0;
@@ -119,7 +119,7 @@ int replace_text() {
             if (pass == 1 && !before(*m, start)) break;
             any = true;
             last = *m;
-            Answer a = all ? Answer::All : ask_replace(*editor, *m, length);
+            Answer a = all ? Answer::All : ask_replace(s.notice, *editor, *m, length);
             if (a == Answer::Stop) {
                 stopped = true;
                 break;
@@ -143,9 +143,9 @@ int replace_text() {
     vk::SETCOLOR(kStatusColour);
     draw_position(static_cast<int>(last.line) + 1, static_cast<int>(last.col));
     if (!any)
-        not_found(finder.text());
+        not_found(s.notice, finder.text());
     else
-        show_notice(std::to_string(replaced) + " replaced");
+        show_notice(s.notice, std::to_string(replaced) + " replaced");
     return result::Action;
 }
 

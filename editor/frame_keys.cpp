@@ -11,22 +11,22 @@
 
 namespace velkan::branch {
 
-int go_to_line() {
-    set_var("FLINE", vk::Value(0));
+int go_to_line(State& s) {
+    entry_var("FLINE", vk::Value(0));
     vk::ONE_READ({"Find Line Number ", "fline", "9999"});
-    int fline = int_var("FLINE");
+    int fline = static_cast<int>(entry_value("FLINE").num());
     if (fline == 0) return result::Action;
-    set_var("LN", vk::Value(fline));
-    set_var("CL", vk::Value(0));
+    s.restart.line = fline;
+    s.restart.col = 0;
     return result::Keep;
 }
 
-int keep_and_end() {
-    set_var("DEJAVU", vk::Value(false));
+int keep_and_end(State& s) {
+    s.go_on = false;
     return result::Keep;
 }
 
-int keep_and_go_on() { return result::Keep; }
+int keep_and_go_on(State&) { return result::Keep; }
 
 namespace {
 
@@ -40,38 +40,26 @@ char abandon_answer() {
         int k = vk::INKEY(0);
         response = static_cast<char>(std::toupper(((k % 256) + 256) % 256));
     }
-    set_var("RESPONSE", vk::Value(std::string(1, response)));
     vk::RESTSCREEN(0, 0, vk::kRows - 1, vk::kCols - 1, screen);
     return response;
 }
 
 }  // namespace
 
-// ABANDONED tells the editing loop that the user chose to drop the text,
-// so that a text the record could not take does not hold the user in.
-int leave() {
-    if (!flag("ALTERED")) {
-        set_var("DEJAVU", vk::Value(false));
-        set_var("ABANDONED", vk::Value(true));
-        return result::Abandon;
-    }
-    switch (abandon_answer()) {
-        case 'Y':
-            set_var("DEJAVU", vk::Value(false));
-            set_var("ABANDONED", vk::Value(true));
-            return result::Abandon;
-        case 'N':
-            return result::Drop;
-        default:  // 'S'
-            set_var("DEJAVU", vk::Value(false));
-            return result::Keep;
-    }
+// The loop hears that the user chose to drop the text, so that a text the
+// record could not take does not hold the user in.
+int leave(State& s) {
+    char answer = s.altered ? abandon_answer() : 'Y';
+    if (answer == 'N') return result::Drop;
+    s.go_on = false;
+    if (answer == 'S') return result::Keep;
+    s.abandoned = true;
+    return result::Abandon;
 }
 
-int toggle_insert() {
-    bool ins_on = !flag("INS_ON");
-    set_var("INS_ON", vk::Value(ins_on));
-    draw_insert_indicator(ins_on);
+int toggle_insert(State& s) {
+    s.insert_on = !s.insert_on;
+    draw_insert_indicator(s.insert_on);
     return result::ToggleInsert;
 }
 

@@ -5,12 +5,12 @@
 
 namespace velkan::branch {
 
-int undo() {
+int undo(State&) {
     if (vk::EditSession* editor = vk::active_edit_session()) editor->undo();
     return result::Action;
 }
 
-int redo() {
+int redo(State&) {
     if (vk::EditSession* editor = vk::active_edit_session()) editor->redo();
     return result::Action;
 }

@@ -20,10 +20,10 @@ struct Lookup {
     const char* table;
     const char* filter;  // "" for none
     const char* title;
-    const char* access;  // LASTACCESS after a pick
+    LastPick pick;  // what F7 shows after a pick
 };
 
-int look_up(const Lookup& l) {
+int look_up(State& s, const Lookup& l) {
     bool filtered = *l.filter != '\0';
     vk::SELECT(l.table);
     double rn = 0;
@@ -31,22 +31,22 @@ int look_up(const Lookup& l) {
         rn = vk::RECNO();
         vk::SET_FILTER(l.filter);
     }
-    vk::SETCOLOR(text_var("SC0"));
+    vk::SETCOLOR(s.schemes.sc0);
     vk::GO_TOP();
     vk::SMALLS({"COMAND", l.title});
     if (vk::LASTKEY() != vk::key::Esc) {
-        set_var("LASTACCESS", vk::Value(l.access));
+        s.last_pick = l.pick;
         if (filtered) rn = vk::RECNO();
         vk::KEYBOARD(vk::trim(vk::FIELD_GET("STRUC").text()));
     } else {
-        set_var("LASTACCESS", vk::Value("N"));
+        s.last_pick = LastPick::None;
     }
     if (filtered) {
         vk::SET_FILTER("");
         vk::GOTO(rn);
     }
     vk::SELECT("PRG");
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return result::Action;
 }
 
@@ -59,9 +59,8 @@ void view_notes(const char* window, const char* notes) {
     vk::RESTSCREEN(0, 0, vk::kRows - 1, vk::kCols - 1, screen);
 }
 
-void no_pick_notice() {
-    std::string sc0 = text_var("SC0");
-    vk::MAKEWIND("err", 5, 10, 7, 65, sc0);
+void no_pick_notice(const State& s) {
+    vk::MAKEWIND("err", 5, 10, 7, 65, s.schemes.sc0);
     vk::SAY(6, 11, "You must select a Command or Function first");
     vk::INKEY(3);
     vk::KEYBOARD("\x04\x13");  // Right and Left, which the editor carries out
@@ -70,23 +69,23 @@ void no_pick_notice() {
 
 }  // namespace
 
-int pick_command() { return look_up({"COMAND", "", "COMMANDS", "C"}); }
-int pick_function() { return look_up({"FUNCT", "", "FUNCTIONS", "F"}); }
-int pick_procedure() { return look_up({"COMAND", "code='PRC'", "PROCEDURES", "C"}); }
-int pick_user_function() { return look_up({"FUNCT", "code='UDF'", "USER DEFINED FUNCTIONS", "F"}); }
+int pick_command(State& s) { return look_up(s, {"COMAND", "", "COMMANDS", LastPick::Command}); }
+int pick_function(State& s) { return look_up(s, {"FUNCT", "", "FUNCTIONS", LastPick::Function}); }
+int pick_procedure(State& s) { return look_up(s, {"COMAND", "code='PRC'", "PROCEDURES", LastPick::Command}); }
+int pick_user_function(State& s) {
+    return look_up(s, {"FUNCT", "code='UDF'", "USER DEFINED FUNCTIONS", LastPick::Function});
+}
 
-int show_notes() {
+int show_notes(State& s) {
     vk::SET_CURSOR(false);
-    vk::SETCOLOR(text_var("SC0"));
-    std::string access = text_var("LASTACCESS");
-    if (access == "C")
-        view_notes("CM", "COMAND->CMD_NOTE");
-    else if (access == "F")
-        view_notes("FU", "FUNCT->CMD_NOTE");
-    else
-        no_pick_notice();
+    vk::SETCOLOR(s.schemes.sc0);
+    switch (s.last_pick) {
+        case LastPick::Command: view_notes("CM", "COMAND->CMD_NOTE"); break;
+        case LastPick::Function: view_notes("FU", "FUNCT->CMD_NOTE"); break;
+        case LastPick::None: no_pick_notice(s); break;
+    }
     vk::SET_CURSOR(true);
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return result::Action;
 }
 

@@ -16,9 +16,11 @@ namespace {
 
 namespace key = vk::key;
 
+using Branch = int (*)(WorkbenchState&);
+
 // The key table: every workbench key and its branch.
-const std::map<int, int (*)()>& key_table() {
-    static const std::map<int, int (*)()> table = {
+const std::map<int, Branch>& key_table() {
+    static const std::map<int, Branch> table = {
         {key::AltF, branch::go_to_line},        {key::AltL, branch::go_to_line},
         {key::AltM, branch::type_marker},       {key::F8, branch::copy_block},
         {key::alt_f(8), branch::write_block},   {key::AltP, branch::type_clipboard},
@@ -41,56 +43,48 @@ const std::map<int, int (*)()>& key_table() {
 
 // Mode 3: the first start-up of the editing loop brings the editor's
 // insert state in line with the workbench's.
-int start_up() {
-    if (int_var("INIT_COUNT") != 1) return result::Action;
+int start_up(WorkbenchState& s) {
+    if (!s.first_start) return result::Action;
     vk::SET(vk::Setting::Scoreboard, false);
     vk::SET(vk::Setting::Bell, true);
-    bool ins_mode = vk::READINSERT();
-    set_var("INS_MODE", vk::Value(ins_mode));
-    if (ins_mode != flag("INS_ON")) return result::ToggleInsert;
-    set_var("INIT_COUNT", vk::Value(0));
-    draw_insert_indicator(flag("INS_ON"));
+    if (vk::READINSERT() != s.insert_on) return result::ToggleInsert;
+    s.first_start = false;
+    draw_insert_indicator(s.insert_on);
     return result::Action;
 }
 
-int on_key(int mode, int line, int column) {
+int on_key(WorkbenchState& s, int mode, int line, int column) {
     int keypress = vk::LASTKEY();
-    set_var("KEYPRESS", vk::Value(keypress));
-    if (mode == 2) set_var("ALTERED", vk::Value(true));
-    set_var("LN", vk::Value(line));
-    set_var("CL", vk::Value(column));
-    set_var("WL", vk::Value(vk::ROW() - 2));  // the text area begins at row 2
-    set_var("WC", vk::Value(vk::COL()));
+    if (mode == 2) s.altered = true;
+    s.restart = {line, column, vk::ROW() - 2, vk::COL()};  // the text area begins at row 2
     auto it = key_table().find(keypress);
-    int code = it == key_table().end() ? result::Action : it->second();
+    int code = it == key_table().end() ? result::Action : it->second(s);
     // The insert keys leave the toggle to the editor (result 22).
-    if (code != result::ToggleInsert) insert_state_back();
+    if (code != result::ToggleInsert) insert_state_back(s);
     return code;
 }
 
 }  // namespace
 
-vk::Value MFUNC(vk::Args& args) {
+vk::Value MFUNC(WorkbenchState& s, vk::Args& args) {
     int mode = vk::arg_int(args, 0), line = vk::arg_int(args, 1), column = vk::arg_int(args, 2);
-    vk::ProcFrame frame(vk::rt(), "MFUNC");
-    for (const char* name : {"KEYPRESS", "RET_VAL", "INS_MODE", "FLINE", "RESPONSE", "VARHOLD", "FTEXT", "RTEXT",
-                             "OUTLINE"})
-        frame.private_var(name, vk::Value(0));
+    // The entry boxes' variables are private to this call.
+    vk::ProcFrame frame(vk::rt(), kKeyHandler);
     vk::SETCOLOR(kStatusColour);
-    clear_notice();
+    clear_notice(s.notice);
     int code = result::Action;
     switch (mode) {
-        case 3: code = start_up(); break;
+        case 3: code = start_up(s); break;
         case 0:
             draw_position(line, column);
             draw_memory();
-            show_posted_notice();
+            show_posted_notice(s.notice);
             break;
         case 1:
-        case 2: code = on_key(mode, line, column); break;
+        case 2: code = on_key(s, mode, line, column); break;
         default: break;
     }
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return vk::Value(code);
 }
 

@@ -4,6 +4,7 @@
 // workbench key its meaning and answers with a result code.
 #pragma once
 
+#include "editor/state.h"
 #include "formats/value.h"
 
 namespace velkan {
@@ -17,7 +18,7 @@ inline constexpr int Abandon = 27;   // end the edit with the text as it was
 inline constexpr int Drop = 32;      // drop the key
 }  // namespace result
 
-// MFUNC(MODE, LINE, COL)
-vk::Value MFUNC(vk::Args& args);
+// MFUNC(MODE, LINE, COL), on the workbench's state.
+vk::Value MFUNC(WorkbenchState& s, vk::Args& args);
 
 }  // namespace velkan

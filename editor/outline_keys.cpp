@@ -24,18 +24,18 @@ std::string entry_text(const OutlineEntry& e) {
 
 }  // namespace
 
-int show_outline() {
+int show_outline(State& s) {
     vk::EditSession* editor = vk::active_edit_session();
     if (!editor) return result::Action;
     std::vector<OutlineEntry> entries = outline(editor->lines());
     if (entries.empty()) {
-        show_notice("No PROCEDURE or FUNCTION lines");
+        show_notice(s.notice, "No PROCEDURE or FUNCTION lines");
         return result::Action;
     }
     vk::Value list = vk::Value::array(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) list.arr()[i] = vk::Value(entry_text(entries[i]));
-    set_var("OUTLINE", list);
-    vk::SETCOLOR(text_var("SC0"));
+    entry_var("OUTLINE", list);
+    vk::SETCOLOR(s.schemes.sc0);
     int picked = static_cast<int>(vk::MCHOICE({"OUTLINE", 3, 40, 21, 76, "OUTLINE", false}).num());
     if (picked > 0) {
         vk::edit::Pos at{entries[static_cast<std::size_t>(picked - 1)].line, 0};

@@ -6,13 +6,13 @@
 
 namespace velkan::branch {
 
-int check_program() {
-    set_var("CHECKFLAG", vk::Value(true));
+int check_program(State& s) {
+    s.requests.check = true;
     return result::Keep;
 }
 
-int run_program() {
-    set_var("RUNFLAG", vk::Value(true));
+int run_program(State& s) {
+    s.requests.run = true;
     return result::Keep;
 }
 

@@ -5,24 +5,15 @@
 
 namespace velkan {
 
-vk::Value var(std::string_view name) {
+void insert_state_back(const WorkbenchState& s) { vk::READINSERT(s.insert_on); }
+
+void entry_var(std::string_view name, vk::Value v) { vk::rt().vars().declare_private(name, std::move(v)); }
+
+vk::Value entry_value(std::string_view name) {
     vk::Value out;
     vk::rt().vars().get(name, out);
     return out;
 }
-
-void set_var(std::string_view name, vk::Value v) { vk::rt().vars().assign(name, std::move(v)); }
-
-void public_var(std::string_view name, vk::Value v) {
-    vk::rt().vars().declare_public(name);
-    vk::rt().vars().assign(name, std::move(v));
-}
-
-std::string text_var(std::string_view name) { return var(name).text(); }
-int int_var(std::string_view name) { return static_cast<int>(var(name).num()); }
-bool flag(std::string_view name) { return var(name).logical(); }
-
-void insert_state_back() { vk::READINSERT(flag("INS_ON")); }
 
 const Schemes& schemes_for(bool color_display) {
     static const Schemes mono{"W/N,N/W,,,N/W", "N/W,W/N,,,W/N", "N/W,N/W,,,N/W"};

@@ -1,8 +1,9 @@
-// The workbench's global state and editing flags live as memory
-// variables, as every part of the workbench reaches them by name; these
-// helpers read and write them.
+// The workbench's own state: what the editing loop and the key handler
+// tell each other, and what lives for the whole run. The workbench owns one
+// and passes it down; the build checks every use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,25 +11,8 @@
 
 namespace velkan {
 
-// The value a name has now (field of the current table first); undefined
-// when nothing has that name.
-vk::Value var(std::string_view name);
-// Assigns through the same lookup (a field of the current table wins).
-void set_var(std::string_view name, vk::Value v);
-// PUBLIC name := v.
-void public_var(std::string_view name, vk::Value v);
-
-// Typed reads of the same.
-std::string text_var(std::string_view name);
-int int_var(std::string_view name);
-bool flag(std::string_view name);
-
-// Puts the run time's insert state back to the workbench's (INS_ON). Ins in
-// a dialog's entry field switches the shared state; the editor must go on
-// in the state its indicator shows.
-void insert_state_back();
-
-// The colour schemes of the workbench, chosen by the display type.
+// The colour schemes of the workbench, chosen by the display type: the
+// base colour, the editor's and the delete-variable window's.
 struct Schemes {
     const char* sc0;
     const char* sc4;
@@ -36,10 +20,65 @@ struct Schemes {
 };
 const Schemes& schemes_for(bool color_display);
 
-// The variables list: at most this many names, each kept padded to this
-// width in VAR and in the stored HOLDVAR.
-inline constexpr int kMaxVariables = 100;
-inline constexpr int kVariableWidth = 15;
+// Where the memo editor resumes: text line and column, the cursor's row
+// within the window and its screen column.
+struct EditPosition {
+    int line = 0;
+    int col = 0;
+    int window_row = 0;
+    int window_col = 0;
+};
+
+// What a key asks the editing loop to do once the editor has ended.
+struct Requests {
+    bool cut = false;      // take the marked block out (F8, Alt-F8)
+    bool to_file = false;  // ... into a file rather than the clipboard (Alt-F8)
+    bool check = false;    // check the program (Alt-K)
+    bool run = false;      // run it (Alt-R)
+};
+
+// A notice on the bottom frame line and the cells it covers; a posted one
+// waits for the editor's first idle moment.
+struct Notice {
+    std::string under;
+    std::string posted;
+};
+
+// Which reference table the last pick came from, for F7.
+enum class LastPick { None, Command, Function };
+
+struct WorkbenchState {
+    // For the whole run.
+    Schemes schemes = schemes_for(false);
+    bool insert_on = true;                // the insert state the indicator shows
+    LastPick last_pick = LastPick::None;
+    std::string find_text, replace_text;  // what find and replace used last
+    std::optional<std::string> clipboard; // none before the first copy
+    std::optional<std::string> help;      // HLP.PRG's text when it was there
+    std::string program_dir;              // where NAME.PRG lives ("" the current directory)
+
+    // For one editing loop.
+    bool first_start = true;  // the editor's insert state not yet brought in line
+    bool altered = false;     // the text changed since the loop began
+    bool go_on = true;        // the loop starts the editor again
+    bool abandoned = false;   // the user chose to drop the text
+    EditPosition restart;
+    Requests requests;
+    Notice notice;
+};
+
+// The name the memo editor calls the key handler by.
+inline constexpr const char* kKeyHandler = "MFUNC";
+
+// Puts the run time's insert state back to the workbench's. Ins in a
+// dialog's entry field switches the shared state; the editor must go on
+// in the state its indicator shows.
+void insert_state_back(const WorkbenchState& s);
+
+// A variable an entry box or pick list reaches by name, private to the
+// procedure running now.
+void entry_var(std::string_view name, vk::Value v);
+vk::Value entry_value(std::string_view name);
 
 // The colour string the key handler draws its status texts in.
 inline constexpr const char* kStatusColour = "W+/RB";

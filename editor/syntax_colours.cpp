@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "editor/state.h"
+#include "runtime/runtime.h"
 #include "formats/textfns.h"
 #include "runtime/colour.h"
 #include "runtime/xbase.h"
@@ -242,9 +242,20 @@ bool SyntaxPainter::carry(std::string_view line, bool inside) const {
     return scan<false>(line, inside, [](Kind, std::size_t, std::size_t) {});
 }
 
+namespace {
+constexpr const char* kSyntaxColoursVar = "C_SYNTAX";
+}
+
+void declare_syntax_colours() {
+    vk::rt().vars().declare_public(kSyntaxColoursVar);
+    vk::rt().vars().assign(kSyntaxColoursVar, vk::Value(kSyntaxColours));
+}
+
 std::unique_ptr<vk::edit::LinePainter> syntax_painter() {
     if (!vk::ISCOLOR()) return nullptr;
-    return std::make_unique<SyntaxPainter>(words_from_tables(), syntax_scheme(var("C_SYNTAX")));
+    vk::Value colours;
+    vk::rt().vars().get(kSyntaxColoursVar, colours);
+    return std::make_unique<SyntaxPainter>(words_from_tables(), syntax_scheme(colours));
 }
 
 }  // namespace velkan

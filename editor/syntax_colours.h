@@ -20,6 +20,10 @@ namespace velkan {
 // scheme's background.
 inline constexpr const char* kSyntaxColours = "N+/BG,R/BG,RB/BG,W+/BG,B/BG";
 
+// PUBLIC C_SYNTAX with the defaults; COLORS.MEM, read by the toolkit's next
+// box, may hold others.
+void declare_syntax_colours();
+
 struct SyntaxScheme {
     uint8_t comment, string, number, command, function;
 };

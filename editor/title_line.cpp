@@ -2,7 +2,7 @@
 
 #include "formats/textfns.h"
 #include "runtime/xbase.h"
-#include "editor/state.h"
+#include "editor/program_record.h"
 
 namespace velkan {
 
@@ -12,7 +12,7 @@ std::string title_line(std::string_view prgname, std::string_view prgdes, int va
 }
 
 void draw_title_line() {
-    vk::SAY(0, 2, title_line(text_var("PRGNAME"), text_var("PRGDES"), int_var("VN")));
+    vk::SAY(0, 2, title_line(program_name(), program_description(), variable_count()));
 }
 
 }  // namespace velkan

@@ -10,6 +10,7 @@
 #include "runtime/xbase_data.h"
 #include "toolkit/utils.h"
 #include "toolkit/windows.h"
+#include "editor/program_record.h"
 #include "editor/state.h"
 #include "editor/title_line.h"
 #include "editor/variable_list.h"
@@ -18,7 +19,7 @@ namespace velkan::branch {
 
 namespace {
 
-vk::Array& variables() { return var("VAR").arr(); }
+vk::Array& variables() { return variable_list().arr(); }
 
 void redraw_title(bool clear_row) {
     vk::SETCOLOR(kStatusColour);
@@ -28,13 +29,13 @@ void redraw_title(bool clear_row) {
 
 }  // namespace
 
-int add_variable() {
-    int vn = int_var("VN");
+int add_variable(State& s) {
+    int vn = variable_count();
     if (vn + 1 >= kMaxVariables + 1) return result::Action;
-    set_var("VARHOLD", vk::Value(std::string(kVariableWidth, ' ')));
-    vk::SETCOLOR(text_var("SC0"));
+    entry_var("VARHOLD", vk::Value(std::string(kVariableWidth, ' ')));
+    vk::SETCOLOR(s.schemes.sc0);
     vk::ONE_READ({"VARIABLE ", "VARHOLD", std::string(kVariableWidth, 'X')});
-    std::string name = text_var("VARHOLD");
+    std::string name = entry_value("VARHOLD").text();
     bool entered = !vk::trim(name).empty();
     // The count grows only with the name: a run ended inside the entry box
     // leaves no count without its entry in the record.
@@ -43,62 +44,62 @@ int add_variable() {
         store_variables(vn + 1);
     }
     redraw_title(false);
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     if (entered) vk::KEYBOARD(vk::trim(name));
     return result::Action;
 }
 
-int pick_variable() {
-    vk::SETCOLOR(text_var("SC0"));
-    if (int_var("VN") > 0) {
+int pick_variable(State& s) {
+    vk::SETCOLOR(s.schemes.sc0);
+    if (variable_count() > 0) {
         vk::asort(variables());
-        int kb = static_cast<int>(vk::MCHOICE({"VAR", 3, 60, 15, 76, "SELECT VARIABLE", false}).num());
+        int kb = static_cast<int>(vk::MCHOICE({kVariableListName, 3, 60, 15, 76, "SELECT VARIABLE", false}).num());
         if (kb != 0) vk::KEYBOARD(vk::trim(variables()[static_cast<std::size_t>(kb - 1)].text()));
     }
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return result::Action;
 }
 
-int delete_variable() {
-    int vn = int_var("VN");
+int delete_variable(State& s) {
+    int vn = variable_count();
     if (vn == 0) return result::Action;
     int bottom = vn < 12 ? vn + 3 : 15;
-    vk::MAKEWIND("DVR", 2, 59, bottom, 76, text_var("SC6"));
+    vk::MAKEWIND("DVR", 2, 59, bottom, 76, s.schemes.sc6);
     vk::SAY(2, 60, "CHOOSE VARIABLE");
     // The list stays inside the frame: its last row is the one above it.
-    int dv = vk::ACHOICE(3, 60, bottom - 1, 75, var("VAR"));
+    int dv = vk::ACHOICE(3, 60, bottom - 1, 75, variable_list());
     if (dv > 0) {
         vk::adel(variables(), dv);
         store_variables(vn - 1);
         redraw_title(true);
     }
     vk::KILLWIND("DVR", 2, 59, bottom, 76);
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return result::Action;
 }
 
-int show_variables() {
-    vk::SETCOLOR(text_var("SC0"));
-    if (vk::ALENG(var("VAR")) > 0) {
+int show_variables(State& s) {
+    vk::SETCOLOR(s.schemes.sc0);
+    if (vk::ALENG(variable_list()) > 0) {
         vk::asort(variables());
         // As wide as F5's list, so that a name of 15 characters shows whole.
-        vk::MCHOICE({"VAR", 3, 60, 15, 76, "VARIABLES", false});
+        vk::MCHOICE({kVariableListName, 3, 60, 15, 76, "VARIABLES", false});
     }
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     return result::Action;
 }
 
-int type_key_code() {
+int type_key_code(State& s) {
     vk::SELECT("FUNCT");
     vk::SEEK(vk::Value("CHR()"));
-    set_var("LASTACCESS", vk::Value("F"));
+    s.last_pick = LastPick::Function;
     vk::SELECT("PRG");
     vk::MSG({"Key or Key Combination"});
     vk::KEYBOARD("CHR(" + std::to_string(vk::LASTKEY()) + ")");
     return result::Action;
 }
 
-int type_file() {
+int type_file(State&) {
     std::string dname = "\\" + vk::CURDIR();
     std::string fname = vk::POPEX(dname + "\\*.PRG");
     if (fname.empty()) return result::Action;

@@ -18,14 +18,13 @@ namespace {
 
 // The existence question and the write: one recoverable block.
 void write_unless_refused(const std::string& block) {
-    std::string name = text_var("PPFILE");
+    std::string name = entry_value("PPFILE").text();
     if (name.empty() || name[0] == ' ') {
         // A name that begins with a blank skips the question; blanks only write nothing.
         std::string trimmed = vk::alltrim(name);
         if (!trimmed.empty()) write_reporting(trimmed, block);
         return;
     }
-    set_var("OVER", vk::Value(true));
     std::string file = vk::trim(name);
     if (exists_here(file)) {
         vk::rt().terminal().bell();
@@ -37,7 +36,7 @@ void write_unless_refused(const std::string& block) {
         // overwriting a file nobody agreed to lose is the wrong answer.
         if (vk::LASTKEY() == vk::key::Esc) return;
     }
-    if (!flag("OVER")) return;
+    if (!entry_value("OVER").logical()) return;
     write_reporting(file, block);
 }
 

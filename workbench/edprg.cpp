@@ -19,6 +19,7 @@
 #include "workbench/write_report.h"
 #include "formats/dospath.h"
 #include "workbench/program_run.h"
+#include "editor/program_record.h"
 #include "editor/state.h"
 #include "editor/status_texts.h"
 
@@ -43,38 +44,39 @@ struct Editing {
     bool stored = true;
 };
 
-// MEMOEDIT(PRG, 2, 1, 22, 77, .T., UFUNC, 120, 3, LN, CL, WL, WC), keeping
-// its undo steps in the editing loop's history, in syntax colours.
-std::string run_editor(const std::string& text, vk::edit::History& history,
+// MEMOEDIT(PRG, 2, 1, 22, 77, .T., "MFUNC", 120, 3, at the restart
+// position), keeping its undo steps in the editing loop's history, in
+// syntax colours.
+std::string run_editor(const WorkbenchState& s, const std::string& text, vk::edit::History& history,
                        const vk::edit::LinePainter* painter) {
     vk::MemoeditOptions o;
     o.text = text;
     o.top = 2, o.left = 1, o.bottom = 22, o.right = 77;
     o.editable = true;
-    o.user_function = text_var("UFUNC");
+    o.user_function = kKeyHandler;
     o.line_length = 120;
     o.tab_size = 3;
-    o.start_line = int_var("LN"), o.start_col = int_var("CL");
-    o.window_row = int_var("WL"), o.window_col = int_var("WC");
+    o.start_line = s.restart.line, o.start_col = s.restart.col;
+    o.window_row = s.restart.window_row, o.window_col = s.restart.window_col;
     o.history = &history;
     o.painter = painter;
     return vk::memoedit(o);
 }
 
 // The block work an F8 or Alt-F8 asked for; the text loses its markers.
-void cut_block(std::string& text) {
+void cut_block(WorkbenchState& s, std::string& text) {
     std::string block = marked_block(text);
-    if (flag("FILFLAG")) {
+    if (s.requests.to_file) {
         write_block_file(block);
-        insert_state_back();
+        insert_state_back(s);
     } else
-        public_var("CUTMEMO", vk::Value(block));
+        s.clipboard = block;
     text = without_markers(text);
 }
 
 // After a run-time error broke off the work: the program table current
 // again, no look-up filter left behind, the screen as the editor left it.
-void recover(const std::string& screen) {
+void recover(const WorkbenchState& s, const std::string& screen) {
     for (const char* table : {"COMAND", "FUNCT"}) {
         vk::SELECT(table);
         vk::SET_FILTER("");
@@ -84,20 +86,20 @@ void recover(const std::string& screen) {
     // The screen was saved before the editor first drew the insert state,
     // which it draws again only when the state changes.
     vk::SETCOLOR(kStatusColour);
-    draw_insert_indicator(flag("INS_ON"));
-    vk::SETCOLOR(text_var("SC4"));
+    draw_insert_indicator(s.insert_on);
+    vk::SETCOLOR(s.schemes.sc4);
     vk::SET_CURSOR(true);
 }
 
 // The record could not take the text: the user hears so, and the editor
 // starts again on what was typed rather than on the older stored text.
 // Leaving is then only by abandoning, knowingly.
-void not_stored(const std::string& screen) {
-    vk::MSG({"The text of " + vk::trim(text_var("PRGNAME")) + " could not be stored in PRG.DBT:",
+void not_stored(WorkbenchState& s, const std::string& screen) {
+    vk::MSG({"The text of " + program_name() + " could not be stored in PRG.DBT:",
              dos_error_text(vk::DOSERROR()) + ".", "It is still in the editor: make room, then keep it",
              "again (F10, Alt-S), or write it elsewhere as a block."});
-    if (!flag("ABANDONED")) set_var("DEJAVU", vk::Value(true));
-    recover(screen);
+    if (!s.abandoned) s.go_on = true;
+    recover(s, screen);
 }
 
 // On the way out of the program: what was typed and the variables list
@@ -106,7 +108,7 @@ void keep_on_the_way_out(const std::string& text) {
     vk::SELECT("PRG");
     keep_text(text);
     try {
-        store_variables(int_var("VN"));
+        store_variables(variable_count());
         vk::COMMIT();
     } catch (const vk::BreakSignal&) {
     }
@@ -114,32 +116,27 @@ void keep_on_the_way_out(const std::string& text) {
 
 // One editor run and the block work after it. An error broken off inside
 // it keeps the text being edited and goes on at the recorded position.
-void edit_pass(Editing& e, vk::edit::History& history, const vk::edit::LinePainter* painter) {
-    set_var("CUTFLAG", vk::Value(false));
-    set_var("FILFLAG", vk::Value(false));
-    set_var("CHECKFLAG", vk::Value(false));
-    set_var("RUNFLAG", vk::Value(false));
+void edit_pass(WorkbenchState& s, Editing& e, vk::edit::History& history, const vk::edit::LinePainter* painter) {
+    s.requests = {};
     std::string screen = vk::SAVESCREEN(0, 0, vk::kRows - 1, vk::kCols - 1);
     try {
-        e.text = run_editor(e.text, history, painter);
+        e.text = run_editor(s, e.text, history, painter);
         // Kept with its markers first, so a block work that fails loses nothing.
-        if (flag("CUTFLAG") && keep_text(e.text)) cut_block(e.text);
-        if (flag("CHECKFLAG")) check_edited_program(e.text);
-        if (flag("RUNFLAG")) {
+        if (s.requests.cut && keep_text(e.text)) cut_block(s, e.text);
+        if (s.requests.check) check_edited_program(s, e.text);
+        if (s.requests.run) {
             // Kept as Alt-S keeps it, variables too: the run may end any way.
-            if (keep_text(e.text)) store_variables(int_var("VN"));
-            run_edited_program(e.text);
+            if (keep_text(e.text)) store_variables(variable_count());
+            run_edited_program(s, e.text);
         }
     } catch (vk::BreakSignal& b) {
         if (b.edit_text) e.text = *b.edit_text;
         if (b.edit_position) {
             // The editor goes on where its cursor stood.
-            set_var("LN", vk::Value(b.edit_position->line));
-            set_var("CL", vk::Value(b.edit_position->col));
-            set_var("WL", vk::Value(b.edit_position->window_row));
-            set_var("WC", vk::Value(b.edit_position->screen_col));
+            s.restart = {b.edit_position->line, b.edit_position->col, b.edit_position->window_row,
+                         b.edit_position->screen_col};
         }
-        recover(screen);
+        recover(s, screen);
     } catch (vk::QuitSignal& q) {
         // The program ends (Esc in the error box, a hang-up): what was typed
         // and the variables list are kept first, as "S" at the abandon
@@ -149,12 +146,12 @@ void edit_pass(Editing& e, vk::edit::History& history, const vk::edit::LinePaint
         throw;
     }
     e.stored = keep_text(e.text);
-    if (!e.stored) not_stored(screen);
+    if (!e.stored) not_stored(s, screen);
 }
 
 // False when the file was to be written and could not be.
-bool write_program_file(const std::string& text) {
-    std::string name = program_file(text_var("PRGNAME"));
+bool write_program_file(const WorkbenchState& s, const std::string& text) {
+    std::string name = program_file(s.program_dir, program_name());
     if (exists_here(name)) {
         vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
         if (!overwrite.logical()) return true;
@@ -164,42 +161,38 @@ bool write_program_file(const std::string& text) {
 
 }  // namespace
 
-void EDPRG() {
+void EDPRG(WorkbenchState& s) {
     vk::ProcFrame frame(vk::rt(), "EDPRG");
     vk::SELECT("PRG");
     load_variables();
     vk::SET_CURSOR(true);
-    MWIN();
+    MWIN(s);
     vk::REPLACE("DATE", vk::Value(vk::rt().clock().today()));
-    frame.private_var("INIT_COUNT", vk::Value(1));
-    frame.private_var("ALTERED", vk::Value(false));
-    frame.private_var("CUTFLAG", vk::Value(false));
-    frame.private_var("FILFLAG", vk::Value(false));
-    frame.private_var("ABANDONED", vk::Value(false));
-    frame.private_var("CHECKFLAG", vk::Value(false));
-    frame.private_var("RUNFLAG", vk::Value(false));
-    public_var("DEJAVU", vk::Value(true));
-    for (const char* pos : {"LN", "CL", "WL", "WC"}) public_var(pos, vk::Value(0));
+    s.first_start = true;
+    s.altered = s.abandoned = false;
+    s.go_on = true;
+    s.restart = {};  // the first editor run starts at the beginning of the text
     // The undo steps of this editing loop, kept across its editor runs.
     vk::edit::History history;
     std::unique_ptr<vk::edit::LinePainter> painter = syntax_painter();
     Editing e{vk::FIELD_GET("PRG").text()};
-    while (flag("DEJAVU")) edit_pass(e, history, painter.get());
+    while (s.go_on) edit_pass(s, e, history, painter.get());
     vk::SET_CURSOR(false);
     try {
-        store_variables(int_var("VN"));
+        store_variables(variable_count());
         if (!vk::COMMIT()) e.stored = false;
     } catch (const vk::BreakSignal&) {
         e.stored = false;
     }
-    vk::DELARRAY(var("VAR"));
-    bool exported = write_program_file(e.text);
+    vk::DELARRAY(variable_list());
+    bool exported = write_program_file(s, e.text);
     // The run says so when its work did not reach the disk.
-    std::string name = vk::trim(text_var("PRGNAME"));
+    std::string name = program_name();
+    std::string file = program_file(s.program_dir, name);
     if (!e.stored)
         throw vk::QuitSignal{1, "velkan: the last changes to " + name + " could not be stored in the program table" +
-                                    (exported ? "" : " nor written to " + program_file(name))};
-    if (!exported) throw vk::QuitSignal{1, "velkan: " + program_file(name) + " was not written"};
+                                    (exported ? "" : " nor written to " + file)};
+    if (!exported) throw vk::QuitSignal{1, "velkan: " + file + " was not written"};
 }
 
 }  // namespace velkan

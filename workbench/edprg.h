@@ -3,8 +3,10 @@
 // then stores the variables list and writes NAME.PRG.
 #pragma once
 
+#include "editor/state.h"
+
 namespace velkan {
 
-void EDPRG();
+void EDPRG(WorkbenchState& s);
 
 }  // namespace velkan

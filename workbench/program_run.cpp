@@ -10,7 +10,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "runtime/terminal_headless.h"
-#include "editor/state.h"
+#include "editor/program_record.h"
 #include "editor/notice.h"
 #include "formats/textfns.h"
 #include "runtime/xbase.h"
@@ -24,37 +24,38 @@ namespace velkan {
 namespace {
 
 // The program's file: NAME.PRG in the program's directory.
-std::string program_path() { return vk::dos::host_path(program_file(text_var("PRGNAME"))); }
+std::string program_path(const WorkbenchState& s) {
+    return vk::dos::host_path(program_file(s.program_dir, program_name()));
+}
 std::string base_of(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // An error in the program itself, rather than in a file or stored
 // program it called.
 bool is_this_program(const std::string& file) {
     std::string name = vk::upper(base_of(file));
-    std::string own = vk::upper(vk::trim(text_var("PRGNAME")));
+    std::string own = vk::upper(program_name());
     return name == own + ".PRG" || name == own;
 }
 
 // The editor starts again at the line and column of the report.
-void restart_at(int line, int col) {
+void restart_at(WorkbenchState& s, int line, int col) {
     if (line <= 0) return;
-    set_var("LN", vk::Value(line));
-    int column = col > 0 ? col - 1 : 0;
-    set_var("CL", vk::Value(column));
-    set_var("WC", vk::Value(column));  // the window shows the line from its start where it can
+    s.restart.line = line;
+    s.restart.col = col > 0 ? col - 1 : 0;
+    s.restart.window_col = s.restart.col;  // the window shows the line from its start where it can
 }
 
-void show_end(const RunEnd& end) {
+void show_end(WorkbenchState& s, const RunEnd& end) {
     switch (end.kind) {
         case RunEnd::Kind::Normal:
             return;
         case RunEnd::Kind::Error:
         case RunEnd::Kind::Cancelled:
             if (is_this_program(end.file)) {
-                restart_at(end.line, end.col);
-                post_notice(end.message);
+                restart_at(s, end.line, end.col);
+                post_notice(s.notice, end.message);
             } else {
-                post_notice(end.file + ":" + std::to_string(end.line) + ": " + end.message);
+                post_notice(s.notice, end.file + ":" + std::to_string(end.line) + ": " + end.message);
             }
             return;
         case RunEnd::Kind::Signal:
@@ -80,9 +81,9 @@ vk::lang::ProgramSource stored_programs(vk::Runtime& workbench) {
 
 // A check runs on a run time of its own: the functions it registers to
 // know what is defined must not replace the workbench's.
-std::vector<vk::lang::Diagnostic> check(const std::string& text) {
+std::vector<vk::lang::Diagnostic> check(const WorkbenchState& s, const std::string& text) {
     vk::Runtime& workbench = vk::rt();
-    std::string path = program_path();
+    std::string path = program_path(s);
     vk::SystemClock* clock = new vk::SystemClock;
     vk::Runtime scratch(std::make_unique<vk::HeadlessTerminal>(*clock), std::unique_ptr<vk::Clock>(clock));
     vk::RuntimeScope scope(scratch);
@@ -95,10 +96,10 @@ std::string entry_of(const vk::lang::Diagnostic& d) {
 }
 
 // "No errors" for about two seconds or until a key, which then acts.
-void show_no_errors() {
-    show_notice("No errors");
+void show_no_errors(Notice& n) {
+    show_notice(n, "No errors");
     int k = vk::INKEY(2);
-    clear_notice();
+    clear_notice(n);
     if (k != 0) vk::rt().keyboard().put_back_last();
 }
 
@@ -114,8 +115,8 @@ std::pair<int, int> error_box_rows(int errors, int cursor_row) {
 
 }  // namespace
 
-void check_edited_program(const std::string& text) {
-    std::vector<vk::lang::Diagnostic> found = check(text);
+void check_edited_program(WorkbenchState& s, const std::string& text) {
+    std::vector<vk::lang::Diagnostic> found = check(s, text);
     // In text order, the program's own first.
     std::stable_sort(found.begin(), found.end(), [](const vk::lang::Diagnostic& a, const vk::lang::Diagnostic& b) {
         bool a_here = is_this_program(a.file), b_here = is_this_program(b.file);
@@ -123,26 +124,26 @@ void check_edited_program(const std::string& text) {
         return std::tie(a.line, a.col) < std::tie(b.line, b.col);
     });
     if (found.empty()) {
-        show_no_errors();
+        show_no_errors(s.notice);
         return;
     }
     vk::ProcFrame frame(vk::rt(), "CHECKPRG");
     vk::Value list = vk::Value::array(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) list.arr()[i] = vk::Value(vk::left(entry_of(found[i]), 74));
     frame.private_var("ERRLIST", list);
-    vk::SETCOLOR(text_var("SC0"));
+    vk::SETCOLOR(s.schemes.sc0);
     auto [top, bottom] = error_box_rows(static_cast<int>(found.size()), vk::ROW());
     int chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", top, 2, bottom, 77, "ERRORS", false}).num());
-    vk::SETCOLOR(text_var("SC4"));
+    vk::SETCOLOR(s.schemes.sc4);
     if (chosen == 0) return;
     const vk::lang::Diagnostic& d = found[static_cast<std::size_t>(chosen - 1)];
-    if (is_this_program(d.file)) restart_at(d.line, d.col);
+    if (is_this_program(d.file)) restart_at(s, d.line, d.col);
 }
 
-void run_edited_program(const std::string& text) {
-    std::string path = program_path();
+void run_edited_program(WorkbenchState& s, const std::string& text) {
+    std::string path = program_path(s);
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    show_end(run_child({"/proc/self/exe", "--from-editor", "--run", base_of(path)}, text, dir));
+    show_end(s, run_child({"/proc/self/exe", "--from-editor", "--run", base_of(path)}, text, dir));
 }
 
 }  // namespace velkan

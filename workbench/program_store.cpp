@@ -27,8 +27,7 @@ bool left_with_esc() { return vk::LASTKEY() == vk::key::Esc; }
 // The directory the import pick list shows, in the form POPEX and
 // MEMOREAD take: a backslash and the current directory, or the
 // directory the command line named.
-std::string import_directory() {
-    std::string dir = text_var("PRGDIR");
+std::string import_directory(const std::string& dir) {
     if (dir.empty()) return "\\" + vk::CURDIR();
     return dir.substr(0, dir.size() - 1);
 }
@@ -40,7 +39,7 @@ bool ask_name_and_description(const std::string& memname) {
         vk::ONE_READ({"PROGRAM NAME: ", "XPRGNAME", "AAAAAAAA", "DESCRIPTION: ", "XPRGDES",
                       std::string(30, 'X')});
         if (left_with_esc()) return false;
-        std::string key = program_key(text_var("XPRGNAME"));
+        std::string key = program_key(entry_value("XPRGNAME").text());
         // A name blanked in the entry box would leave a program without a file name.
         if (key.empty()) key = program_key(memname);
         if (!seek_program(key)) return true;
@@ -61,10 +60,10 @@ bool seek_program(const std::string& key) {
     return vk::SEEK(vk::Value(vk::padr(key, kNameWidth)));
 }
 
-std::string program_file(const std::string& prgname) { return text_var("PRGDIR") + vk::trim(prgname) + ".PRG"; }
+std::string program_file(const std::string& dir, const std::string& prgname) { return dir + vk::trim(prgname) + ".PRG"; }
 
-std::optional<std::string> IMPRT(const std::string& memname) {
-    std::string directory = import_directory();
+std::optional<std::string> IMPRT(const std::string& dir, const std::string& memname) {
+    std::string directory = import_directory(dir);
     // The file named like the program is the likely choice.
     std::string name = vk::POPEX(directory + "\\*.PRG", memname + ".PRG");
     if (name.empty()) {
@@ -79,32 +78,32 @@ std::optional<std::string> IMPRT(const std::string& memname) {
     return file.text;
 }
 
-void find_or_create_program(const std::string& memname) {
+void find_or_create_program(const std::string& dir, const std::string& memname) {
     vk::SELECT("PRG");
     std::string key = program_key(memname);
     if (seek_program(key)) return;
-    vk::rt().vars().declare_private("XPRGNAME", vk::Value(memname));
-    vk::rt().vars().declare_private("XPRGDES", vk::Value(std::string(30, ' ')));
+    entry_var("XPRGNAME", vk::Value(memname));
+    entry_var("XPRGDES", vk::Value(std::string(30, ' ')));
     // Creating would replace the file on export: importing it is the safe choice.
-    int safe_choice = exists_here(program_file(key)) ? 2 : 1;
+    int safe_choice = exists_here(program_file(dir, key)) ? 2 : 1;
     vk::Value create =
         vk::MESSYN_ON(safe_choice, {"File name not in database.  Do you wish to:", "Create it", "Import it"});
     if (left_with_esc()) back_out(key);
     std::string text;
     if (!create.logical()) {
-        std::optional<std::string> imported = IMPRT(memname);
+        std::optional<std::string> imported = IMPRT(dir, memname);
         if (!imported) back_out(key);
         text = *imported;
     }
     if (!ask_name_and_description(memname)) back_out(key);
-    std::string typed = vk::trim(text_var("XPRGNAME"));
+    std::string typed = vk::trim(entry_value("XPRGNAME").text());
     if (typed.empty()) typed = memname;
     // The header line keeps the name as typed, without the field's blanks.
     if (text.empty()) text = "* " + typed + "\r\n";
     vk::APPEND_BLANK();
     vk::REPLACE("PRG", vk::Value::memo(text));
     vk::REPLACE("PRGNAME", vk::Value(program_key(typed)));
-    vk::REPLACE("PRGDES", var("XPRGDES"));
+    vk::REPLACE("PRGDES", entry_value("XPRGDES"));
     vk::REPLACE("VN", vk::Value(0));
 }
 

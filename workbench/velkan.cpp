@@ -22,6 +22,7 @@
 #include "workbench/program_name.h"
 #include "workbench/program_store.h"
 #include "editor/state.h"
+#include "editor/variable_list.h"
 
 #include <chrono>
 #include <filesystem>
@@ -49,26 +50,34 @@ void apply_settings() {
     vk::SET_CURSOR(false);
 }
 
-void create_global_state() {
-    public_var("VAR", vk::Value::array(kMaxVariables));
-    public_var("UFUNC", vk::Value("MFUNC"));
-    public_var("INS_ON", vk::Value(true));
-    public_var("LASTACCESS", vk::Value("N"));
-    public_var("FINDTEXT", vk::Value(""));  // the texts find and replace used last
-    public_var("REPLTEXT", vk::Value(""));
-    const Schemes& s = schemes_for(vk::ISCOLOR());
-    public_var("SC0", vk::Value(s.sc0));
-    public_var("SC4", vk::Value(s.sc4));
-    public_var("SC6", vk::Value(s.sc6));
-    // The syntax colours; COLORS.MEM may hold others (read by the next box).
-    public_var("C_SYNTAX", vk::Value(kSyntaxColours));
-    vk::SETCOLOR(s.sc0);
+void create_global_state(WorkbenchState& s) {
+    create_variable_list();
+    s.schemes = schemes_for(vk::ISCOLOR());
+    declare_syntax_colours();
+    vk::SETCOLOR(s.schemes.sc0);
     if (exists_here("HLP.PRG")) {
         // A help file that cannot be shown says so when F1 is pressed.
         vk::SourceText help = vk::read_source("HLP.PRG");
-        public_var("HLP", vk::Value(help.refusal ? "HLP.PRG: " + help.refusal.cp437_text() + "\r\n" : help.text));
+        s.help = help.refusal ? "HLP.PRG: " + help.refusal.cp437_text() + "\r\n" : help.text;
     }
 }
+
+// The key handler and the help key, as the memo editor and the key binding
+// call them by name, on this run's state while it lasts.
+class BoundHandlers {
+public:
+    explicit BoundHandlers(WorkbenchState& s) {
+        vk::Procedures& p = vk::rt().procs();
+        p.define(kKeyHandler, [&s](vk::Args& a) { return MFUNC(s, a); });
+        p.define("HELP", [&s](vk::Args& a) { return HELP(s, a); });
+    }
+    ~BoundHandlers() {
+        vk::rt().procs().remove(kKeyHandler);
+        vk::rt().procs().remove("HELP");
+    }
+    BoundHandlers(const BoundHandlers&) = delete;
+    BoundHandlers& operator=(const BoundHandlers&) = delete;
+};
 
 // Why a table would not open, in words the user can act on.
 std::string open_failure(const std::string& table) {
@@ -163,12 +172,16 @@ void register_workbench() {
     vk::register_toolkit(p);
     vk::register_dialogs(p);
     vk::register_report(p);
-    p.define("HELP", HELP);
-    p.define("MFUNC", MFUNC);
 }
 
 void VELKAN(const std::optional<std::string>& memname_arg) {
+    WorkbenchState state;
+    VELKAN(memname_arg, state);
+}
+
+void VELKAN(const std::optional<std::string>& memname_arg, WorkbenchState& state) {
     vk::ProcFrame frame(vk::rt(), "VELKAN");
+    BoundHandlers handlers(state);
     ProgramArgument program;
     if (memname_arg) {
         std::string error;
@@ -176,12 +189,12 @@ void VELKAN(const std::optional<std::string>& memname_arg) {
         if (!named) throw vk::QuitSignal{2, error};
         program = *named;
     }
-    public_var("PRGDIR", vk::Value(program.dir));
+    state.program_dir = program.dir;
     vk::CLEAR();
     apply_settings();
     vk::INITSUP();
     vk::SET_CURSOR(false);
-    create_global_state();
+    create_global_state(state);
     vk::CLEAR();
     open_tables();
     // With the tables held no other VELKAN writes here: what an interrupted
@@ -192,11 +205,11 @@ void VELKAN(const std::optional<std::string>& memname_arg) {
         vk::CLEAR();
         return;
     }
-    find_or_create_program(program.name);
+    find_or_create_program(state.program_dir, program.name);
     check_program_readable();
     sign_on();
-    EDPRG();
-    vk::SETCOLOR(text_var("SC0"));
+    EDPRG(state);
+    vk::SETCOLOR(state.schemes.sc0);
     vk::CLEAR();
     vk::SET_CURSOR(true);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/state.h"
+#include "editor/variable_list.h"
 #include "runtime/keyboard.h"
 #include "runtime/xbase.h"
 #include "runtime/xbase_data.h"
@@ -40,7 +41,7 @@ TEST_F(EditorKeys, FilteredLookUpsGoBackToThePreviousRecordAfterEsc) {
             EXPECT_EQ(vk::RECNO(), funct_before);
             EXPECT_EQ(vk::DBFILTER(), "");
             vk::SELECT("PRG");
-            EXPECT_EQ(text_var("LASTACCESS"), "N");
+            EXPECT_EQ(wb.last_pick, LastPick::None);
         })
         .key(key::alt_f(2)).key(key::Down).key(key::Enter)  // the second procedure
         .then([&] {
@@ -49,7 +50,7 @@ TEST_F(EditorKeys, FilteredLookUpsGoBackToThePreviousRecordAfterEsc) {
             EXPECT_EQ(vk::FIELD_GET("CODE").text().substr(0, 3), "PRC");
             EXPECT_EQ(vk::DBFILTER(), "");
             vk::SELECT("PRG");
-            EXPECT_EQ(text_var("LASTACCESS"), "C");
+            EXPECT_EQ(wb.last_pick, LastPick::Command);
         })
         // F2 and Esc: COMAND stays where the F2 highlight was, not on the pick.
         .key(key::F2).key(key::Down).key(key::Esc)
@@ -58,10 +59,10 @@ TEST_F(EditorKeys, FilteredLookUpsGoBackToThePreviousRecordAfterEsc) {
             EXPECT_NE(vk::RECNO(), comand_picked);
             EXPECT_EQ(vk::FIELD_GET("COMAND").text().substr(0, 2), "* ");
             vk::SELECT("PRG");
-            EXPECT_EQ(text_var("LASTACCESS"), "N");
+            EXPECT_EQ(wb.last_pick, LastPick::None);
         })
         .key(key::Esc).keys("Y");
-    VELKAN(std::string("foo"));
+    VELKAN(std::string("foo"), wb);
     EXPECT_TRUE(keys().script_done());
 }
 
@@ -73,10 +74,10 @@ TEST_F(EditorKeys, TheListIsStoredAsFifteenCharacterEntriesInItsLastOrder) {
     // Ctrl-F5 shows the present order: Beta ZETA alpha ID; the third goes.
     keys().key(key::ctrl_f(5)).key(key::Down).key(key::Down).key(key::Enter)
         .then([&] {
-            const vk::Array& list = var("VAR").arr();
+            const vk::Array& list = variable_list().arr();
             EXPECT_EQ(list[2].text(), "ID             ");
             EXPECT_TRUE(list[3].is_undefined());
-            EXPECT_EQ(int_var("VN"), 3);
+            EXPECT_EQ(vk::FIELD_GET("VN").num(), 3);
         })
         .key(key::F10);
     VELKAN(std::string("foo"));
@@ -102,10 +103,10 @@ TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
         .key(key::alt_f(3)).key(key::Esc)
         .then([&] {
             EXPECT_EQ(recno_in("FUNCT"), before);
-            EXPECT_EQ(text_var("LASTACCESS"), "N");
+            EXPECT_EQ(wb.last_pick, LastPick::None);
         })
         .key(key::alt_f(3)).key(key::Enter)
-        .then([&] { EXPECT_EQ(text_var("LASTACCESS"), "F"); })
+        .then([&] { EXPECT_EQ(wb.last_pick, LastPick::Function); })
         .key(key::F7)
         .then([&] {
             EXPECT_NE(vk::test::row_text(t.screen(), 19).find("\u2514"), std::string::npos) << "the notes window";
@@ -113,7 +114,7 @@ TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
         })
         .key(key::Esc)
         .key(key::F10);
-    VELKAN(std::string("foo"));
+    VELKAN(std::string("foo"), wb);
     EXPECT_EQ(vk::FIELD_GET("PRG").text(), "* foo\r\n");
     EXPECT_TRUE(keys().script_done());
 }
@@ -122,7 +123,7 @@ TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
 TEST_F(EditorKeys, AFullListTakesNoMoreNames) {
     create_foo(keys());
     keys().then([&] {
-              vk::Array& list = var("VAR").arr();
+              vk::Array& list = variable_list().arr();
               for (int i = 0; i < 100; ++i) list[static_cast<std::size_t>(i)] = vk::Value("V" + std::to_string(i + 1));
               vk::REPLACE("VN", vk::Value(100));
           })

@@ -27,6 +27,7 @@ class Session : public ::testing::Test {
 protected:
     vk::test::TempDir data, work;
     vk::test::TestRuntime t;
+    WorkbenchState wb;  // the run's state, for a test to look at while it goes on
     std::string old_cwd;
 
     void SetUp() override {

@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextPaths, AltPTypesTheClipboardAsItStands) {
     create_foo(keys());
-    keys().then([&] { public_var("CUTMEMO", vk::Value(std::string("a;b\x1b"))); })
+    keys().then([&] { wb.clipboard = std::string("a;b\x1b"); })
         .key(key::AltP).key(key::F10);
-    VELKAN(std::string("foo"));
+    VELKAN(std::string("foo"), wb);
     EXPECT_EQ(vk::FIELD_GET("PRG").text(), "a;b\x1b* foo\r\n");
 }
 
