@@ -111,7 +111,8 @@ NtxFile NtxFile::open(const std::string& path) {
     if (x.key_size_ < 1 || item != x.key_size_ + 8) x.corrupt("bad key size");
     if (x.max_items_ < 2 || slot_table_end(x.max_items_) + (x.max_items_ + 1) * item > static_cast<int>(kIndexPage))
         x.corrupt("bad items per page");
-    if (x.root_ < kIndexPage || x.root_ + static_cast<uint64_t>(kIndexPage) > x.file_end_) x.corrupt("root page outside the file");
+    if (!x.page_in_file(x.root_)) x.corrupt("root page outside the file");
+    if (x.free_ != 0 && (!x.page_in_file(x.free_) || x.free_ == x.root_)) x.corrupt("free page outside the file");
     const char* e = reinterpret_cast<const char*>(h + header::kExpr);
     std::size_t len = strnlen(e, header::kExprRoom);
     if (len == 0 || len == header::kExprRoom) x.corrupt("no key expression");
@@ -128,7 +129,7 @@ NtxFile NtxFile::open(const std::string& path) {
 const NtxFile::Page& NtxFile::page(uint32_t offset) {
     auto it = cache_.find(offset);
     if (it != cache_.end()) return *it->second;
-    if (offset < kIndexPage || offset + static_cast<uint64_t>(kIndexPage) > file_end_) corrupt("page outside the file");
+    if (!page_in_file(offset)) corrupt("page outside the file");
     auto p = std::make_unique<Page>();
     if (!bin::read_at(fd_.get(), p->b, kIndexPage, offset)) corrupt("unreadable page");
     int n = p->n();
@@ -183,20 +184,27 @@ void NtxFile::store_node(uint32_t offset, const Node& n) {
     cache_[offset] = std::move(p);
 }
 
+bool NtxFile::page_in_file(uint32_t offset) const {
+    return offset >= kIndexPage && offset % kIndexPage == 0 && offset + static_cast<uint64_t>(kIndexPage) <= file_end_;
+}
+
+// The first free page, else a new one at the end. The free page must be
+// one this file let go of (blank but for the next one's offset): a damaged
+// free list never hands out a page that still holds keys.
 uint32_t NtxFile::allocate() {
-    if (free_ >= kIndexPage && free_ + static_cast<uint64_t>(kIndexPage) <= file_end_) {
-        unsigned char b[8];
-        uint32_t o = free_;
-        if (bin::read_at(fd_.get(), b, sizeof b, o)) {
-            uint32_t next = bin::u32(b + kFreeNext);
-            free_ = (next >= kIndexPage && next + static_cast<uint64_t>(kIndexPage) <= file_end_ && next != o) ? next : 0;
-            cache_.erase(o);
-            return o;
-        }
+    if (free_ == 0) {
+        uint32_t o = static_cast<uint32_t>(file_end_);
+        file_end_ += kIndexPage;
+        return o;
     }
-    free_ = 0;
-    uint32_t o = static_cast<uint32_t>(file_end_);
-    file_end_ += kIndexPage;
+    const uint32_t o = free_;
+    unsigned char b[kIndexPage];
+    if (!page_in_file(o) || o == root_ || cache_.count(o)) corrupt("free page in use");
+    if (!bin::read_at(fd_.get(), b, kIndexPage, o)) corrupt("unreadable page");
+    const bool blank = bin::u16(b) == 0 && std::all_of(b + kFreeNext + 4, b + kIndexPage, [](unsigned char c) { return c == 0; });
+    const uint32_t next = bin::u32(b + kFreeNext);
+    if (!blank || (next != 0 && (!page_in_file(next) || next == o))) corrupt("free page in use");
+    free_ = next;
     return o;
 }
 
@@ -354,6 +362,15 @@ std::optional<IndexEntry> NtxFile::prev(std::string_view key, uint32_t recno) {
 std::optional<IndexEntry> NtxFile::seek(std::string_view prefix) {
     std::size_t len = std::min(prefix.size(), static_cast<std::size_t>(key_size_));
     return lower_bound([&](const Page& p, int i) { return std::memcmp(p.key(i), prefix.data(), len) < 0; });
+}
+
+bool NtxFile::contains(std::string_view key_in, uint32_t recno) {
+    std::string key(key_in);
+    key.resize(static_cast<std::size_t>(key_size_), ' ');
+    const std::size_t ks = key.size();
+    std::optional<IndexEntry> e =
+        lower_bound([&](const Page& p, int i) { return compare_item(p.key(i), p.recno(i), key, recno, ks) < 0; });
+    return e && e->recno == recno && e->key == key;
 }
 
 void NtxFile::begin_change() {

@@ -56,6 +56,8 @@ public:
     std::optional<IndexEntry> prev(std::string_view key, uint32_t recno);
     // The first entry whose key, over the prefix's length, is not below it.
     std::optional<IndexEntry> seek(std::string_view prefix);
+    // Whether the index holds this very entry.
+    bool contains(std::string_view key, uint32_t recno);
 
     // A change is made between begin_change and end_change: the header is
     // marked first and cleared last, so a change cut short is noticed.
@@ -76,6 +78,7 @@ private:
     const Page& page(uint32_t offset);
     Node load_node(uint32_t offset);
     void store_node(uint32_t offset, const Node& n);
+    bool page_in_file(uint32_t offset) const;
     uint32_t allocate();
     void release(uint32_t offset);
     // The header page as the fields stand, into a page-sized buffer.

@@ -43,7 +43,13 @@ void WorkArea::set_record(uint32_t n, std::string_view raw) {
     std::fill(decoded_.begin(), decoded_.end(), 0);
 }
 
+void WorkArea::land(const IndexEntry& e) {
+    load(e.recno);
+    index_at_ = e;
+}
+
 void WorkArea::load(uint32_t n) {
+    index_at_.reset();
     if (n >= 1 && n <= table_.record_count()) {
         // The record after the one before is the walk of a scope or a
         // listing: the records that follow are read with it, 64 KiB at once.
@@ -410,6 +416,7 @@ bool WorkAreas::set_order(int n) {
     if (!a) return false;
     if (n < 0 || static_cast<std::size_t>(n) > a->indexes_.size()) return false;
     a->order_ = n;
+    a->index_at_.reset();
     return true;
 }
 
@@ -511,22 +518,26 @@ bool WorkAreas::visible(WorkArea& a) {
     return a.filter_->eval(rt_).logical();
 }
 
+void WorkAreas::land(WorkArea& a, OpenIndex& ix, const IndexEntry& e) {
+    if (e.recno < 1 || e.recno > a.lastrec())
+        throw DataError(DataError::Kind::CorruptIndex, ix.file.path(),
+                        "index file corrupted: record " + std::to_string(e.recno) + " not in the table");
+    a.land(e);
+}
+
 // One record on in the area's order, visible or not; false at either end.
 bool WorkAreas::step(WorkArea& a, bool forward) {
     const uint32_t count = a.lastrec();
     if (OpenIndex* ix = a.controlling()) {
         std::optional<IndexEntry> e;
-        if (a.eof_)
+        if (a.eof_) {
             e = forward ? std::nullopt : ix->file.last();
-        else {
-            std::string key = key_of(a, *ix);
-            e = forward ? ix->file.next(key, a.recno_) : ix->file.prev(key, a.recno_);
+        } else {
+            IndexEntry at = a.index_at_ && a.index_at_->recno == a.recno_ ? *a.index_at_ : IndexEntry{key_of(a, *ix), a.recno_};
+            e = forward ? ix->file.next(at.key, at.recno) : ix->file.prev(at.key, at.recno);
         }
         if (!e) return false;
-        if (e->recno < 1 || e->recno > count)
-            throw DataError(DataError::Kind::CorruptIndex, ix->file.path(),
-                            "index file corrupted: record " + std::to_string(e->recno) + " not in the table");
-        a.load(e->recno);
+        land(a, *ix, *e);
         return true;
     }
     if (forward) {
@@ -549,10 +560,7 @@ void WorkAreas::first_visible(WorkArea& a, bool from_top) {
     if (OpenIndex* ix = a.controlling()) {
         std::optional<IndexEntry> e = from_top ? ix->file.first() : ix->file.last();
         if (!e) return a.load(count + 1);
-        if (e->recno < 1 || e->recno > count)
-            throw DataError(DataError::Kind::CorruptIndex, ix->file.path(),
-                            "index file corrupted: record " + std::to_string(e->recno) + " not in the table");
-        a.load(e->recno);
+        land(a, *ix, *e);
     } else {
         a.load(from_top ? 1 : count);
     }
@@ -630,9 +638,7 @@ bool WorkAreas::seek(const Value& v) {
                 a->load(0);
                 return false;
             }
-            if (e->recno < 1 || e->recno > a->lastrec())
-                throw DataError(DataError::Kind::CorruptIndex, ix->file.path(), "index file corrupted");
-            a->load(e->recno);
+            land(*a, *ix, *e);
             if (visible(*a)) break;
             e = ix->file.next(e->key, e->recno);
         }
@@ -729,6 +735,14 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
     a.set_record(a.recno_, rec);
     for (OpenIndex& ix : a.indexes_) new_keys.push_back(key_of(a, ix));
     try {
+        // A record missing under its key means the index no longer agrees
+        // with the table: moving the entry would leave a second one behind.
+        for (std::size_t k = 0; k < a.indexes_.size(); ++k) {
+            NtxFile& f = a.indexes_[k].file;
+            if (old_keys[k] != new_keys[k] && !f.unique() && !f.contains(old_keys[k], a.recno_))
+                throw DataError(DataError::Kind::CorruptIndex, f.path(),
+                                "index file corrupted: record " + std::to_string(a.recno_) + " is not under its key in " + f.path());
+        }
         for (std::size_t k = 0; k < a.indexes_.size(); ++k)
             if (old_keys[k] != new_keys[k]) a.indexes_[k].file.begin_change();
         a.table_.write_record(a.recno_, rec, a.table_.header_current() ? Date{} : rt_.clock().today());
@@ -743,6 +757,7 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
             f.remove(old_keys[k], a.recno_);
             insert_key(a.indexes_[k], new_keys[k], a.recno_);
             f.end_change();
+            if (&a.indexes_[k] == a.controlling()) a.index_at_ = IndexEntry{new_keys[k], a.recno_};
         }
     } catch (...) {
         a.set_record(a.recno_, old);

@@ -74,6 +74,7 @@ private:
     template <class F>
     void each_file(F&& fn);
     void load(uint32_t n);           // record n, or the empty record past the end
+    void land(const IndexEntry& e);  // the entry's record, through the controlling index
     // A record written: the copy read ahead of it changes with it.
     void note_written(uint32_t n, std::string_view rec) {
         if (n >= ahead_first_ && n < ahead_first_ + ahead_count_)
@@ -95,6 +96,10 @@ private:
     std::vector<char> decoded_;
     LocateConditions locate_;
     std::vector<Relation> relations_;
+    // The controlling index's entry the area last came to: a step goes on
+    // from it, in the index's own order, even where the record's key has
+    // changed since the index was written (a walk then never goes round).
+    std::optional<IndexEntry> index_at_;
     // Records read at once when the area moves on in the file's order:
     // ahead_count_ records from ahead_first_.
     std::string ahead_;
@@ -202,6 +207,8 @@ private:
     bool visible(WorkArea& a);
     void first_visible(WorkArea& a, bool from_top);
     bool step(WorkArea& a, bool forward);
+    // Moves to the record an index entry names, which must be in the table.
+    void land(WorkArea& a, OpenIndex& ix, const IndexEntry& e);
     std::string key_of(WorkArea& a, OpenIndex& ix);
     std::string key_bytes(const Value& v, const NtxFile& f);
     void rebuild(WorkArea& a, OpenIndex& ix);

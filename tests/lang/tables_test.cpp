@@ -3,6 +3,7 @@
 // by independent dBASE readers (Perl's XBase module, dbview).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "lang/run.h"
@@ -346,6 +347,37 @@ while (my ($key, $rec) = $ix->fetch) {
 print "$n $sorted\n";
 )"),
               "J997 6 note          3 and more\n300 1\n");
+}
+
+TEST_F(TablePrograms, WalksOverAnIndexWhoseKeysChangedWhileItWasClosedEnd) {
+    const std::string make = R"(
+DBCREATE("T", {{"K", "C", 5, 0}, {"N", "N", 3, 0}})
+USE T
+FOR i := 1 TO 30
+   APPEND BLANK
+   REPLACE K WITH STR(i, 5)
+NEXT
+INDEX ON K TO TK
+USE T
+GO 20
+REPLACE K WITH "    1"
+USE T INDEX TK
+)";
+    auto lines = [&](const std::string& program, int status = 0) {
+        std::string out = run(make + program, status);
+        return out.erase(0, out.find_first_not_of('\n'));
+    };
+    EXPECT_EQ(lines("COUNT TO cnt\n? cnt\n"), "        30\n");
+    EXPECT_EQ(lines("REPLACE ALL N WITH 7\nSUM N TO s\n? s\n"), "       210\n");
+    std::string listed = lines("LIST K OFF\n");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 30) << listed;
+
+    // A key changed through the stale entry would leave a second entry.
+    write_file("MAIN.PRG", make + "GO 20\nREPLACE K WITH 'x'\n");
+    lang::RunResult r = lang::run_program(t.rt(), dir.file("MAIN.PRG"), {});
+    t.rt().areas().close_all();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.message.find("index file corrupted"), std::string::npos) << r.message;
 }
 
 }  // namespace

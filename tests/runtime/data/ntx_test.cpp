@@ -225,5 +225,84 @@ TEST_F(NtxTest, NumericAndDateKeysOrderAsTheirText) {
     EXPECT_EQ(RECNO(), 1);
 }
 
+// Keys changed while the index was closed: walks follow the index's own
+// order and end, and a change through the stale entry is refused before
+// anything is written.
+TEST_F(NtxTest, AWalkOverAnIndexThatDisagreesWithItsTableEnds) {
+    comand_table({});
+    for (int i = 1; i <= 40; ++i) {
+        APPEND_BLANK();
+        REPLACE("COMAND", Value(std::string(i < 10 ? "  " : " ") + std::to_string(i)));
+    }
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    USE("COMAND");
+    GOTO(30);
+    REPLACE("COMAND", Value("  1"));  // sorts first, filed last but ten
+    GOTO(5);
+    REPLACE("COMAND", Value("999"));  // sorts last, filed fifth
+    USE();
+    USE("COMAND");
+    SET_INDEX("COMAND");
+    int n = 0;
+    for (GO_TOP(); !EOF_() && n < 100; SKIP()) ++n;
+    EXPECT_EQ(n, 40);
+    n = 0;
+    for (GO_BOTTOM(); !BOF() && n < 100; SKIP(-1)) ++n;
+    EXPECT_EQ(n, 40);
+    GOTO(30);
+    SKIP();
+    EXPECT_EQ(alltrim(FIELD_GET("COMAND").text()), "2") << "from a record reached by number, its own key leads";
+
+    record_errors("DB_ERROR");
+    GOTO(30);
+    REPLACE("COMAND", Value("abc"));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted (COMAND.NTX)");
+    USE();
+    USE("COMAND");
+    GOTO(30);
+    EXPECT_EQ(alltrim(FIELD_GET("COMAND").text()), "1");
+}
+
+TEST_F(NtxTest, ADamagedFreePagePointerNeverHandsOutALivePage) {
+    comand_table({});
+    for (int i = 10; i < 70; ++i) {
+        APPEND_BLANK();
+        REPLACE("COMAND", Value("K" + std::to_string(i)));
+    }
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    const std::string good = test::read_file(home + "/COMAND.NTX");
+    auto u32 = [&](std::size_t at) {
+        uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(good[at + static_cast<std::size_t>(k)]);
+        return v;
+    };
+    struct Case { const char* what; uint32_t free_page; } cases[] = {
+        {"the root", u32(4)},
+        {"a leaf", 1024},
+        {"inside a page", 1024 + 100},
+        {"past the end", static_cast<uint32_t>(good.size())},
+    };
+    record_errors("DB_ERROR");
+    for (const Case& c : cases) {
+        errors.clear();
+        std::string bad = good;
+        for (int k = 0; k < 4; ++k) bad[8 + static_cast<std::size_t>(k)] = static_cast<char>(c.free_page >> (8 * k));
+        test::write_file(home + "/COMAND.NTX", bad);
+        USE("COMAND");
+        SET_INDEX("COMAND");
+        for (int i = 0; i < 12 && errors.empty(); ++i) {  // into the last leaf, until it splits
+            APPEND_BLANK();
+            REPLACE("COMAND", Value("K99" + std::to_string(i)));
+        }
+        USE();
+        ASSERT_FALSE(errors.empty()) << c.what;
+        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted (COMAND.NTX)") << c.what;
+        EXPECT_TRUE(test::read_file(home + "/COMAND.NTX").substr(1024, 1024) == good.substr(1024, 1024)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vk
