@@ -118,16 +118,28 @@ int lock_or_close(int fd) {
     }
     return fd;
 }
+
+// Whether the path still names the open file: a PACK elsewhere may have
+// put a new file in its place while this one waited for the lock.
+bool still_named(int fd, const std::string& path) {
+    struct stat open_st, named;
+    return fstat(fd, &open_st) == 0 && stat(path.c_str(), &named) == 0 && open_st.st_dev == named.st_dev &&
+           open_st.st_ino == named.st_ino;
+}
 }  // namespace
 
 int open_locked(const std::string& path, bool& read_only) {
-    read_only = false;
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        read_only = fd >= 0;
+    for (int tries = 0;; ++tries) {
+        read_only = false;
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            read_only = fd >= 0;
+        }
+        fd = lock_or_close(fd);
+        if (fd < 0 || tries == 3 || still_named(fd, path)) return fd;
+        close(fd);
     }
-    return lock_or_close(fd);
 }
 
 int open_unlocked_for_reading(const std::string& path) {

@@ -207,7 +207,7 @@ std::vector<std::string> directory(std::string_view dos_pattern) {
     if (!d) return names;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
-        if (n == "." || n == ".." || is_interrupted_write(n)) continue;
+        if (n == "." || n == ".." || is_leftover_file(n)) continue;
         if (!(is_wild(pattern) ? wildcard_match(pattern, n) : same_name(pattern, n))) continue;
         struct stat st;
         if (stat(join(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(n);

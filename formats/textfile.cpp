@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,24 +111,71 @@ bool is_interrupted_write(std::string_view name) {
     return std::all_of(letters.begin(), letters.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+bool is_leftover_file(std::string_view name) {
+    constexpr std::string_view packing = ".packing";
+    return is_interrupted_write(name) ||
+           (name.size() > packing.size() && name.substr(name.size() - packing.size()) == packing);
+}
+
+namespace {
+
+// Removes the file when it is a leftover no writer holds: a live write
+// keeps its temporary file locked until it is renamed.
+bool remove_if_abandoned(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool gone = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0;
+    close(fd);
+    return gone;
+}
+
+// Calls fn(name) for each entry of the directory.
+template <class F>
+void each_entry(const std::string& dir, F&& fn) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) fn(std::string_view(e->d_name));
+    closedir(d);
+}
+
+}  // namespace
+
 int remove_interrupted_writes(const std::string& dir) {
     int removed = 0;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return 0;
-    while (dirent* e = readdir(d)) {
-        std::string path = dir + "/" + e->d_name;
-        struct stat st;
-        if (is_interrupted_write(e->d_name) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            unlink(path.c_str()) == 0)
+    each_entry(dir, [&](std::string_view name) {
+        if (is_interrupted_write(name) && remove_if_abandoned(dir + "/" + std::string(name))) ++removed;
+    });
+    return removed;
+}
+
+int remove_leftovers_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    int removed = 0;
+    each_entry(dir, [&](std::string_view name) {
+        if (name.size() == base.size() + kTempMark.size() + kTempLetters && name.substr(0, base.size()) == base &&
+            is_interrupted_write(name) && remove_if_abandoned(dir + "/" + std::string(name)))
             ++removed;
-    }
-    closedir(d);
+    });
     return removed;
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(target_of(path)), temp_(target_ + std::string(kTempMark) + std::string(kTempLetters, 'X')) {
-    fd_ = mkstemp(temp_.data());
+    : target_(target_of(path)) {
+    remove_leftovers_of(target_);
+    // Locked while it is written, so that another program's clean-up of a
+    // killed run's leftovers never takes a live one.
+    for (int tries = 0; tries < 3; ++tries) {
+        temp_ = target_ + std::string(kTempMark) + std::string(kTempLetters, 'X');
+        fd_ = mkstemp(temp_.data());
+        if (fd_ < 0) break;
+        struct stat own;
+        if (flock(fd_, LOCK_EX) == 0 && fstat(fd_, &own) == 0 && own.st_nlink > 0) break;
+        close(fd_);
+        fd_ = -1;
+    }
     if (fd_ < 0) {
         // A directory the user may not write can still hold a file they may.
         if (errno == EACCES || errno == EPERM) in_place_why_ = errno;
@@ -181,8 +229,9 @@ bool AtomicFileWriter::commit() {
         errno = error_;
         return false;
     }
+    // Renamed before it is closed, while its lock still holds.
     const int fd = std::exchange(fd_, -1);
-    if (!closed_after(fd, fsync(fd) == 0) || rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    if (!closed_after(fd, fsync(fd) == 0 && rename(temp_.c_str(), target_.c_str()) == 0)) return false;
     temp_.clear();
     // The rename is on the disk only once the directory is.
     return sync_directory_of(target_);

@@ -58,9 +58,14 @@ private:
 // behind when the write was cut short (the program killed, the machine
 // down). Never a file of the user's: directory listings leave it out.
 bool is_interrupted_write(std::string_view file_name);
-// Removes such files from the directory (only while no other program can
-// be writing there); how many went.
+// Removes such files from the directory, but for those a live write holds;
+// how many went.
 int remove_interrupted_writes(const std::string& dir);
+// The same for the leftovers of one file's writes (the file at path).
+int remove_leftovers_of(const std::string& path);
+// A killed run's leftover: an interrupted write, or the new files of a PACK
+// (NAME.packing). Listings and FILE() never show them.
+bool is_leftover_file(std::string_view file_name);
 
 // MEMOLINE(text, width, n): line n (from 1) of the text wrapped at width,
 // padded with blanks to width; "" past the last line. Lines end at CR LF or

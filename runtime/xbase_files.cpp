@@ -72,6 +72,7 @@ std::string HARDCR(std::string_view text) { return hardcr(text); }
 bool FILE(std::string_view name) {
     // A skeleton asks whether any file matches it.
     if (name.find_first_of("*?") != std::string_view::npos) return !dos::directory(name).empty();
+    if (is_leftover_file(name)) return false;
     if (dos::has_path(name)) return is_file(dos::host_path(name));
     return is_file(rt().areas().found_path(std::string(name), nullptr)) || is_file(here(name));
 }

@@ -224,10 +224,11 @@ bool WorkAreas::use(const std::string& name, const std::string& alias) {
         return false;
     }
     std::string path = found_path(name, "DBF");
-    finish_interrupted_pack(path);
     std::unique_ptr<WorkArea> made;
     bool ok = run_file_step(rt_, "USE", [&] {
         DbfFile t = DbfFile::open(path);
+        // Under the table's lock no PACK of it is running: what one left is ours to finish.
+        if (finish_interrupted_pack(path)) t = DbfFile::open(path);
         std::optional<DbtFile> memo;
         if (t.has_memo()) {
             // The memo file lies beside the table, wherever that was found.

@@ -41,30 +41,35 @@ void move_into_place(const std::string& target) {
     if (std::rename(next.c_str(), target.c_str()) != 0) throw write_error(target);
 }
 
-// The area's table replaced by what the writer holds: both new files are
-// written in full first; the memo file takes its place, then the table.
-// The indexes are marked as changing meanwhile, so that a program stopped
-// before they are built again builds them when it next opens them.
+// The area's table replaced by what the writer holds. The indexes are
+// marked as changing first, so that whichever pair of files a kill leaves,
+// they are built again when next opened. Both new files are written in
+// full, then take their places (memo first) while the old table is still
+// open and locked: no other program's USE meets the packing files of a
+// live PACK.
 bool replace_table(Runtime& rt, const char* command, const TableWriter& out) {
     WorkAreas& w = rt.areas();
     WorkArea* a = w.current();
-    const std::string path = a->table().path();
+    const std::string path = a->table().path(), memo = memo_path_for(path);
     const std::string alias = a->alias();
     const std::string filter = w.filter_text();
     std::vector<std::string> indexes;
     for (OpenIndex& ix : a->indexes()) indexes.push_back(ix.file.path());
     bool ok = run_file_step(rt, command, [&] {
-        if (out.has_memo()) write_beside(memo_path_for(path), out.memo_bytes());
-        write_beside(path, out.table_bytes());
         for (OpenIndex& ix : a->indexes()) ix.file.begin_change();
+        if (out.has_memo()) write_beside(memo, out.memo_bytes());
+        write_beside(path, out.table_bytes());
     });
-    if (!ok) return false;
-    w.use("");
+    if (!ok) {
+        unlink((memo + kPacking).c_str());
+        return false;
+    }
     ok = run_file_step(rt, command, [&] {
-        if (out.has_memo()) move_into_place(memo_path_for(path));
+        if (out.has_memo()) move_into_place(memo);
         move_into_place(path);
     });
-    if (!w.use(path, alias)) return false;
+    w.use("");
+    if (!w.use(path, alias)) return false;  // finishes a move cut short
     if (!indexes.empty()) w.set_index(indexes);  // marked as changing: built again as they open
     if (!filter.empty()) w.set_filter(filter);
     w.go_top();
@@ -79,15 +84,16 @@ bool need_table(Runtime& rt, const char* command) {
 
 }  // namespace
 
-void finish_interrupted_pack(const std::string& dbf_path) {
+bool finish_interrupted_pack(const std::string& dbf_path) {
     const std::string memo = memo_path_for(dbf_path);
+    for (const std::string& p : {dbf_path, memo, dbf_path + kPacking, memo + kPacking}) remove_leftovers_of(p);
     if (!exists(dbf_path + kPacking)) {
         // Cut short before the new table was complete: the old pair stands.
         if (exists(memo + kPacking)) unlink((memo + kPacking).c_str());
-        return;
+        return false;
     }
     if (exists(memo + kPacking)) std::rename((memo + kPacking).c_str(), memo.c_str());
-    std::rename((dbf_path + kPacking).c_str(), dbf_path.c_str());
+    return std::rename((dbf_path + kPacking).c_str(), dbf_path.c_str()) == 0;
 }
 
 bool pack(Runtime& rt) {

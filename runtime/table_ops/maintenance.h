@@ -19,7 +19,9 @@ bool zap(Runtime& rt);
 
 // A PACK or ZAP of this table that was cut short is finished: its new
 // files, complete once they carry their final ".packing" names, take the
-// old ones' place. Called before a table is opened.
-void finish_interrupted_pack(const std::string& dbf_path);
+// old ones' place; the leftovers of killed writes of the table and its memo
+// go. Called only while the table's lock is held; true when the table
+// file was replaced (to be opened again).
+bool finish_interrupted_pack(const std::string& dbf_path);
 
 }  // namespace vk

@@ -1,6 +1,9 @@
 #include "formats/textfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/file.h>
+#include <fcntl.h>
 
 #include <fstream>
 #include <sys/stat.h>
@@ -124,6 +127,28 @@ TEST_F(TextFileTest, LeftoversOfInterruptedWritesAreNotListedAndCanBeRemoved) {
     EXPECT_EQ(remove_interrupted_writes("."), 2);
     EXPECT_FALSE(std::ifstream("FOO.PRG.vkA1b2C3").good());
     EXPECT_EQ(test::read_file("FOO.PRG"), "1");
+}
+
+// The next write of a file takes away what killed writes of it left, but
+// never the temporary file of a write still going on (it holds a lock).
+TEST_F(TextFileTest, AWriteRemovesItsFilesLeftoversButNotALiveWrite) {
+    test::write_file("FOO.PRG.vkAAAAAA", "killed");
+    test::write_file("FOO.PRG.vkBBBBBB", "live");
+    test::write_file("BAR.PRG.vkCCCCCC", "another file's");
+    test::write_file("T.DBF.packing", "a PACK's");
+    int live = open("FOO.PRG.vkBBBBBB", O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+    EXPECT_FALSE(FILE("T.DBF.packing"));
+    EXPECT_FALSE(FILE("FOO.PRG.vkAAAAAA"));
+    EXPECT_EQ(ADIR("*.*"), 0);
+    ASSERT_TRUE(write_file_atomically("FOO.PRG", "new"));
+    EXPECT_FALSE(std::ifstream("FOO.PRG.vkAAAAAA").good());
+    EXPECT_TRUE(std::ifstream("FOO.PRG.vkBBBBBB").good());
+    EXPECT_TRUE(std::ifstream("BAR.PRG.vkCCCCCC").good());
+    close(live);
+    EXPECT_EQ(remove_interrupted_writes("."), 2);
+    EXPECT_EQ(test::read_file("FOO.PRG"), "new");
 }
 
 TEST_F(TextFileTest, ExpressionsReachTheFileFunctions) {

@@ -108,6 +108,43 @@ TEST_F(MaintenanceTest, APackCutShortLeavesTheOldPairOrFinishesTheNewOneAtTheNex
     }
 }
 
+// Another program's USE while a PACK holds the table fails for sharing and
+// leaves the packing files alone; once the table is free, the next USE
+// finishes what a killed PACK left.
+TEST_F(MaintenanceTest, OnlyTheProgramHoldingTheTableFinishesAnInterruptedPack) {
+    notes_table();
+    for (int n : {2, 4}) {
+        GOTO(n);
+        DELETE();
+    }
+    USE();
+    const std::string old_table = test::read_file("NOTES.DBF"), old_memo = test::read_file("NOTES.DBT");
+    ASSERT_TRUE(USE("NOTES"));
+    ASSERT_TRUE(pack(t.rt()));
+    USE();
+    const std::string new_table = test::read_file("NOTES.DBF"), new_memo = test::read_file("NOTES.DBT");
+    test::write_file("NOTES.DBF", old_table);
+    test::write_file("NOTES.DBT", old_memo);
+
+    ASSERT_TRUE(USE("NOTES"));  // the packer, between writing its files and moving them
+    test::write_file("NOTES.DBT.packing", new_memo);
+    test::write_file("NOTES.DBF.packing", new_table);
+    {
+        test::TestRuntime other;
+        other.rt().settings().default_dir = t.rt().settings().default_dir;
+        other.rt().procs().define("OPEN_ERROR", [](Args&) { return Value(false); });
+        EXPECT_FALSE(USE("NOTES"));
+        EXPECT_TRUE(NETERR());
+        EXPECT_TRUE(test::read_file("NOTES.DBF.packing") == new_table);
+        EXPECT_TRUE(test::read_file("NOTES.DBT.packing") == new_memo);
+        EXPECT_TRUE(test::read_file("NOTES.DBT") == old_memo);
+    }
+    USE();
+    ASSERT_TRUE(USE("NOTES"));
+    EXPECT_EQ(ids_and_memos(), "1:#1# 3:#3# 5:#5# ");
+    EXPECT_FALSE(FILE("NOTES.DBF.packing"));
+}
+
 TEST_F(MaintenanceTest, ReindexAndUniqueIndexes) {
     five_people();
     INDEX_ON("CITY", "CITIES", true);
