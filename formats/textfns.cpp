@@ -76,17 +76,19 @@ int at(std::string_view find, std::string_view s) {
     return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
-std::string strtran(std::string_view s, std::string_view find, std::string_view replacement) {
-    if (find.empty()) return std::string(s);
+std::string strtran(std::string_view s, std::string_view find, std::string_view replacement, int first, int count) {
+    if (find.empty() || count == 0) return std::string(s);
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;
-    for (;;) {
-        std::size_t p = s.find(find, i);
-        if (p == std::string_view::npos) break;
+    int seen = 0, replaced = 0;
+    for (std::size_t p; (p = s.find(find, i)) != std::string_view::npos;) {
+        ++seen;
         out.append(s.substr(i, p - i));
-        out.append(replacement);
+        out.append(seen >= first ? replacement : find);
+        if (seen >= first) ++replaced;
         i = p + find.size();
+        if (count > 0 && replaced == count) break;
     }
     out.append(s.substr(i));
     return out;

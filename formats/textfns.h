@@ -30,8 +30,10 @@ std::string right(std::string_view s, int n);
 std::string replicate(std::string_view s, int n);
 // AT(find, s): position from 1 of the first occurrence, 0 when none.
 int at(std::string_view find, std::string_view s);
-// STRTRAN(s, find, replacement): every occurrence replaced.
-std::string strtran(std::string_view s, std::string_view find, std::string_view replacement = "");
+// Replaces the occurrences of find, counted from 1 without overlaps, from
+// the first-th on; count of them (all when below 0).
+std::string strtran(std::string_view s, std::string_view find, std::string_view replacement = "", int first = 1,
+                    int count = -1);
 // PADR/PADL: cut or padded to n.
 std::string padr(std::string_view s, int n, char fill = ' ');
 std::string padl(std::string_view s, int n, char fill = ' ');

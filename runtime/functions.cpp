@@ -28,6 +28,16 @@ int text_length(const Args& a, const char* function, double length) {
     return std::max(0, whole_int(length));
 }
 
+// What PADL, PADR and PADC pad: a text as it is, a number as STR() shows
+// it without its leading blanks, a date as DTOC() shows it.
+std::string pad_text(const Value& v) {
+    if (v.is_number()) return ltrim(str_number(v));
+    if (v.is_date()) return dtoc(v.date(), rt().settings().date_form());
+    return v.text();
+}
+
+char pad_fill(const Args& a) { return text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0]; }
+
 void text_functions(Procedures& p) {
     p.define("UPPER", kSafe, [](Args& a) { return Value(upper(text_arg(a, 0))); });
     p.define("LOWER", kSafe, [](Args& a) { return Value(lower(text_arg(a, 0))); });
@@ -54,14 +64,24 @@ void text_functions(Procedures& p) {
         std::size_t pos = f.empty() ? std::string::npos : text_arg(a, 1).rfind(f);
         return Value(pos == std::string::npos ? 0 : static_cast<int>(pos) + 1);
     });
-    p.define("STRTRAN", kSafe, [](Args& a) { return Value(strtran(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2))); });
+    p.define("STRTRAN", kSafe, [](Args& a) {
+        int first = given(a, 3) ? std::max(1, arg_int(a, 3)) : 1;
+        int count = given(a, 4) ? std::max(0, arg_int(a, 4)) : -1;
+        return Value(strtran(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2), first, count));
+    });
     p.define("PADR", kSafe, [](Args& a) {
-        char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
-        return Value(padr(text_arg(a, 0), text_length(a, "PADR", arg(a, 1).num()), fill));
+        return Value(padr(pad_text(arg(a, 0)), text_length(a, "PADR", arg(a, 1).num()), pad_fill(a)));
     });
     p.define("PADL", kSafe, [](Args& a) {
-        char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
-        return Value(padl(text_arg(a, 0), text_length(a, "PADL", arg(a, 1).num()), fill));
+        return Value(padl(pad_text(arg(a, 0)), text_length(a, "PADL", arg(a, 1).num()), pad_fill(a)));
+    });
+    p.define("PADC", kSafe, [](Args& a) {
+        std::string s = pad_text(arg(a, 0));
+        auto n = static_cast<std::size_t>(text_length(a, "PADC", arg(a, 1).num()));
+        if (s.size() >= n) return Value(s.substr(0, n));
+        std::size_t left = (n - s.size()) / 2;
+        const char fill = pad_fill(a);
+        return Value(std::string(left, fill) + s + std::string(n - s.size() - left, fill));
     });
     p.define("CHR", kSafe, [](Args& a) { return Value(std::string(1, static_cast<char>(arg_int(a, 0) & 0xFF))); });
     p.define("ASC", kSafe, [](Args& a) {
@@ -165,13 +185,17 @@ void value_functions(Procedures& p) {
 
 }  // namespace
 
-Value dimensioned_array(Runtime& rt, const std::vector<int>& dims, std::size_t from) {
-    constexpr int kMostEntries = 4096 * 1024;
-    int n = dims[from];
-    while (n < 0 || n > kMostEntries) {
+int array_dimension(Runtime& rt, double n) {
+    constexpr double kMostEntries = 4096 * 1024;
+    while (!(n >= 0 && n <= kMostEntries)) {
         Value again = raise_error(rt, RunError{kExprError, "array dimension", "_1", {Value(n)}});
-        n = again.is_number() ? whole_int(again.num()) : 0;
+        n = again.is_number() ? again.num() : 0;
     }
+    return static_cast<int>(n);
+}
+
+Value dimensioned_array(Runtime& rt, const std::vector<int>& dims, std::size_t from) {
+    int n = array_dimension(rt, dims[from]);
     Value a = Value::array(static_cast<std::size_t>(n));
     if (from + 1 < dims.size())
         for (Value& e : a.arr()) e = dimensioned_array(rt, dims, from + 1);

@@ -16,4 +16,9 @@ void register_value_functions(Procedures& procs);
 // error "array dimension", whose handler may give another.
 Value dimensioned_array(Runtime& rt, const std::vector<int>& dims, std::size_t from = 0);
 
+// The size an array may be made or grown to: n itself, or what the
+// handler of the error "array dimension" gives for an n below 0 or beyond
+// the limit. AADD, ASIZE and ARRAY all ask this.
+int array_dimension(Runtime& rt, double n);
+
 }  // namespace vk

@@ -12,6 +12,7 @@
 #include "formats/textfns.h"
 #include "runtime/errors.h"
 #include "runtime/expr.h"
+#include "runtime/functions.h"
 #include "runtime/runtime.h"
 
 namespace vk {
@@ -48,11 +49,13 @@ Value deep_copy(const Value& v) {
 
 void array_functions(Procedures& p) {
     p.define("AADD", kUnsafe, [](Args& a) {
-        if (arg(a, 0).is_array()) arg(a, 0).arr().push_back(arg(a, 1));
+        Array& arr = arg(a, 0).arr();
+        const auto grown = static_cast<std::size_t>(array_dimension(rt(), static_cast<double>(arr.size()) + 1));
+        if (grown > arr.size()) arr.push_back(arg(a, 1));
         return arg(a, 1);
     });
     p.define("ASIZE", kUnsafe, [](Args& a) {
-        if (arg(a, 0).is_array()) arg(a, 0).arr().resize(static_cast<std::size_t>(std::clamp(arg_int(a, 1), 0, 4 << 20)));
+        arg(a, 0).arr().resize(static_cast<std::size_t>(array_dimension(rt(), std::trunc(arg(a, 1).num()))));
         return arg(a, 0);
     });
     p.define("ATAIL", kSafe, [](Args& a) {
@@ -142,14 +145,6 @@ std::string soundex(std::string_view s) {
 }
 
 void text_functions(Procedures& p) {
-    p.define("PADC", kSafe, [](Args& a) {
-        const std::string& s = text_arg(a, 0);
-        int n = std::max(0, arg_int(a, 1));
-        char fill = text_arg(a, 2).empty() ? ' ' : text_arg(a, 2)[0];
-        if (static_cast<int>(s.size()) >= n) return Value(s.substr(0, static_cast<std::size_t>(n)));
-        std::size_t left = (static_cast<std::size_t>(n) - s.size()) / 2;
-        return Value(std::string(left, fill) + s + std::string(static_cast<std::size_t>(n) - s.size() - left, fill));
-    });
     p.define("STRZERO", kSafe, [](Args& a) {
         // Without a length a field's number takes the field's width and
         // decimals, as STR() does; any other ten places and no decimals.

@@ -29,10 +29,13 @@ bool write_source(std::string_view file, std::string_view text);
 // FILE(name): a name with a path is looked for there; a plain name in the
 // SET DEFAULT directory, then in the current one.
 bool FILE(std::string_view name);
-// ADIR(pattern[, names[, sizes[, dates]]]): the number of files matching
-// the pattern; the arrays given are filled as far as they reach.
+// ADIR(pattern[, names[, sizes[, dates[, times[, attributes]]]]]): the
+// number of files matching the pattern ("*.*" when it is empty); the arrays
+// given are filled as far as they reach: names, sizes in bytes, dates and
+// times ("hh:mm:ss") of the last change, attributes ("A", "D" for a
+// directory, "RA" when it cannot be written).
 int ADIR(std::string_view pattern, const Value& names = Value(), const Value& sizes = Value(),
-         const Value& dates = Value());
+         const Value& dates = Value(), const Value& times = Value(), const Value& attributes = Value());
 std::string CURDIR();
 int MEMORY(int n = 0);  // free memory in kilobytes, at most 9999
 int DOSERROR();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include "formats/data_error.h"
 #include "runtime/data/data_raise.h"
@@ -77,25 +78,47 @@ bool FILE(std::string_view name) {
     return is_file(rt().areas().found_path(std::string(name), nullptr)) || is_file(here(name));
 }
 
-int ADIR(std::string_view pattern, const Value& names, const Value& sizes, const Value& dates) {
-    std::vector<std::string> found = dos::directory(pattern);
-    std::string s(pattern);
+namespace {
+
+// Puts v at entry i of the array, when there is one and it reaches.
+void put_entry(const Value& array, std::size_t i, Value v) {
+    if (array.is_array() && i < array.arr().size()) array.arr()[i] = std::move(v);
+}
+
+std::string file_time(time_t t) {
+    struct tm tmv;
+    localtime_r(&t, &tmv);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+    return buf;
+}
+
+std::string file_attributes(const struct stat& st, const std::string& path) {
+    if (S_ISDIR(st.st_mode)) return "D";
+    return access(path.c_str(), W_OK) == 0 ? "A" : "RA";
+}
+
+}  // namespace
+
+int ADIR(std::string_view pattern, const Value& names, const Value& sizes, const Value& dates, const Value& times,
+         const Value& attributes) {
+    std::string s(pattern.empty() ? std::string_view("*.*") : pattern);
+    std::vector<std::string> found = dos::directory(s);
     std::replace(s.begin(), s.end(), '\\', '/');
     std::size_t slash = s.rfind('/');
     std::string dir = slash == std::string::npos ? "." : dos::host_path(s.substr(0, slash + 1));
     for (std::size_t i = 0; i < found.size(); ++i) {
-        if (names.is_array() && i < names.arr().size()) names.arr()[i] = Value(found[i]);
-        if ((sizes.is_array() && i < sizes.arr().size()) || (dates.is_array() && i < dates.arr().size())) {
-            struct stat st {};
-            stat((dir + "/" + found[i]).c_str(), &st);
-            if (sizes.is_array() && i < sizes.arr().size()) sizes.arr()[i] = Value(static_cast<double>(st.st_size));
-            if (dates.is_array() && i < dates.arr().size()) {
-                time_t t = st.st_mtime;
-                struct tm tmv;
-                localtime_r(&t, &tmv);
-                dates.arr()[i] = Value(date_from_civil(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday));
-            }
-        }
+        put_entry(names, i, Value(found[i]));
+        std::string path = dir + "/" + found[i];
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) continue;
+        time_t t = st.st_mtime;
+        struct tm tmv;
+        localtime_r(&t, &tmv);
+        put_entry(sizes, i, Value(static_cast<double>(st.st_size)));
+        put_entry(dates, i, Value(date_from_civil(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday)));
+        put_entry(times, i, Value(file_time(t)));
+        put_entry(attributes, i, Value(file_attributes(st, path)));
     }
     return static_cast<int>(found.size());
 }

@@ -1,5 +1,7 @@
 #include "runtime/data/data_functions.h"
 
+#include "formats/textfns.h"
+#include "runtime/runtime.h"
 #include "runtime/table_ops/table_functions.h"
 #include "runtime/xbase_data.h"
 
@@ -22,7 +24,7 @@ void file_functions(Procedures& p) {
     });
     p.define("HARDCR", kSafe, [](Args& a) { return Value(HARDCR(text_arg(a, 0))); });
     p.define("FILE", kUnsafe, [](Args& a) { return Value(FILE(text_arg(a, 0))); });
-    p.define("ADIR", kUnsafe, [](Args& a) { return Value(ADIR(text_arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3))); });
+    p.define("ADIR", kUnsafe, [](Args& a) { return Value(ADIR(text_arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5))); });
     p.define("CURDIR", kSafe, [](Args&) { return Value(CURDIR()); });
     p.define("MEMORY", kSafe, [](Args& a) { return Value(MEMORY(arg_int(a, 0))); });
     p.define("DOSERROR", kSafe, [](Args&) { return Value(DOSERROR()); });
@@ -41,7 +43,9 @@ void table_functions(Procedures& p) {
     p.define("DBFILTER", kSafe, [](Args&) { return Value(DBFILTER()); });
     p.define("DBF", kSafe, [](Args&) { return Value(DBF()); });
     p.define("ALIAS", kSafe, [](Args&) { return Value(ALIAS()); });
-    p.define("SELECT", kSafe, [](Args&) { return Value(SELECT()); });
+    p.define("SELECT", kSafe, [](Args& a) {
+        return Value(given(a, 0) ? rt().areas().number_of(alltrim(text_arg(a, 0))) : SELECT());
+    });
 }
 
 }  // namespace

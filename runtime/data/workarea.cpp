@@ -156,6 +156,13 @@ bool WorkAreas::select(const std::string& alias) {
     return false;
 }
 
+int WorkAreas::number_of(const std::string& alias) const {
+    std::string key = memvar_key(alias);
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        if (areas_[i] && areas_[i]->alias() == key) return static_cast<int>(i) + 1;
+    return 0;
+}
+
 WorkArea* WorkAreas::find(const std::string& alias_key) {
     for (auto& a : areas_)
         if (a && a->alias() == alias_key) return a.get();

@@ -120,6 +120,8 @@ public:
     bool select(int n);
     bool select(const std::string& alias);
     int selected() const { return current_ + 1; }
+    // The number of the area open under the alias (any case); 0 for none.
+    int number_of(const std::string& alias) const;
     // The table of the current area; null when none is open there.
     WorkArea* current() { return areas_[static_cast<std::size_t>(current_)].get(); }
     WorkArea* find(const std::string& alias_key);

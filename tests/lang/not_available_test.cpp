@@ -85,3 +85,21 @@ TEST(NotAvailable, ACallOfAListedFunctionEndsTheRunSayingSo) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// The PARAMETERS note tells what a missing argument holds; a program shows it.
+TEST(ReferenceNotes, ParametersSayWhatAMissingArgumentHolds) {
+    std::string note;
+    for (const velkan::RefEntry& e : entries(velkan::shipped::commands(), "CMD"))
+        if (e.name == "PARAMETERS")
+            for (const std::string& n : e.notes) note += n + " ";
+    EXPECT_NE(note.find("holds NIL"), std::string::npos) << note;
+    EXPECT_EQ(note.find(".F."), std::string::npos) << note;
+    ProgramRun run = run_source("DO P WITH 1\nPROCEDURE P\nPARAMETERS a, b\n? a, b, PCOUNT()");
+    EXPECT_EQ(run.out, "         1 NIL          1\n");
+}
+
+}  // namespace
+}  // namespace vk::test
