@@ -11,9 +11,9 @@
 #include "formats/dospath.h"
 #include "lang/run.h"
 #include "report/errdisp.h"
-#include "runtime/keyboard.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/keyboard.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "workbench/child_run.h"
 #include "workbench/stored_programs.h"
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/settings.h"
-#include "runtime/terminal_curses.h"
-#include "runtime/termination.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "terminal/terminal_curses.h"
+#include "terminal/termination.h"
 
 namespace velkan {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace velkan {
 

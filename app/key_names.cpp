@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 
 namespace velkan {
 

@@ -3,7 +3,7 @@
 // it when a key does not work in their terminal.
 #pragma once
 
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace velkan {
 

@@ -10,8 +10,8 @@
 #include "formats/dospath.h"
 #include "lang/run.h"
 #include "report/errdisp.h"
-#include "runtime/cp437.h"
-#include "runtime/terminal_stream.h"
+#include "terminal/cp437.h"
+#include "terminal/terminal_stream.h"
 #include "workbench/stored_programs.h"
 
 namespace velkan {

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
-#include "runtime/xbase_data.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
+#include "tables/xbase_data.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "data/shipped_data.h"
 #include "editor/find_text.h"
 #include "editor/syntax_colours.h"
-#include "runtime/edit/document.h"
-#include "runtime/edit/history.h"
-#include "runtime/memoedit.h"
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
+#include "ui/edit/document.h"
+#include "ui/edit/history.h"
+#include "ui/memoedit.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
 
 namespace {
 

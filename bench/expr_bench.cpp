@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/expr.h"
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
+#include "expr/expr.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
 
 namespace {
 

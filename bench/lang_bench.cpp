@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "lang/run.h"
-#include "runtime/clock.h"
-#include "runtime/terminal_headless.h"
+#include "terminal/clock.h"
+#include "terminal/terminal_headless.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <new>
 #include <string>
 
-#include "runtime/edit/document.h"
-#include "runtime/memoedit.h"
-#include "runtime/runtime.h"
-#include "runtime/source_file.h"
-#include "runtime/terminal_headless.h"
+#include "ui/edit/document.h"
+#include "ui/memoedit.h"
+#include "core/runtime.h"
+#include "core/source_file.h"
+#include "terminal/terminal_headless.h"
 
 // Heap accounting for the peak figure: live bytes and their high mark.
 namespace {

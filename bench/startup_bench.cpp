@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "workbench/data_init.h"
 #include "version/version.h"
 #include "workbench/velkan.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "runtime/screen.h"
-#include "runtime/terminal_curses.h"
+#include "terminal/screen.h"
+#include "terminal/terminal_curses.h"
 
 namespace {
 

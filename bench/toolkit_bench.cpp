@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
 #include "toolkit/boxes.h"
 
 namespace {

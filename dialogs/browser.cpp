@@ -6,12 +6,12 @@
 #include <string>
 
 #include "dialogs/modal.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/video.h"

@@ -3,9 +3,9 @@
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/modal.h"
-#include "runtime/getread.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "ui/getread.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/utils.h"
 #include "toolkit/vars.h"

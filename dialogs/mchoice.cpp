@@ -4,9 +4,9 @@
 
 #include "dialogs/modal.h"
 #include "dialogs/pick_lists.h"
-#include "runtime/achoice.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "ui/achoice.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/utils.h"
 #include "toolkit/vars.h"

@@ -2,8 +2,8 @@
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/modal.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/utils.h"
 #include "toolkit/vars.h"

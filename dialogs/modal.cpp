@@ -1,6 +1,6 @@
 #include "dialogs/modal.h"
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 

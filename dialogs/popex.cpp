@@ -2,10 +2,10 @@
 
 #include "dialogs/modal.h"
 #include "dialogs/pick_lists.h"
-#include "runtime/achoice.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "ui/achoice.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "toolkit/vars.h"
 
 namespace vk {

@@ -3,9 +3,9 @@
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/modal.h"
-#include "runtime/menu.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "ui/menu.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "toolkit/vars.h"
 
 namespace vk {

@@ -2,7 +2,7 @@
 // keys and ACHOICE), as the run time's own functions are.
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

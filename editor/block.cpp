@@ -2,8 +2,8 @@
 
 #include "toolkit/utils.h"
 #include "formats/textfns.h"
-#include "runtime/source_file.h"
-#include "runtime/xbase_data.h"
+#include "core/source_file.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

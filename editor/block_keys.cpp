@@ -3,7 +3,7 @@
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "editor/block.h"
 #include "editor/state.h"
 

@@ -10,9 +10,9 @@
 #include "editor/state.h"
 #include "editor/status_texts.h"
 #include "formats/textfns.h"
-#include "runtime/keyboard.h"
-#include "runtime/memoedit.h"
-#include "runtime/xbase.h"
+#include "core/keyboard.h"
+#include "ui/memoedit.h"
+#include "core/xbase.h"
 
 namespace velkan::branch {
 

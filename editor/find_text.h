@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/edit/text_lines.h"
+#include "ui/edit/text_lines.h"
 
 namespace velkan {
 

@@ -6,7 +6,7 @@
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "editor/status_texts.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "editor/state.h"
 
 namespace velkan::branch {

@@ -1,7 +1,7 @@
 // Undo and redo: the editor keeps the steps; the keys only ask for them.
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
-#include "runtime/memoedit.h"
+#include "ui/memoedit.h"
 
 namespace velkan::branch {
 

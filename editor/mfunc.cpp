@@ -5,9 +5,9 @@
 #include "editor/key_branches.h"
 #include "editor/notice.h"
 #include "editor/status_texts.h"
-#include "runtime/keyboard.h"
-#include "runtime/procedures.h"
-#include "runtime/xbase.h"
+#include "core/keyboard.h"
+#include "core/procedures.h"
+#include "core/xbase.h"
 #include "editor/state.h"
 
 namespace velkan {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 
 namespace velkan {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/edit/text_lines.h"
+#include "ui/edit/text_lines.h"
 
 namespace velkan {
 

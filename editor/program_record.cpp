@@ -1,7 +1,7 @@
 #include "editor/program_record.h"
 
 #include "formats/textfns.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

@@ -1,7 +1,7 @@
 #include "editor/state.h"
 
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 
 namespace velkan {
 

@@ -1,8 +1,8 @@
 #include "editor/status_texts.h"
 
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

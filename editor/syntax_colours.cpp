@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/colour.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/colour.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

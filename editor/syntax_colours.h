@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/value.h"
-#include "runtime/edit/painter.h"
+#include "ui/edit/painter.h"
 
 namespace velkan {
 

@@ -1,7 +1,7 @@
 #include "editor/title_line.h"
 
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "editor/program_record.h"
 
 namespace velkan {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editor/program_record.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_runtime.h"
-#include "runtime/memvars.h"
+#include "core/memvars.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/explode.h"

@@ -9,8 +9,8 @@
 
 #include "formats/dates.h"
 #include "fuzz_runtime.h"
-#include "runtime/expr.h"
-#include "runtime/xbase_data.h"
+#include "expr/expr.h"
+#include "tables/xbase_data.h"
 
 namespace {
 void make_table() {

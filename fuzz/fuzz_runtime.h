@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "fuzz_file.h"
-#include "runtime/clock.h"
-#include "runtime/errors.h"
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
+#include "terminal/clock.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
 
 class FuzzRuntime {
 public:

@@ -12,7 +12,7 @@
 #include "formats/data_error.h"
 #include "formats/dbf.h"
 #include "fuzz_runtime.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "formats/textfile.h"
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
-#include "runtime/output.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
+#include "core/output.h"
+#include "core/runtime.h"
+#include "tables/workarea.h"
 
 namespace vk::lang {
 

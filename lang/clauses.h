@@ -10,8 +10,8 @@
 #include "formats/textfile.h"
 #include "lang/commands.h"
 #include "lang/parse.h"
-#include "runtime/table_ops/listing.h"
-#include "runtime/table_ops/scope.h"
+#include "tables/ops/listing.h"
+#include "tables/ops/scope.h"
 
 namespace vk::lang {
 

@@ -9,9 +9,10 @@
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "lang/console_io.h"
-#include "runtime/errors.h"
-#include "runtime/output.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/xbase.h"
+#include "tables/workarea.h"
 
 namespace vk::lang {
 

@@ -4,8 +4,9 @@
 #include "formats/dospath.h"
 #include "lang/clauses.h"
 #include "lang/commands.h"
-#include "runtime/runtime.h"
-#include "runtime/table_ops/file_commands.h"
+#include "core/runtime.h"
+#include "tables/ops/file_commands.h"
+#include "tables/workarea.h"
 
 namespace vk::lang {
 

@@ -1,8 +1,8 @@
 // Control flow: IF, DO WHILE, FOR, DO CASE, BEGIN SEQUENCE, EXIT, LOOP,
 // RETURN, DO, QUIT and CANCEL.
 #include "lang/commands.h"
-#include "runtime/errors.h"
-#include "runtime/expr_tree.h"
+#include "core/errors.h"
+#include "expr/expr_tree.h"
 #include "formats/numtext.h"
 
 namespace vk::lang {

@@ -2,8 +2,9 @@
 // CONSOLE, SET ALTERNATE; REPORT FORM and LABEL FORM, which are not available.
 #include "lang/clauses.h"
 #include "lang/commands.h"
-#include "runtime/errors.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/runtime.h"
+#include "tables/workarea.h"
 
 namespace vk::lang {
 

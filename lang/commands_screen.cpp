@@ -5,11 +5,12 @@
 #include "formats/textfns.h"
 #include "lang/clauses.h"
 #include "lang/commands.h"
-#include "runtime/errors.h"
-#include "runtime/getread.h"
-#include "runtime/menu.h"
-#include "runtime/output.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "ui/getread.h"
+#include "ui/menu.h"
+#include "core/output.h"
+#include "core/xbase.h"
+#include "tables/workarea.h"
 
 namespace vk::lang {
 

@@ -5,7 +5,7 @@
 #include "formats/dates.h"
 #include "lang/clauses.h"
 #include "lang/commands.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 
 namespace vk::lang {
 

@@ -6,10 +6,10 @@
 #include "lang/clauses.h"
 #include "lang/commands.h"
 #include "formats/dospath.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "runtime/functions.h"
-#include "runtime/table_ops/memory_list.h"
-#include "runtime/xbase_data.h"
+#include "tables/ops/memory_list.h"
+#include "tables/xbase_data.h"
 
 namespace vk::lang {
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "runtime/output.h"
-#include "runtime/xbase.h"
+#include "core/output.h"
+#include "core/xbase.h"
 
 namespace vk::lang {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/expr.h"
-#include "runtime/runtime.h"
+#include "expr/expr.h"
+#include "core/runtime.h"
 
 namespace vk::lang {
 

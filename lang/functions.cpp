@@ -7,10 +7,10 @@
 #include "lang/console_io.h"
 #include "lang/interpreter.h"
 #include "lang/not_available.h"
-#include "runtime/errors.h"
-#include "runtime/output.h"
-#include "runtime/cp437.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "core/output.h"
+#include "terminal/cp437.h"
+#include "core/xbase.h"
 
 namespace vk::lang {
 

@@ -3,7 +3,7 @@
 // handlers, which end the program with its file and line.
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk::lang {
 

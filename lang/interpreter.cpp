@@ -9,10 +9,10 @@
 
 #include "formats/dospath.h"
 #include "lang/functions.h"
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
 #include "runtime/signatures.h"
-#include "runtime/source_file.h"
+#include "core/source_file.h"
 #include "formats/textfns.h"
 
 namespace vk::lang {

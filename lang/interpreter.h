@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "lang/program.h"
-#include "runtime/errors.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/runtime.h"
 
 namespace vk::lang {
 

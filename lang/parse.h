@@ -14,7 +14,7 @@
 #include "lang/program.h"
 #include "lang/source.h"
 #include "lang/statement.h"
-#include "runtime/expr.h"
+#include "expr/expr.h"
 
 namespace vk::lang {
 

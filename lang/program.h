@@ -9,7 +9,7 @@
 #include "lang/scope.h"
 #include "lang/source.h"
 #include "lang/statement.h"
-#include "runtime/expr.h"
+#include "expr/expr.h"
 
 namespace vk::lang {
 

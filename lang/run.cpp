@@ -10,7 +10,7 @@
 
 #include "lang/interpreter.h"
 #include "lang/not_available.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "formats/textfns.h"
 
 namespace vk::lang {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lang/source.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace vk::lang {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/expr.h"
-#include "runtime/memvars.h"
+#include "expr/expr.h"
+#include "core/memvars.h"
 
 namespace vk::lang {
 

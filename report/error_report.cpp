@@ -7,8 +7,9 @@
 #include "formats/binio.h"
 #include "formats/dospath.h"
 #include "formats/textfile.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase_data.h"
+#include "core/runtime.h"
+#include "tables/xbase_data.h"
+#include "tables/workarea.h"
 
 namespace vk {
 

@@ -2,9 +2,9 @@
 
 #include "report/errdisp.h"
 #include "report/printer_control.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 namespace vk {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "runtime/getread.h"
-#include "runtime/keyboard.h"
-#include "runtime/procedures.h"
-#include "runtime/runtime.h"
+#include "ui/getread.h"
+#include "core/keyboard.h"
+#include "core/procedures.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/explode.h"
 #include "toolkit/vars.h"

@@ -4,7 +4,7 @@
 #include "report/errdisp.h"
 #include "report/handlers.h"
 #include "report/printer_control.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 // the report's other operations callable by name.
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

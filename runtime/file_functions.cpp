@@ -13,7 +13,7 @@
 
 #include "formats/dates.h"
 #include "formats/dospath.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace vk {
 

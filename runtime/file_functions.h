@@ -3,7 +3,7 @@
 // binary number conversions I2BIN ... BIN2W.
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

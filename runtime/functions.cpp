@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "formats/dates.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
+#include "core/errors.h"
+#include "expr/expr.h"
 #include "formats/numtext.h"
 #include "formats/transform.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
 
 namespace vk {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

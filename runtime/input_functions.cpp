@@ -5,10 +5,11 @@
 
 #include "formats/numtext.h"
 #include "formats/textfns.h"
-#include "runtime/keyboard.h"
-#include "runtime/output.h"
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/keyboard.h"
+#include "core/output.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
+#include "ui/getread.h"
 
 namespace vk {
 

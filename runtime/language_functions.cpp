@@ -10,10 +10,10 @@
 #include "formats/dates.h"
 #include "formats/numtext.h"
 #include "formats/textfns.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
+#include "core/errors.h"
+#include "expr/expr.h"
 #include "runtime/functions.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace vk {
 

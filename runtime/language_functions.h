@@ -3,7 +3,7 @@
 // environment, and low-level files.
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

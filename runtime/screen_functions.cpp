@@ -1,7 +1,7 @@
 #include "runtime/screen_functions.h"
 
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 // NEXTKEY(), READINSERT(), ISPRINTER(), SAVESCREEN(), TONE() ...
 #pragma once
 
-#include "runtime/procedures.h"
+#include "core/procedures.h"
 
 namespace vk {
 

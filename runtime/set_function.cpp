@@ -7,9 +7,10 @@
 
 #include "formats/dates.h"
 #include "formats/textfns.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "core/runtime.h"
+#include "tables/workarea.h"
 
 namespace vk {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "formats/textfns.h"
-#include "runtime/errors.h"
-#include "runtime/procedures.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/procedures.h"
+#include "core/runtime.h"
 
 namespace vk {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "runtime/errors.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/utils.h"
 #include "toolkit/vars.h"

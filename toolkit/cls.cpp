@@ -1,7 +1,7 @@
 #include "toolkit/cls.h"
 
-#include "runtime/screen.h"
-#include "runtime/xbase.h"
+#include "terminal/screen.h"
+#include "core/xbase.h"
 #include "toolkit/video.h"
 
 namespace vk {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "toolkit/frames.h"
 #include "toolkit/vars.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "runtime/runtime.h"
-#include "runtime/xbase.h"
+#include "core/runtime.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/pause.h"
 #include "toolkit/zoom.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "formats/dates.h"
-#include "runtime/expr.h"
+#include "expr/expr.h"
 #include "formats/numtext.h"
 #include "formats/transform.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
 
 namespace vk {

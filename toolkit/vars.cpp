@@ -1,6 +1,6 @@
 #include "toolkit/vars.h"
 
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace vk {
 

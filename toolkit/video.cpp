@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 #include "toolkit/frames.h"
 #include "toolkit/pause.h"
 

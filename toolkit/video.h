@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/screen.h"
+#include "terminal/screen.h"
 #include "formats/value.h"
 
 namespace vk {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "runtime/errors.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/pause.h"
 #include "toolkit/vars.h"

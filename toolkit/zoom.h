@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/screen.h"
+#include "terminal/screen.h"
 
 namespace vk {
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "formats/binio.h"
-#include "runtime/runtime.h"
+#include "core/runtime.h"
 
 namespace velkan {
 

@@ -8,8 +8,8 @@
 #include "formats/binio.h"
 #include "formats/dbf.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

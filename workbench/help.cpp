@@ -2,11 +2,11 @@
 
 #include "data/shipped_data.h"
 #include "dialogs/message_boxes.h"
-#include "runtime/keyboard.h"
-#include "runtime/memoedit.h"
-#include "runtime/procedures.h"
+#include "core/keyboard.h"
+#include "ui/memoedit.h"
+#include "core/procedures.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/windows.h"
 
 namespace velkan {

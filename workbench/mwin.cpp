@@ -1,6 +1,6 @@
 #include "workbench/mwin.h"
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/windows.h"
 #include "editor/title_line.h"
 

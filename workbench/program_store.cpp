@@ -3,12 +3,12 @@
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
 #include "editor/state.h"
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
-#include "runtime/runtime.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
+#include "core/runtime.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "workbench/here.h"
 
 namespace velkan {

@@ -6,11 +6,11 @@
 #include "dialogs/register.h"
 #include "report/register.h"
 #include "formats/dospath.h"
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
-#include "runtime/procedures.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
+#include "core/procedures.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "toolkit/cls.h"
 #include "toolkit/colours.h"
 #include "toolkit/register.h"
@@ -31,6 +31,7 @@
 
 #include "formats/textfile.h"
 #include "formats/textfns.h"
+#include "tables/workarea.h"
 
 namespace velkan {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogs/message_boxes.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 namespace velkan {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "formats/dates.h"
-#include "runtime/clock.h"
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
-#include "runtime/xbase_data.h"
+#include "terminal/clock.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
+#include "tables/xbase_data.h"
 #include "toolkit/colours.h"
 #include "toolkit/register.h"
 

@@ -3,9 +3,9 @@
 
 #include "dialogs/browser.h"
 #include "dialog_fixture.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "formats/textfns.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 
 namespace vk {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dialogs/register.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk::test {

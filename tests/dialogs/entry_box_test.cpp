@@ -2,7 +2,7 @@
 
 #include "dialogs/message_boxes.h"
 #include "dialog_fixture.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 
 namespace vk {
 namespace {

@@ -8,7 +8,7 @@
 #include "dialogs/message_boxes.h"
 #include "dialogs/pick_lists.h"
 #include "dialog_fixture.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 
 namespace vk {
 namespace {

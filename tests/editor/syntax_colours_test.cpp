@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
-#include "runtime/memoedit.h"
-#include "runtime/xbase.h"
+#include "core/keyboard.h"
+#include "ui/memoedit.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace velkan {

@@ -5,7 +5,7 @@
 
 #include "lang/run.h"
 #include "lang_support.h"
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "support/test_support.h"
 
 namespace vk::test {

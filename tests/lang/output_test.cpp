@@ -6,7 +6,8 @@
 
 #include "lang/run.h"
 #include "runtime/data/data_fixture.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
+#include "tables/workarea.h"
 
 namespace vk::test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "lang/run.h"
 #include "runtime/data/data_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report/register.h"
-#include "runtime/expr.h"
+#include "expr/expr.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -5,9 +5,9 @@
 #include "report/error_report.h"
 #include "report_fixture.h"
 #include "formats/textfile.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 
 namespace vk::test {

@@ -4,12 +4,13 @@
 
 #include "report_fixture.h"
 #include "formats/data_error.h"
-#include "runtime/data/data_raise.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
+#include "tables/data_raise.h"
+#include "core/errors.h"
+#include "expr/expr.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
+#include "tables/workarea.h"
 
 namespace vk::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "report_fixture.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 
 namespace vk::test {
 namespace {

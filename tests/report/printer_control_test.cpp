@@ -6,12 +6,12 @@
 
 #include "report/handlers.h"
 #include "report_fixture.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/keyboard.h"
-#include "runtime/printer.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "core/keyboard.h"
+#include "core/printer.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "toolkit/colours.h"
 #include "toolkit/vars.h"
 

@@ -1,11 +1,11 @@
-#include "runtime/achoice.h"
+#include "ui/achoice.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "runtime/expr.h"
-#include "runtime/xbase.h"
+#include "expr/expr.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,8 +1,8 @@
-#include "runtime/colour.h"
+#include "core/colour.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,4 +1,4 @@
-#include "runtime/cp437_ascii.h"
+#include "terminal/cp437_ascii.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "runtime/dbedit.h"
+#include "ui/dbedit.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "runtime/table_ops/table_fixture.h"
 
 namespace vk {

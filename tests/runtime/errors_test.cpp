@@ -1,10 +1,11 @@
-#include "runtime/errors.h"
+#include "core/errors.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/expr.h"
-#include "runtime/runtime.h"
+#include "expr/expr.h"
+#include "core/runtime.h"
 #include "support/test_support.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

@@ -1,11 +1,11 @@
-#include "runtime/expr.h"
+#include "expr/expr.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "formats/dates.h"
-#include "runtime/errors.h"
+#include "core/errors.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,4 +1,4 @@
-#include "runtime/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "runtime/cp437.h"
+#include "terminal/cp437.h"
 #include "runtime/terminal_fixtures.h"
 #include "runtime/terminal_model.h"
 

@@ -1,11 +1,11 @@
-#include "runtime/getread.h"
+#include "ui/getread.h"
 
 #include <gtest/gtest.h>
 
 #include "formats/dates.h"
-#include "runtime/errors.h"
-#include "runtime/memvars.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "core/memvars.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

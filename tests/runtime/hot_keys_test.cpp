@@ -3,10 +3,10 @@
 // single-key wait does not call them.
 #include <gtest/gtest.h>
 
-#include "runtime/achoice.h"
-#include "runtime/getread.h"
-#include "runtime/menu.h"
-#include "runtime/xbase.h"
+#include "ui/achoice.h"
+#include "ui/getread.h"
+#include "ui/menu.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,10 +1,10 @@
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

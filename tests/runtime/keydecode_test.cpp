@@ -1,4 +1,4 @@
-#include "runtime/keydecode.h"
+#include "terminal/keydecode.h"
 
 #include <gtest/gtest.h>
 

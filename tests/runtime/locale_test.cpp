@@ -8,8 +8,8 @@
 
 #include "formats/numtext.h"
 #include "runtime/data/data_fixture.h"
-#include "runtime/expr.h"
-#include "runtime/terminal_curses.h"
+#include "expr/expr.h"
+#include "terminal/terminal_curses.h"
 
 namespace vk {
 namespace {

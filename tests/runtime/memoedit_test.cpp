@@ -1,11 +1,11 @@
-#include "runtime/memoedit.h"
+#include "ui/memoedit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
 #include "support/test_support.h"
 
 namespace vk {

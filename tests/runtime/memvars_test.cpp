@@ -1,4 +1,4 @@
-#include "runtime/memvars.h"
+#include "core/memvars.h"
 
 #include <gtest/gtest.h>
 

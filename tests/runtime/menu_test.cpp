@@ -1,8 +1,8 @@
-#include "runtime/menu.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,8 +1,8 @@
-#include "runtime/page_view.h"
+#include "terminal/page_view.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/screen.h"
+#include "terminal/screen.h"
 
 namespace vk {
 namespace {

@@ -1,13 +1,13 @@
-#include "runtime/printer.h"
+#include "core/printer.h"
 
 #include <gtest/gtest.h>
 #include <linux/lp.h>
 
 #include <cstdlib>
 
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

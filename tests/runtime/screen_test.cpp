@@ -1,9 +1,9 @@
-#include "runtime/screen.h"
+#include "terminal/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/output.h"
-#include "runtime/xbase.h"
+#include "core/output.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -1,4 +1,4 @@
-#include "runtime/terminal_curses.h"
+#include "terminal/terminal_curses.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "runtime/cp437.h"
+#include "terminal/cp437.h"
 #include "runtime/terminal_fixtures.h"
 
 namespace vk {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/screen.h"
+#include "terminal/screen.h"
 
 namespace vk::test {
 

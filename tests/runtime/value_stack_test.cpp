@@ -1,7 +1,7 @@
 // The value stack that holds the LOCALs of running calls.
 #include <gtest/gtest.h>
 
-#include "runtime/locals.h"
+#include "core/locals.h"
 
 namespace vk {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runtime/cp437.h"
+#include "terminal/cp437.h"
 
 namespace vk::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
-#include "runtime/terminal_headless.h"
+#include "core/runtime.h"
+#include "terminal/terminal_headless.h"
 
 namespace vk::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 #include "toolkit/film.h"
 

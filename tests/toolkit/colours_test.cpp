@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "formats/memfile.h"
-#include "runtime/errors.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "core/xbase.h"
 #include "runtime/data/data_fixture.h"
 #include "support/test_support.h"
 #include "toolkit/vars.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/expr.h"
-#include "runtime/xbase.h"
+#include "expr/expr.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/errors.h"
-#include "runtime/xbase.h"
+#include "core/errors.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 #include "toolkit/film.h"
 #include "toolkit/pause.h"

@@ -1,7 +1,7 @@
 // Writing a marked block to a file that exists: only Y overwrites it.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -2,7 +2,7 @@
 // list of the errors otherwise, and the cursor on the one chosen.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "formats/ntx.h"
-#include "runtime/keyboard.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "tables/xbase_data.h"
 #include "version/version.h"
 #include "workbench/session_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -7,9 +7,9 @@
 
 #include "editor/state.h"
 #include "editor/variable_list.h"
-#include "runtime/keyboard.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

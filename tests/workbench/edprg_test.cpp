@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/keyboard.h"
-#include "runtime/xbase.h"
-#include "runtime/xbase_data.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "core/keyboard.h"
+#include "core/xbase.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

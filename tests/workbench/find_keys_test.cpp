@@ -3,8 +3,8 @@
 // leaves in the text and takes back in one undo.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "editor/state.h"
-#include "runtime/keyboard.h"
-#include "runtime/termination.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "terminal/termination.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -2,8 +2,8 @@
 // Enter going to the one picked, Esc staying.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/errors.h"
-#include "runtime/xbase_data.h"
+#include "core/errors.h"
+#include "tables/xbase_data.h"
 #include "support/test_support.h"
 #include "workbench/data_init.h"
 #include "workbench/velkan.h"

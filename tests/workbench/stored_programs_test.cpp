@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -2,7 +2,7 @@
 // COLORS.MEM, none on a monochrome display.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

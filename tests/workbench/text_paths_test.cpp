@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "runtime/errors.h"
-#include "runtime/keyboard.h"
-#include "runtime/xbase_data.h"
+#include "core/errors.h"
+#include "core/keyboard.h"
+#include "tables/xbase_data.h"
 #include "editor/state.h"
 #include "workbench/session_fixture.h"
 

@@ -2,7 +2,7 @@
 // name of 15 characters whole.
 #include <gtest/gtest.h>
 
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "runtime/keyboard.h"
-#include "runtime/xbase_data.h"
+#include "core/keyboard.h"
+#include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
 namespace velkan {

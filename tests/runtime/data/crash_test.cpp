@@ -10,7 +10,7 @@
 #include <set>
 
 #include "data_fixture.h"
-#include "runtime/data/workarea.h"
+#include "tables/workarea.h"
 #include "formats/textfns.h"
 
 namespace vk {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/dbf.h"
-#include "runtime/xbase_data.h"
+#include "tables/xbase_data.h"
 #include "support/test_support.h"
 
 namespace vk::test {

@@ -5,7 +5,7 @@
 #include "data_fixture.h"
 #include "formats/textfns.h"
 #include "formats/textfile.h"
-#include "runtime/expr.h"
+#include "expr/expr.h"
 
 namespace vk {
 namespace {

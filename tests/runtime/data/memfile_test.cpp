@@ -9,8 +9,8 @@
 #include "formats/data_error.h"
 #include "formats/dates.h"
 #include "formats/numtext.h"
-#include "runtime/expr.h"
-#include "runtime/xbase_data.h"
+#include "expr/expr.h"
+#include "tables/xbase_data.h"
 
 namespace vk {
 namespace {

@@ -8,6 +8,7 @@
 #include "data_fixture.h"
 #include "formats/data_error.h"
 #include "formats/textfns.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

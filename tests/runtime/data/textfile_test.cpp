@@ -10,8 +10,8 @@
 
 #include "data_fixture.h"
 #include "formats/dospath.h"
-#include "runtime/expr.h"
-#include "runtime/xbase_data.h"
+#include "expr/expr.h"
+#include "tables/xbase_data.h"
 
 namespace vk {
 namespace {

@@ -1,12 +1,12 @@
-#include "runtime/data/workarea.h"
+#include "tables/workarea.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data_fixture.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
+#include "core/errors.h"
+#include "expr/expr.h"
 #include "formats/textfns.h"
 
 namespace vk {

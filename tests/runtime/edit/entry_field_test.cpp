@@ -1,4 +1,4 @@
-#include "runtime/edit/entry_field.h"
+#include "ui/edit/entry_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "runtime/edit/history.h"
+#include "ui/edit/history.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "runtime/edit/document.h"
-#include "runtime/keyboard.h"
-#include "runtime/memoedit.h"
-#include "runtime/xbase.h"
+#include "ui/edit/document.h"
+#include "core/keyboard.h"
+#include "ui/memoedit.h"
+#include "core/xbase.h"
 #include "support/test_support.h"
 
 namespace vk {

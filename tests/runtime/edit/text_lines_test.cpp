@@ -1,4 +1,4 @@
-#include "runtime/edit/text_lines.h"
+#include "ui/edit/text_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "runtime/edit/wrap.h"
+#include "ui/edit/wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "runtime/edit/document.h"
+#include "ui/edit/document.h"
 
 namespace vk::edit {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/table_ops/aggregate.h"
+#include "tables/ops/aggregate.h"
 
 #include <gtest/gtest.h>
 

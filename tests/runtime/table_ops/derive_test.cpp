@@ -1,8 +1,9 @@
-#include "runtime/table_ops/derive.h"
+#include "tables/ops/derive.h"
 
 #include <gtest/gtest.h>
 
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

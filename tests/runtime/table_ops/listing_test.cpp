@@ -1,4 +1,4 @@
-#include "runtime/table_ops/listing.h"
+#include "tables/ops/listing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/table_ops/locate.h"
+#include "tables/ops/locate.h"
 
 #include <gtest/gtest.h>
 

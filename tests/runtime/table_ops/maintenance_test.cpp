@@ -1,10 +1,11 @@
-#include "runtime/table_ops/maintenance.h"
+#include "tables/ops/maintenance.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "formats/dbt.h"
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/table_ops/scope.h"
+#include "tables/ops/scope.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

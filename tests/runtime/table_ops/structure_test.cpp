@@ -1,8 +1,9 @@
-#include "runtime/table_ops/structure.h"
+#include "tables/ops/structure.h"
 
 #include <gtest/gtest.h>
 
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "runtime/data/data_fixture.h"
 #include "formats/dates.h"
-#include "runtime/errors.h"
-#include "runtime/expr.h"
-#include "runtime/table_ops/aggregate.h"
-#include "runtime/table_ops/scope.h"
+#include "core/errors.h"
+#include "expr/expr.h"
+#include "tables/ops/aggregate.h"
+#include "tables/ops/scope.h"
 #include "formats/textfns.h"
-#include "runtime/xbase.h"
+#include "core/xbase.h"
 
 namespace vk::test {
 

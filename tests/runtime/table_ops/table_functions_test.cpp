@@ -1,8 +1,9 @@
-#include "runtime/table_ops/table_functions.h"
+#include "tables/ops/table_functions.h"
 
 #include <gtest/gtest.h>
 
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

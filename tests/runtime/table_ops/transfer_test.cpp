@@ -1,8 +1,9 @@
-#include "runtime/table_ops/transfer.h"
+#include "tables/ops/transfer.h"
 
 #include <gtest/gtest.h>
 
 #include "table_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk {
 namespace {

@@ -1,0 +1,257 @@
+#include "core/source_file.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "terminal/cp437.h"
+#include "formats/textfile.h"
+
+namespace vk {
+
+namespace {
+
+constexpr char kEof = '\x1a';
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr unsigned char kSoftBreak = 141;
+
+// One UTF-8 character at the front of s: its code point and length; none
+// when the bytes are not a well-formed character (overlong forms,
+// surrogates and code points past U+10FFFF are not).
+struct Utf8Char {
+    char32_t cp;
+    std::size_t length;
+};
+std::optional<Utf8Char> utf8_char(std::string_view s) {
+    unsigned char b = static_cast<unsigned char>(s[0]);
+    if (b < 0x80) return Utf8Char{b, 1};
+    std::size_t length = utf8_length(b);
+    if (length == 0 || s.size() < length) return std::nullopt;
+    char32_t cp = b & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) {
+        unsigned char c = static_cast<unsigned char>(s[k]);
+        if ((c & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return Utf8Char{cp, length};
+}
+
+// Valid UTF-8 with at least one character beyond ASCII: text written in
+// UTF-8. ASCII alone says nothing about the encoding.
+std::optional<bool> is_utf8(std::string_view s) {
+    bool beyond_ascii = false;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = utf8_char(s.substr(i));
+        if (!c) return false;
+        beyond_ascii |= c->length > 1;
+        i += c->length;
+    }
+    if (!beyond_ascii) return std::nullopt;
+    return true;
+}
+
+// The text part of a file: up to its first end-of-file byte.
+std::string_view text_part(std::string_view bytes) { return bytes.substr(0, bytes.find(kEof)); }
+
+std::optional<LineEnd> first_line_end(std::string_view s) {
+    std::size_t at = s.find_first_of("\r\n");
+    if (at == std::string_view::npos) return std::nullopt;
+    if (s[at] == '\n') return LineEnd::Lf;
+    return at + 1 < s.size() && s[at + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+}
+
+std::string_view line_end_bytes(LineEnd e) {
+    switch (e) {
+        case LineEnd::Lf: return "\n";
+        case LineEnd::Cr: return "\r";
+        case LineEnd::CrLf: break;
+    }
+    return "\r\n";
+}
+
+std::string with_thousands(std::size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string hex_code_point(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
+std::string lowered_without_dashes(const char* s) {
+    std::string out;
+    for (; *s; ++s)
+        if (*s != '-' && *s != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
+    return out;
+}
+
+bool locale_is_utf8() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        std::string s = lowered_without_dashes(v);
+        return s.find("utf8") != std::string::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SourceRefusal::utf8_text() const {
+    switch (kind) {
+        case Kind::None: return "";
+        case Kind::Unreadable: return "cannot be read: " + reason;
+        case Kind::TooBig:
+            return "too big: " + with_thousands(size) + " bytes; the editor holds " + with_thousands(kTextLimit);
+        case Kind::NoCp437Form:
+            return "line " + std::to_string(line) + ": '" + utf8_encode(character) + "' has no code page 437 form";
+        case Kind::Binary: return "line " + std::to_string(line) + ": a NUL byte; this is not a text file";
+    }
+    return "";
+}
+
+std::string SourceRefusal::cp437_text() const {
+    if (kind != Kind::NoCp437Form) return utf8_to_cp437(utf8_text());
+    return "line " + std::to_string(line) + ": " + hex_code_point(character) + " has no code page 437 form";
+}
+
+SourceForm form_of(std::string_view bytes, const SourceForm& otherwise) {
+    SourceForm form = otherwise;
+    form.eof_mark = bytes.find(kEof) != std::string_view::npos;
+    std::string_view text = text_part(bytes);
+    if (auto utf8 = is_utf8(text)) {
+        form.encoding = *utf8 ? Encoding::Utf8 : Encoding::Cp437;
+        form.bom = *utf8 && text.starts_with(kBom);
+    } else {
+        form.bom = false;
+    }
+    if (auto end = first_line_end(text)) form.line_end = *end;
+    return form;
+}
+
+SourceText decode_source(std::string_view bytes) {
+    SourceText out;
+    out.form = form_of(bytes, SourceForm{});
+    std::string_view s = text_part(bytes);
+    if (out.form.bom) s.remove_prefix(kBom.size());
+    const bool utf8 = out.form.encoding == Encoding::Utf8;
+    std::string& text = out.text;
+    text.reserve(s.size() + s.size() / 32);
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < s.size();) {
+        char c = s[i];
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            i += c == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
+            ++line;
+            continue;
+        }
+        if (c == '\0') {
+            out.refusal = {SourceRefusal::Kind::Binary, line};
+            return out;
+        }
+        if (!utf8 || static_cast<unsigned char>(c) < 0x80) {
+            text += c;
+            ++i;
+            continue;
+        }
+        Utf8Char ch = *utf8_char(s.substr(i));  // the whole text was checked
+        auto b = unicode_to_cp437(ch.cp);
+        if (!b) {
+            out.refusal = {SourceRefusal::Kind::NoCp437Form, line, ch.cp};
+            return out;
+        }
+        text += static_cast<char>(*b);
+        i += ch.length;
+    }
+    if (text.size() > kTextLimit) out.refusal = {SourceRefusal::Kind::TooBig, 0, 0, text.size()};
+    return out;
+}
+
+SourceText read_source_file(const std::string& host_path) {
+    SourceText out;
+    struct stat st;
+    // A file many times the limit is refused before it is read.
+    if (stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) > 4 * kTextLimit) {
+        out.refusal = {SourceRefusal::Kind::TooBig, 0, 0, static_cast<std::size_t>(st.st_size)};
+        return out;
+    }
+    auto bytes = read_whole_file(host_path);
+    if (!bytes) {
+        out.refusal.kind = SourceRefusal::Kind::Unreadable;
+        out.refusal.reason = std::strerror(errno);
+        return out;
+    }
+    return decode_source(*bytes);
+}
+
+Encoding encoding_for_new_files() {
+    if (const char* env = std::getenv("VELKAN_ENCODING"); env && *env) {
+        std::string v = lowered_without_dashes(env);
+        if (v == "utf8") return Encoding::Utf8;
+        if (v == "cp437" || v == "ibm437" || v == "437") return Encoding::Cp437;
+    }
+    return locale_is_utf8() ? Encoding::Utf8 : Encoding::Cp437;
+}
+
+SourceForm form_for_writing(const std::string& host_path) {
+    SourceForm fresh;
+    fresh.encoding = encoding_for_new_files();
+    auto bytes = read_whole_file(host_path);
+    if (!bytes) return fresh;
+    return form_of(*bytes, fresh);
+}
+
+std::string without_soft_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == kSoftBreak && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::string encode_source(std::string_view text, const SourceForm& form) {
+    const std::string plain = without_soft_breaks(text);
+    const std::string_view eol = line_end_bytes(form.line_end);
+    std::string out;
+    out.reserve(plain.size() + plain.size() / 16 + 4);
+    if (form.bom) out += kBom;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') {
+            out += eol;
+            ++i;
+        } else if (c == '\n') {
+            out += eol;  // a lone LF kept from an older import
+        } else if (c < 0x80 || form.encoding == Encoding::Cp437) {
+            out += static_cast<char>(c);
+        } else {
+            out += utf8_encode(cp437_to_unicode(c));
+        }
+    }
+    if (form.eof_mark) out += kEof;
+    return out;
+}
+
+bool write_source_file(const std::string& host_path, std::string_view text) {
+    return write_file_atomically(host_path, encode_source(text, form_for_writing(host_path)));
+}
+
+}  // namespace vk

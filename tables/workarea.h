@@ -1,0 +1,231 @@
+// The work areas: the open tables with their memo and index files, the
+// record each stands on, and the outcome of the last file operation
+// (DOSERROR(), NETERR()). Fields of the current area are found by name
+// through the memory-variable lookup, decoded once per record.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/dbf.h"
+#include "formats/dbt.h"
+#include "formats/ntx.h"
+#include "expr/expr.h"
+#include "core/memvars.h"
+
+namespace vk {
+
+class Runtime;
+
+// One open index: its file and its key, parsed once.
+struct OpenIndex {
+    NtxFile file;
+    Expression key;
+};
+
+// The conditions of the last LOCATE in an area, which CONTINUE goes on with.
+struct LocateConditions {
+    std::function<bool()> for_cond, while_cond;
+    bool active = false;
+};
+
+// SET RELATION TO key INTO alias: the area moved along with this one.
+struct Relation {
+    Expression key;
+    std::string into;  // the alias, as a key
+};
+
+class WorkArea {
+public:
+    WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias);
+
+    const std::string& alias() const { return alias_; }
+    DbfFile& table() { return table_; }
+    std::vector<OpenIndex>& indexes() { return indexes_; }
+    // The index that orders the area (SET ORDER TO n, from 1); null for the
+    // order of the records in the table.
+    OpenIndex* controlling() {
+        return order_ >= 1 && static_cast<std::size_t>(order_) <= indexes_.size() ? &indexes_[static_cast<std::size_t>(order_ - 1)] : nullptr;
+    }
+    int order() const { return order_ >= 1 && static_cast<std::size_t>(order_) <= indexes_.size() ? order_ : 0; }
+
+    uint32_t recno() const { return recno_; }
+    uint32_t lastrec() const { return table_.record_count(); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool found() const { return found_; }
+    void set_found(bool f) { found_ = f; }
+    LocateConditions& last_locate() { return locate_; }
+    bool deleted() const { return !eof_ && !record_.empty() && record_[0] == '*'; }
+
+    // The field's index, -1 when the table has none of that name (a key).
+    int field_index(const std::string& key) const;
+    // The field's value on the current record, decoded on first use.
+    const Value& field(int i);
+    const std::string& raw_record() const { return record_; }
+
+private:
+    friend class WorkAreas;
+    // Calls fn(path, descriptor) for the table, its memo and its indexes.
+    template <class F>
+    void each_file(F&& fn);
+    void load(uint32_t n);           // record n, or the empty record past the end
+    void land(const IndexEntry& e);  // the entry's record, through the controlling index
+    // A record written: the copy read ahead of it changes with it.
+    void note_written(uint32_t n, std::string_view rec) {
+        if (n >= ahead_first_ && n < ahead_first_ + ahead_count_)
+            ahead_.replace((n - ahead_first_) * rec.size(), rec.size(), rec);
+    }
+    void set_record(uint32_t n, std::string_view raw);
+
+    std::string alias_;
+    DbfFile table_;
+    std::optional<DbtFile> memo_;
+    std::vector<OpenIndex> indexes_;
+    int order_ = 1;
+    std::optional<Expression> filter_;
+    std::unordered_map<std::string, int> by_name_;
+    uint32_t recno_ = 1;
+    bool eof_ = true, bof_ = false, found_ = false;
+    std::string record_;
+    std::vector<Value> values_;
+    std::vector<char> decoded_;
+    LocateConditions locate_;
+    std::vector<Relation> relations_;
+    // The controlling index's entry the area last came to: a step goes on
+    // from it, in the index's own order, even where the record's key has
+    // changed since the index was written (a walk then never goes round).
+    std::optional<IndexEntry> index_at_;
+    // Records read at once when the area moves on in the file's order:
+    // ahead_count_ records from ahead_first_.
+    std::string ahead_;
+    uint32_t ahead_first_ = 0, ahead_count_ = 0;
+};
+
+class WorkAreas : public FieldAccess {
+public:
+    static constexpr int kAreas = 250;
+
+    explicit WorkAreas(Runtime& rt);
+    ~WorkAreas() override;
+    WorkAreas(const WorkAreas&) = delete;
+    WorkAreas& operator=(const WorkAreas&) = delete;
+
+    // SELECT n (0: the first free area) or SELECT alias; false (nothing
+    // changes) for a number out of range or an unknown alias.
+    bool select(int n);
+    bool select(const std::string& alias);
+    int selected() const { return current_ + 1; }
+    // The number of the area open under the alias (any case); 0 for none.
+    int number_of(const std::string& alias) const;
+    // The table of the current area; null when none is open there.
+    WorkArea* current() { return areas_[static_cast<std::size_t>(current_)].get(); }
+    WorkArea* find(const std::string& alias_key);
+    // The area (from 1) whose table, memo or index file is at this path; 0
+    // when none is.
+    int area_holding(const std::string& path) const;
+
+    // USE: opens the table (and its memo file) in the current area, closing
+    // what was there; "" just closes. Errors are raised; false when the
+    // area was left empty.
+    bool use(const std::string& name, const std::string& alias = "");
+    void close_all();
+    // COMMIT: every open table, memo and index file flushed to the disk.
+    // A failure is raised as a write error; false then.
+    bool commit();
+    // Creates an empty table (and its memo file when it has memo fields).
+    bool create(const std::string& name, std::vector<FieldDesc> fields);
+
+    // INDEX ON key TO file [UNIQUE] (SET UNIQUE ON makes every new index
+    // unique): only the first record of each key is in a unique index.
+    bool index_on(const std::string& key_text, const std::string& file, bool unique = false);
+    // REINDEX: every open index of the current area built again.
+    bool reindex();
+    bool set_index(const std::vector<std::string>& files);
+    // SET ORDER TO n: the nth open index orders the area, 0 none (all stay
+    // up to date). False when there is no such index.
+    bool set_order(int n);
+    bool set_filter(const std::string& condition);
+    // SET RELATION TO key INTO alias [ADDITIVE]; an empty key removes the
+    // area's relations. The related area follows each move of this one.
+    bool set_relation(const std::string& key_text, const std::string& into, bool additive = false);
+    std::string relation_text(int n);  // DBRELATION(n): "" when there is none
+    int relation_area(int n);          // DBRSELECT(n): 0 when there is none
+    std::string indexkey(int n);
+    std::string filter_text();
+    // The host path of a table, memo or index name (a plain name lies in
+    // the SET DEFAULT directory), with `ext` added when it has none.
+    std::string table_path(const std::string& name, const char* ext);
+    // The same for a file to be read: where table_path puts it, else in the
+    // first directory of SET PATH that has it. Files are only ever made
+    // where table_path says. No extension is added when `ext` is null.
+    std::string found_path(const std::string& name, const char* ext);
+
+    void go_top();
+    void go_bottom();
+    void go_to(double n);
+    void skip(double n);
+    bool seek(const Value& v);
+    void append_blank();
+    // REPLACE field WITH value on the current record; false when nothing
+    // was stored (no such field, a value of the wrong type, at the end).
+    bool replace(const std::string& field, const Value& v);
+    void delete_record(bool deleted);
+    // While a command changes many records of area n (from 1), the records
+    // are held and written in runs (DbfFile::hold_writes). release_writes
+    // writes them once the last hold ends; a failed write is raised for
+    // `command`, or kept for the table's close to report when `command` is
+    // null (a walk cut short by an error already raised).
+    void hold_writes(int area);
+    bool release_writes(int area, const char* command);
+
+    // DOSERROR(): the DOS error number of the last failed file operation;
+    // NETERR(): whether the last open failed because another program has
+    // the file.
+    int dos_error() const { return dos_error_; }
+    bool net_error() const { return net_error_; }
+    void set_file_status(int dos_error, bool net_error) {
+        dos_error_ = dos_error;
+        net_error_ = net_error;
+    }
+
+    // FieldAccess
+    bool get_field(const std::string& key, Value& out) override;
+    const Value* peek_field(const std::string& key) override;
+    bool put_field(const std::string& key, const Value& v) override;
+    bool get_alias_field(const std::string& alias_key, const std::string& key, Value& out) override;
+    bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) override;
+
+private:
+    class CurrentIs;
+    // Closes the area's files, a close that reports an error raised as a
+    // write error; the area is empty afterwards either way.
+    void close_area(std::size_t i);
+    WorkArea* need_table(const char* command);
+    bool visible(WorkArea& a);
+    void first_visible(WorkArea& a, bool from_top);
+    bool step(WorkArea& a, bool forward);
+    // Moves to the record an index entry names, which must be in the table.
+    void land(WorkArea& a, OpenIndex& ix, const IndexEntry& e);
+    std::string key_of(WorkArea& a, OpenIndex& ix);
+    std::string key_bytes(const Value& v, const NtxFile& f);
+    void rebuild(WorkArea& a, OpenIndex& ix);
+    void insert_key(OpenIndex& ix, const std::string& key, uint32_t recno);
+    void follow_relations(WorkArea& a);
+    std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
+    bool replace_in(WorkArea& a, int field, const Value& v);
+    bool write_record(WorkArea& a, const std::string& rec, bool append);
+
+    Runtime& rt_;
+    std::vector<std::unique_ptr<WorkArea>> areas_;
+    int current_ = 0;
+    int relation_depth_ = 0;
+    int dos_error_ = 0;
+    bool net_error_ = false;
+};
+
+}  // namespace vk
