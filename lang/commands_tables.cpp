@@ -262,8 +262,9 @@ StatementPtr parse_replace(Parse& p) {
     return simple([scope = std::move(scope), pairs = std::move(pairs)](Exec& ex) {
         Runtime& rt = ex.rt();
         walk_scope_changing(rt, scope.scope(rt), Scope::Kind::Current, [&] {
+            RecordChanges one_write(rt.areas());
             for (const auto& [field, value] : pairs) field.assign(rt, value.eval(rt));
-            return true;
+            return one_write.commit();
         }, "REPLACE");
         return Flow::Next;
     });

@@ -724,14 +724,75 @@ bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
                 std::string_view(a.record_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)));
             old_length = a.field(i).text().size();
         }
-        if (!write_record(a, rec, false)) return false;
-        if (old_block > 0 && a.memo_) {
-            // The blocks go free only once the file's record no longer names them.
-            a.table_.write_held();
-            a.memo_->release(old_block, old_length);
+        if (PendingRecord* p = pending_for(a)) {
+            a.set_record(a.recno_, rec);
+            p->rec = rec;
+            if (old_block > 0) p->released_memos.emplace_back(old_block, old_length);
+            return true;
         }
+        if (!write_record(a, rec, false)) return false;
+        if (old_block > 0) release_memos(a, {{old_block, old_length}});
         return true;
     });
+}
+
+// The blocks go free only once the file's record no longer names them.
+void WorkAreas::release_memos(WorkArea& a, const std::vector<std::pair<uint32_t, std::size_t>>& memos) {
+    if (memos.empty() || !a.memo_) return;
+    a.table_.write_held();
+    for (const auto& [block, length] : memos) a.memo_->release(block, length);
+}
+
+RecordChanges::RecordChanges(WorkAreas& w) : w_(w) { w_.begin_record_changes(); }
+RecordChanges::~RecordChanges() {
+    if (!done_) w_.end_record_changes(false);
+}
+bool RecordChanges::commit() {
+    done_ = true;
+    return w_.end_record_changes(true);
+}
+
+void WorkAreas::begin_record_changes() { ++record_changes_; }
+
+WorkAreas::PendingRecord* WorkAreas::pending_for(WorkArea& a) {
+    if (record_changes_ == 0) return nullptr;
+    for (PendingRecord& p : pending_)
+        if (p.area == &a && p.recno == a.recno_) return &p;
+    pending_.push_back(PendingRecord{&a, a.recno_, a.record_, a.record_, {}});
+    return &pending_.back();
+}
+
+// The record written over what the file holds; an area moved meanwhile
+// (by a function its values called) is brought back to it for the write.
+void WorkAreas::write_pending(PendingRecord& p) {
+    WorkArea& a = *p.area;
+    const bool here = a.recno_ == p.recno && !a.eof_ && a.record_ == p.rec;
+    const uint32_t back = a.eof_ ? 0 : a.recno_;
+    if (here) a.set_record(p.recno, p.saved);
+    else a.load(p.recno);
+    if (a.record_ != p.rec) write_record(a, p.rec, false);
+    release_memos(a, p.released_memos);
+    if (!here) a.load(back);
+}
+
+bool WorkAreas::end_record_changes(bool write) {
+    if (record_changes_ == 0 || --record_changes_ > 0) return true;
+    std::vector<PendingRecord> pending = std::move(pending_);
+    pending_.clear();
+    bool ok = true;
+    for (PendingRecord& p : pending) {
+        // Only areas still open, with the same table, are written.
+        if (std::none_of(areas_.begin(), areas_.end(), [&](const auto& x) { return x.get() == p.area; })) continue;
+        if (!write) {
+            if (p.area->recno_ == p.recno) p.area->set_record(p.recno, p.saved);
+            continue;
+        }
+        ok = guarded(rt_, "REPLACE", [&] {
+            write_pending(p);
+            return true;
+        }) && ok;
+    }
+    return ok;
 }
 
 // Writes the changed current record, moving its entries in every index

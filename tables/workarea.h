@@ -106,6 +106,23 @@ private:
     uint32_t ahead_first_ = 0, ahead_count_ = 0;
 };
 
+class WorkAreas;
+
+// One REPLACE statement's changes, written as one record write when it
+// commits; dropped when it is left without (an error unwinding it).
+class RecordChanges {
+public:
+    explicit RecordChanges(WorkAreas& w);
+    ~RecordChanges();
+    RecordChanges(const RecordChanges&) = delete;
+    RecordChanges& operator=(const RecordChanges&) = delete;
+    bool commit();
+
+private:
+    WorkAreas& w_;
+    bool done_ = false;
+};
+
 class WorkAreas : public FieldAccess {
 public:
     static constexpr int kAreas = 250;
@@ -175,6 +192,13 @@ public:
     // was stored (no such field, a value of the wrong type, at the end).
     bool replace(const std::string& field, const Value& v);
     void delete_record(bool deleted);
+    // REPLACE of several fields is one record write: between begin and end
+    // the changes go to the records in memory (memo texts to new blocks of
+    // the memo file), and end writes each changed record once, after its
+    // memos, so that a kill or a full disk leaves the old record or the new
+    // one. end(false) drops the changes. A failed write is raised; false then.
+    void begin_record_changes();
+    bool end_record_changes(bool write);
     // While a command changes many records of area n (from 1), the records
     // are held and written in runs (DbfFile::hold_writes). release_writes
     // writes them once the last hold ends; a failed write is raised for
@@ -219,11 +243,23 @@ private:
     std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
     bool replace_in(WorkArea& a, int field, const Value& v);
     bool write_record(WorkArea& a, const std::string& rec, bool append);
+    // A record changed in memory, not yet written.
+    struct PendingRecord {
+        WorkArea* area;
+        uint32_t recno;
+        std::string saved, rec;  // as in the file, as changed
+        std::vector<std::pair<uint32_t, std::size_t>> released_memos;  // free once rec is written
+    };
+    PendingRecord* pending_for(WorkArea& a);
+    void write_pending(PendingRecord& p);
+    void release_memos(WorkArea& a, const std::vector<std::pair<uint32_t, std::size_t>>& memos);
 
     Runtime& rt_;
     std::vector<std::unique_ptr<WorkArea>> areas_;
     int current_ = 0;
     int relation_depth_ = 0;
+    int record_changes_ = 0;  // depth of begin_record_changes
+    std::vector<PendingRecord> pending_;
     int dos_error_ = 0;
     bool net_error_ = false;
 };

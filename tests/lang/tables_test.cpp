@@ -381,5 +381,20 @@ USE T INDEX TK
     EXPECT_NE(r.message.find("index file corrupted"), std::string::npos) << r.message;
 }
 
+// The fields of one REPLACE are written as one record, yet each value sees
+// the fields named before it, as the statement reads.
+TEST_F(TablePrograms, OneReplaceOfSeveralFieldsWritesTheRecordOnce) {
+    std::string out = run(R"(
+DBCREATE("T", {{"A", "N", 3, 0}, {"B", "N", 3, 0}, {"M", "M", 10, 0}})
+USE T
+APPEND BLANK
+REPLACE A WITH 1, B WITH A + 1, M WITH STR(B, 3)
+? A, B, M
+USE T
+? A, B, M
+)");
+    EXPECT_EQ(out.erase(0, out.find_first_not_of('\n')), "  1   2   2\n  1   2   2\n");
+}
+
 }  // namespace
 }  // namespace vk::test
