@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 #include "app/interactive.h"
 #include "app/keytest.h"
+#include "app/options.h"
 #include "app/editor_run.h"
 #include "app/run_command.h"
 #include "formats/dospath.h"
@@ -21,6 +23,9 @@ namespace {
 
 const char* kUsage =
     "Usage: velkan [OPTION]... [NAME[.PRG]]\n"
+    "  or:  velkan --init [--force] [DIR]\n"
+    "  or:  velkan --run [--screen] FILE[.PRG] [ARG]...\n"
+    "  or:  velkan --check FILE...\n"
     "A full-screen workbench for writing xBase program source.\n"
     "\n"
     "NAME is the program to edit; it is looked up in the program table and\n"
@@ -43,6 +48,9 @@ const char* kUsage =
     "                 (Esc twice ends); for keys that do not work in a terminal\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "\n"
+    "Options may come in any order; \"--\" ends them, so that a name or a\n"
+    "program's argument may begin with \"-\".\n"
     "\n"
     "Environment: VELKAN_HOME names the data directory (else\n"
     "$XDG_DATA_HOME/velkan, else ~/.local/share/velkan); NO_COLOR selects the\n"
@@ -75,78 +83,29 @@ int run_init(const std::string& dir, bool force) {
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args) {
-    std::vector<std::string> names;
-    bool init = false, force = false, screen = false, from_editor = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--screen") {
-            screen = true;
-            continue;
-        }
-        if (a == "--from-editor") {
-            from_editor = true;
-            continue;
-        }
-        if (a == "--run") {
-            std::size_t f = i + 1;
-            if (f < args.size() && args[f] == "--screen") {
-                screen = true;
-                ++f;
-            }
-            if (f >= args.size()) {
-                return usage_error("--run needs a program file");
-            }
-            if (from_editor) return editor_run_command(args[f]);
-            return run_command(args[f], std::vector<std::string>(args.begin() + static_cast<long>(f) + 1, args.end()),
-                               screen);
-        }
-        if (a == "--check") {
-            std::vector<std::string> files(args.begin() + static_cast<long>(i) + 1, args.end());
-            if (files.empty()) {
-                return usage_error("--check needs program files");
-            }
-            return check_command(files);
-        }
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--version" || a == "-V") {
-            std::printf("velkan %s\n", VELKAN_VERSION);
-            return 0;
-        }
-        if (a == "--keytest") return run_interactive(keytest);
-        if (a == "--init") {
-            init = true;
-            continue;
-        }
-        if (a == "--force") {
-            force = true;
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        }
-        names.push_back(a);
+    std::variant<Options, UsageError> parsed = parse_options(args);
+    if (const UsageError* e = std::get_if<UsageError>(&parsed)) return usage_error(e->message);
+    const Options& o = std::get<Options>(parsed);
+    const std::vector<std::string>& operands = o.operands;
+    switch (o.mode) {
+        case Options::Mode::Help: std::fputs(kUsage, stdout); return 0;
+        case Options::Mode::Version: std::printf("velkan %s\n", VELKAN_VERSION); return 0;
+        case Options::Mode::Keytest: return run_interactive(keytest);
+        case Options::Mode::Init: return run_init(operands.empty() ? "" : operands[0], o.force);
+        case Options::Mode::Check: return check_command(operands);
+        case Options::Mode::Run:
+            if (o.from_editor) return editor_run_command(operands[0]);
+            return run_command(operands[0], std::vector<std::string>(operands.begin() + 1, operands.end()), o.screen);
+        case Options::Mode::Edit: break;
     }
-    if (names.size() > 1) {
-        return usage_error("one program name at a time, not " + std::to_string(names.size()));
-    }
-    if (screen || from_editor) {
-        return usage_error(std::string(screen ? "--screen" : "--from-editor") + " goes with --run");
-    }
-    if (force && !init) {
-        return usage_error("--force goes with --init");
-    }
-    if (init) return run_init(names.empty() ? "" : names[0], force);
     std::optional<std::string> name;
-    if (!names.empty()) {
+    if (!operands.empty()) {
         std::string error;
-        if (!program_argument(names[0], error)) {
+        if (!program_argument(operands[0], error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        name = names[0];
+        name = operands[0];
     }
     return run_interactive([&](vk::Runtime&) {
         register_workbench();

@@ -143,7 +143,7 @@ void check_edited_program(WorkbenchState& s, const std::string& text) {
 void run_edited_program(WorkbenchState& s, const std::string& text) {
     std::string path = program_path(s);
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    show_end(s, run_child({"/proc/self/exe", "--from-editor", "--run", base_of(path)}, text, dir));
+    show_end(s, run_child({"/proc/self/exe", "--from-editor", "--run", "--", base_of(path)}, text, dir));
 }
 
 }  // namespace velkan

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# The manual page renders without a warning and gives every key of the
-# editor's key table an entry of its own under KEYS.
+# The manual page renders without a warning, in a UTF-8 locale and in
+# plain C, names every option and gives every key of the editor's key
+# table an entry of its own under KEYS.
 set -euo pipefail
-export LC_ALL=C.UTF-8  # a locale every Debian has, so man says nothing about it
 page=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 
-if command -v man >/dev/null && grep -q -- --warnings <<<"$(man --help 2>&1)"; then
-    text=$(MANWIDTH=80 MAN_KEEP_FORMATTING= man -l --warnings -E UTF-8 "$page" 2>"$err" | col -bx)
-else
-    text=$(groff -man -Tutf8 -ww -rLL=73n "$page" 2>"$err" | col -bx)
-fi
-[ -s "$err" ] && { cat "$err"; fail "warnings while rendering"; }
+# The page as man shows it in the locale LC_ALL names (one every Debian has).
+render() {
+    if command -v man >/dev/null && grep -q -- --warnings <<<"$(man --help 2>&1)"; then
+        MANWIDTH=80 MAN_KEEP_FORMATTING= man -l --warnings "$page" 2>"$err" | col -bx
+    else
+        local device=ascii
+        [ "$LC_ALL" = C ] || device=utf8
+        groff -man -T"$device" -ww -rLL=73n "$page" 2>"$err" | col -bx
+    fi
+}
+for LC_ALL in C.UTF-8 C; do
+export LC_ALL
+text=$(render)
+[ -s "$err" ] && { cat "$err"; fail "warnings while rendering under LC_ALL=$LC_ALL"; }
 # groff may draw a hyphen or minus sign where the source has '-'.
 text=$(sed 's/\xe2\x80\x90/-/g; s/\xe2\x88\x92/-/g' <<<"$text")
 
@@ -39,10 +47,16 @@ for k in "${key_table[@]}" "${editor_keys[@]}"; do has_tag "$k" || missing+=("$k
 [ ${#missing[@]} -eq 0 ] || fail "keys without an entry: ${missing[*]}"
 
 # The options as velkan --help names them.
-for opt in --init --force --keytest --help --version; do
-    grep -q -- "$opt" <<<"$(section OPTIONS KEYS)" || fail "option $opt"
+options=$(section OPTIONS KEYS)
+synopsis=$(section SYNOPSIS DESCRIPTION)
+for opt in --init --force --run --screen --check --keytest --help --version; do
+    grep -qE -- "^       (-[A-Za-z], )?$opt\b" <<<"$options" || fail "option $opt has no entry under OPTIONS"
+done
+for opt in --init --force --run --screen --check --keytest --help --version; do
+    grep -q -- "$opt\b" <<<"$synopsis" || fail "option $opt is not in the SYNOPSIS"
 done
 for var in VELKAN_HOME XDG_DATA_HOME NO_COLOR ESCDELAY VELKAN_PRINTER; do
     grep -qx "       $var" <<<"$(section ENVIRONMENT FILES)" || fail "variable $var"
+done
 done
 echo "the manual page renders and names every key"

@@ -171,7 +171,7 @@ TEST_F(History, ReplacesBetweenBeginAndEndAreOneStep) {
     });
     MemoeditOptions o;
     o.text = "one\r\ntwo\r\nand x";
-    o.user_function = "RU";
+    o.user_function = std::string("RU");
     o.history = &history;
     keys().key(kPaste).key(kCtrlW);
     EXPECT_EQ(memoedit(o), "ONE\r\ntwo\r\nand [x]");
