@@ -33,8 +33,8 @@ TEST(BlockFrames, AFrameKeptOnlyByItsOwnBlocksIsFreedWhenTheCallEnds) {
     const char* shapes[] = {
         "LOCAL big := REPLICATE('x', 1000000)\nLOCAL b := {|| LEN(big)}\nRETURN EVAL(b)",
         "LOCAL big := REPLICATE('x', 1000000), b\nb := {|| b, LEN(big)}\nRETURN EVAL(b)",  // the block names itself
-        "PARAMETERS n\nLOCAL big := REPLICATE('x', 1000000)\nLOCAL b1 := {|| LEN(big)}, b2 := {|x| x + n}\n"
-        "RETURN EVAL(b2, EVAL(b1))",
+        ("PARAMETERS n\nLOCAL big := REPLICATE('x', 1000000)\nLOCAL b1 := {|| LEN(big)}, b2 := {|x| x + n}\n"
+         "RETURN EVAL(b2, EVAL(b1))"),
     };
     for (const char* body : shapes) {
         long before = resident_mib();
