@@ -21,8 +21,8 @@ namespace {
 constexpr std::size_t kMiB = 1 << 20;
 constexpr int kKeys = 1000;
 
-// 1 MiB of program lines of every kind the colours know.
-std::string program_text() {
+// Program lines of every kind the colours know, 1 MiB unless a size is given.
+std::string program_text(std::size_t size = kMiB) {
     static const char* lines[] = {
         "* Totals of the day, by customer",
         "PROCEDURE Totals",
@@ -36,8 +36,8 @@ std::string program_text() {
         "RETURN",
     };
     std::string text;
-    for (std::size_t i = 0; text.size() < kMiB; ++i) text += std::string(lines[i % std::size(lines)]) + "\r\n";
-    text.resize(kMiB);
+    for (std::size_t i = 0; text.size() < size; ++i) text += std::string(lines[i % std::size(lines)]) + "\r\n";
+    text.resize(size);
     return text;
 }
 
@@ -110,19 +110,27 @@ void time_editor_calls(benchmark::State& state, ProgramEditor& ed, std::size_t e
     }
 }
 
-// A thousand characters typed in the middle of the text, through the whole
-// key loop, colours drawn and every step kept for undo.
+// A thousand characters typed in the middle of the text (1 MiB, or the
+// size in KiB the first argument gives), through the whole key loop,
+// colours drawn and every step kept for undo. With a second argument of 0
+// no key is typed: the call's cost of its own (the text into lines, the
+// first drawing, the text joined again), which the difference leaves out
+// of a key's.
 void BM_KeyWithColoursIn1MiB(benchmark::State& state) {
-    const std::string text = program_text();
+    const std::string text = program_text(state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) << 10 : kMiB);
+    const int keys = state.range(1) >= 0 ? static_cast<int>(state.range(1)) : kKeys;
     ProgramEditor ed(text);
     const std::string typed = "x = \"typed\" + 12 ";
-    time_editor_calls(state, ed, text.size() + kKeys, [&] {
-        for (int i = 0; i < kKeys; ++i) ed.term->key(static_cast<unsigned char>(typed[i % typed.size()]));
+    time_editor_calls(state, ed, text.size() + static_cast<std::size_t>(keys), [&] {
+        for (int i = 0; i < keys; ++i) ed.term->key(static_cast<unsigned char>(typed[i % typed.size()]));
     });
-    state.counters["per_key"] = benchmark::Counter(
-        static_cast<double>(kKeys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (keys > 0)
+        state.counters["per_key"] = benchmark::Counter(
+            static_cast<double>(keys), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_KeyWithColoursIn1MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyWithColoursIn1MiB)->Unit(benchmark::kMillisecond)->ArgNames({"KiB", "keys"})
+    ->Args({0, -1})->Args({64, 0})->Args({64, -1})->Args({64, 2000})->Args({4096, 0})->Args({4096, -1})
+    ->Args({4096, 2000})->Args({16384, 0})->Args({16384, -1})->Args({16384, 2000});
 
 // A paste of 10,000 characters (lines of 60, each ended by a line break)
 // in the middle of the text, typed as the workbench types a clipboard: the
@@ -140,9 +148,10 @@ void BM_PasteIn1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteIn1MiB)->Unit(benchmark::kMillisecond);
 
-// Find of a text that stands only at the very end: the whole text is read.
+// Find of a text that stands only at the very end: the whole text (1 MiB,
+// or the second argument's MiB) is read.
 void BM_FindIn1MiB(benchmark::State& state) {
-    std::string text = program_text();
+    std::string text = program_text(state.range(1) > 0 ? static_cast<std::size_t>(state.range(1)) * kMiB : kMiB);
     const char* wanted = state.range(0) ? "needle" : "NeedLe";  // either case / this case
     text.replace(text.size() - 10, 6, "NeedLe");
     vk::edit::TextLines lines = vk::edit::TextLines::parse(text);
@@ -153,7 +162,8 @@ void BM_FindIn1MiB(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
 }
-BENCHMARK(BM_FindIn1MiB)->ArgName("ignore_case")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindIn1MiB)->ArgNames({"ignore_case", "MiB"})->Args({1, 0})->Args({0, 0})->Args({1, 4})->Args({0, 4})
+    ->Args({1, 16})->Args({0, 16})->Unit(benchmark::kMicrosecond);
 
 // Undo of a paste of 10,000 characters (lines of 60 and their breaks) typed
 // as one step, as the editor records it; redo between the undos is not timed.

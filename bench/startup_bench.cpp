@@ -35,6 +35,27 @@ constexpr int kPrograms = 10000;
 constexpr const char* kSignOn = "VERSION " VELKAN_VERSION_SHORT;
 constexpr const char* kProgram = "P05000";  // looked up in the middle of the table
 
+// A program text of `bytes` bytes in lines of every kind the syntax colours
+// know, its first line "* BIG": what the big-text rows open.
+std::string big_program_text(std::size_t bytes) {
+    static const char* lines[] = {
+        "PROCEDURE Totals",
+        "   LOCAL nSum := 0, cName := \"customer\"  && running total",
+        "   USE orders INDEX ordcust ALIAS o",
+        "   DO WHILE .NOT. EOF()",
+        "      nSum := nSum + o->amount * 1.25 // with the tax",
+        "      @ 10, 2 SAY SUBSTR(cName, 1, 10) + STR(nSum, 12, 2) PICTURE \"@!\"",
+        "      /* a comment of its own */ SKIP",
+        "   ENDDO",
+        "RETURN",
+    };
+    std::string text = "* BIG\r\n";
+    for (std::size_t i = 0; text.size() < bytes; ++i) text += std::string(lines[i % std::size(lines)]) + "\r\n";
+    text.resize(bytes - 2);
+    return text + "\r\n";
+}
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
 // The data directory, made once for every benchmark of the run, and an
 // empty current directory to start in.
 struct DataDir {
@@ -62,6 +83,15 @@ struct DataDir {
             vk::REPLACE("PRGNAME", vk::Value(name));
             vk::REPLACE("PRGDES", vk::Value("a program of the start-up bench"));
             vk::REPLACE("PRG", vk::Value::memo(text));
+            vk::REPLACE("HOLDVAR", vk::Value::memo(""));
+            vk::REPLACE("VN", vk::Value(0));
+        }
+        for (std::size_t mib : {4, 16}) {
+            std::string big = "BIG" + std::to_string(mib);
+            vk::APPEND_BLANK();
+            vk::REPLACE("PRGNAME", vk::Value(big));
+            vk::REPLACE("PRGDES", vk::Value("a big program of the start-up bench"));
+            vk::REPLACE("PRG", vk::Value::memo(big_program_text(mib * kMiB)));
             vk::REPLACE("HOLDVAR", vk::Value::memo(""));
             vk::REPLACE("VN", vk::Value(0));
         }
@@ -119,7 +149,8 @@ enum class Until { SignOn, EditableText };
 // the sign-on text appears, or, with a key pressed at once at the sign-on,
 // until the editor's status line shows; then ends it and takes its peak
 // memory. animate false starts it with VELKAN_ANIMATE=0.
-ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animate = true) {
+ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animate = true,
+                      const std::string& program = kProgram) {
     int master = -1;
     Clock::time_point start = Clock::now();
     pid_t pid = fork_on_pty(master);
@@ -131,7 +162,7 @@ ProcessRun run_velkan(const DataDir& d, Until until = Until::SignOn, bool animat
             unsetenv("VELKAN_ANIMATE");
         else
             setenv("VELKAN_ANIMATE", "0", 1);
-        execl(VELKAN_EXE, "velkan", kProgram, static_cast<char*>(nullptr));
+        execl(VELKAN_EXE, "velkan", program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ProcessRun run;
@@ -219,6 +250,29 @@ void BM_ProcessStartToEditableText(benchmark::State& state) {
 BENCHMARK(BM_ProcessStartToEditableText)->ArgName("animate")->Arg(1)->Arg(0)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same with a program of 4 or 16 MiB (the argument), without
+// animations: the time to open a big text, beside vim's below.
+void BM_ProcessStartToBigText(benchmark::State& state) {
+    DataDir& d = data_dir();
+    const std::string program = "BIG" + std::to_string(state.range(0));
+    run_velkan(d, Until::EditableText, false, program);  // warm the file cache
+    double cpu = 0, rss = 0;
+    for (auto _ : state) {
+        ProcessRun r = run_velkan(d, Until::EditableText, false, program);
+        if (r.to_editable < 0) {
+            state.SkipWithError("the editor did not show its text");
+            return;
+        }
+        state.SetIterationTime(r.to_editable);
+        cpu += r.cpu_to_editable;
+        rss = std::max(rss, static_cast<double>(r.max_rss_kb));
+    }
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    state.counters["max_rss_MB"] = rss / 1024;
+}
+BENCHMARK(BM_ProcessStartToBigText)->ArgName("MiB")->Arg(4)->Arg(16)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+
 struct Shown {
     double seconds = -1;  // until the text showed; -1: it never did
     double cpu = -1;      // the CPU time the program had by then
@@ -296,6 +350,28 @@ void BM_VimStartToText(benchmark::State& state) {
     time_until_shown(state, {"vim", "-u", "NONE", "-n", file}, "PROCEDURE P1");
 }
 BENCHMARK(BM_VimStartToText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// vim -u NONE on the same 4 or 16 MiB text as a file, until its first line
+// shows.
+void BM_VimStartToBigText(benchmark::State& state) {
+    if (std::system("command -v vim >/dev/null 2>&1") != 0) {
+        state.SkipWithError("vim is not installed");
+        return;
+    }
+    DataDir& d = data_dir();
+    const std::string file = d.root + "/BIG" + std::to_string(state.range(0)) + ".PRG";
+    {
+        std::string text = big_program_text(static_cast<std::size_t>(state.range(0)) * kMiB);
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        if (!f) std::abort();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    until_shown({"vim", "-u", "NONE", "-n", file}, "* BIG");  // warm the file cache
+    time_until_shown(state, {"vim", "-u", "NONE", "-n", file}, "* BIG");
+}
+BENCHMARK(BM_VimStartToBigText)->ArgName("MiB")->Arg(4)->Arg(16)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The least any program takes to show a text in the same kind of
 // pseudo-terminal from this process: printf, a small C program. What

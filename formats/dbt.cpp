@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <algorithm>
 #include <utility>
 
@@ -70,23 +71,50 @@ DbtFile DbtFile::create(const std::string& path) {
     return m;
 }
 
+namespace {
+
+// Where the text ends in these bytes: its end mark, or a NUL byte.
+const char* text_end(const char* bytes, std::size_t n) {
+    const void* eof = std::memchr(bytes, '\x1a', n);
+    std::size_t before_eof = eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - bytes) : n;
+    const void* nul = std::memchr(bytes, '\0', before_eof);
+    return static_cast<const char*>(nul ? nul : eof);
+}
+
+}  // namespace
+
 std::string DbtFile::read(uint32_t block) const {
     uint64_t size = bin::file_size(fd_.get());
-    uint64_t at = static_cast<uint64_t>(block) * kMemoBlock;
-    if (block == 0 || at >= size) throw corrupt(path_, "memo block " + std::to_string(block) + " outside the file");
-    std::string text;
-    char buf[4 * kMemoBlock];
-    while (at < size) {
-        std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(sizeof buf, size - at));
-        if (!bin::read_at(fd_.get(), buf, n, at)) throw corrupt(path_, "unreadable block");
-        for (std::size_t i = 0; i < n; ++i)
-            if (buf[i] == '\x1a' || buf[i] == '\0') return text.append(buf, i);
-        // A text runs to its end mark, and no text is longer than a text
-        // may be: a file without the mark is damaged, not read whole.
-        if (text.size() + n > kMaxTextLength) throw corrupt(path_, "memo at block " + std::to_string(block) + " has no end");
-        text.append(buf, n);
-        at += n;
+    const uint64_t start = static_cast<uint64_t>(block) * kMemoBlock;
+    if (block == 0 || start >= size) throw corrupt(path_, "memo block " + std::to_string(block) + " outside the file");
+    auto unreadable = [&] { return corrupt(path_, "unreadable block"); };
+    // Most memos are short: a few blocks read into the text hold them.
+    std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(4 * kMemoBlock, size - start));
+    std::string text(n, '\0');
+    if (!bin::read_at(fd_.get(), text.data(), n, start)) throw unreadable();
+    if (const char* end = text_end(text.data(), n)) {
+        text.resize(static_cast<std::size_t>(end - text.data()));
+        return text;
     }
+    // A longer one is looked through for its end first, so that the text
+    // is made once at its length and read into in one go.
+    std::size_t length = n;
+    char buf[64 * 1024];
+    for (uint64_t at = start + n; length <= kMaxTextLength; at += n, length += n) {
+        if (at >= size) break;
+        n = static_cast<std::size_t>(std::min<uint64_t>(sizeof buf, size - at));
+        if (!bin::read_at(fd_.get(), buf, n, at)) throw unreadable();
+        if (const char* end = text_end(buf, n)) {
+            length += static_cast<std::size_t>(end - buf);
+            break;
+        }
+    }
+    // A text runs to its end mark, and no text is longer than a text may
+    // be: a file without the mark is damaged, not read whole.
+    if (length > kMaxTextLength) throw corrupt(path_, "memo at block " + std::to_string(block) + " has no end");
+    std::size_t had = text.size();
+    text.resize(length);
+    if (!bin::read_at(fd_.get(), text.data() + had, length - had, start + had)) throw unreadable();
     return text;
 }
 

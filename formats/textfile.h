@@ -8,8 +8,9 @@
 
 namespace vk {
 
-// The most text the memo editor, a memo field and a program file hold.
-inline constexpr std::size_t kTextLimit = std::size_t{1} << 20;
+// The most text the memo editor, a memo field and a program file hold:
+// the longest text a value holds (16 MiB).
+inline constexpr std::size_t kTextLimit = std::size_t{16} << 20;
 // MEMOREAD gives at most this much of a file.
 inline constexpr std::size_t kMemoReadLimit = kTextLimit;
 

@@ -78,6 +78,7 @@ public:
 
     // EditSession: what the user function may ask of this editor.
     const edit::TextLines& lines() const override { return doc_.lines(); }
+    edit::TextLines take_lines() { return doc_.take_lines(); }
     Pos cursor() const override { return doc_.cursor(); }
     void go_to(Pos p) override { doc_.set_cursor(p); }
     void mark(Pos at, std::size_t length) override { win_.mark(at, length); }
@@ -437,10 +438,10 @@ std::string memoedit(const MemoeditOptions& options) {
     MemoEditor editor(rt(), options);
     // However the run ends, the history knows the text it ended with.
     struct Leave {
-        const MemoEditor& e;
+        MemoEditor& e;
         edit::History* h;
         ~Leave() {
-            if (h) h->leave(e.lines());
+            if (h) h->leave(e.take_lines());
         }
     } leave{editor, options.history};
     // An error broken off, or the end of the program, passing through the

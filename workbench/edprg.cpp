@@ -175,7 +175,8 @@ void EDPRG(WorkbenchState& s) {
     // The undo steps of this editing loop, kept across its editor runs.
     vk::edit::History history;
     std::unique_ptr<vk::edit::LinePainter> painter = syntax_painter();
-    Editing e{vk::FIELD_GET("PRG").text()};
+    vk::Value record_text = vk::FIELD_GET("PRG");
+    Editing e{std::move(record_text.text_ref())};
     while (s.go_on) edit_pass(s, e, history, painter.get());
     vk::SET_CURSOR(false);
     try {

@@ -54,7 +54,7 @@ TEST(SourceFile, RefusesWhatCannotComeInWhole) {
     std::string lines(kTextLimit / 2, '\n');
     SourceText big = decode_source(lines + "x");
     EXPECT_EQ(big.refusal.kind, Kind::TooBig);
-    EXPECT_EQ(big.refusal.utf8_text(), "too big: 1,048,577 bytes; the editor holds 1,048,576");
+    EXPECT_EQ(big.refusal.utf8_text(), "too big: 16,777,217 bytes; the editor holds 16,777,216");
 
     EXPECT_EQ(read_source_file("/nonexistent/X.PRG").refusal.utf8_text(), "cannot be read: No such file or directory");
 }

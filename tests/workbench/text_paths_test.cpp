@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refused{"NoCp437Form", "one\ntwo \u00e9\nthree \u20ac\n",
                               "INC.PRG: line 3: U+20AC has no code page 437 form"},
                       Refused{"TooBig", std::string(vk::kTextLimit + 1, 'x'),
-                              "INC.PRG: too big: 1,048,577 bytes; the editor holds 1,048,576"}),
+                              "INC.PRG: too big: 16,777,217 bytes; the editor holds 16,777,216"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TextPaths, AltPTypesTheClipboardAsItStands) {

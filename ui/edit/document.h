@@ -35,6 +35,8 @@ public:
 
     std::string text() const { return lines_.str(); }
     const TextLines& lines() const { return lines_; }
+    // The lines handed over whole, as the document ends (one empty line stays).
+    TextLines take_lines() { return std::exchange(lines_, TextLines{}); }
     std::size_t line_count() const { return lines_.count(); }
     const std::string& line_text(std::size_t i) const { return lines_[i].text; }
 

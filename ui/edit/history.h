@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "ui/edit/text_lines.h"
@@ -64,7 +65,7 @@ public:
     // An editor run ends with this text; the next run starts over the text
     // it is given. Whatever changed the text in between becomes a step of
     // its own, so the steps before it still fit.
-    void leave(const TextLines& text) { left_ = text; has_left_ = true; }
+    void leave(TextLines text) { left_ = std::move(text); has_left_ = true; }
     void resume(const TextLines& text);
 
 private:

@@ -22,9 +22,9 @@ std::string_view break_bytes(Break b) {
 TextLines TextLines::parse(std::string_view text) {
     TextLines t;
     t.store_.clear();
+    t.store_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), kLf)) + 1);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != kLf) continue;
+    for (std::size_t i; (i = text.find(kLf, start)) != std::string_view::npos;) {
         Break b = Break::Lf;
         std::size_t end = i;
         if (i > start && text[i - 1] == kCr) b = Break::Hard, end = i - 1;

@@ -28,8 +28,9 @@ TEST_F(DbtTest, MemosOfAnyLengthAreReplacedByShorterAndLongerOnes) {
     ASSERT_TRUE(DBCREATE("P", prg_fields()));
     ASSERT_TRUE(USE("P"));
     APPEND_BLANK();
-    // Up to the most the editor holds.
+    // Up to the most the editor holds; two end where a read of the file ends.
     const std::string texts[] = {lines(40, 'a'), "short", lines(200, 'b'), "", lines(13, 'c'),
+                                 std::string(2048, 'e'), std::string(2048 + 65536, 'f'),
                                  lines(static_cast<int>(kTextLimit / 42), 'd')};
     for (const std::string& text : texts) {
         ASSERT_TRUE(REPLACE("PRG", Value(text)));
