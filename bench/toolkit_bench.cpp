@@ -6,17 +6,26 @@
 #include <memory>
 #include <string>
 
+#include "core/keyboard.h"
+#include "core/memvars.h"
 #include "core/runtime.h"
+#include "dialogs/message_boxes.h"
 #include "terminal/terminal_headless.h"
 #include "toolkit/boxes.h"
+#include "toolkit/pause.h"
 
 namespace {
 
 struct RealTimeRuntime {
-    RealTimeRuntime() : clock(new vk::SystemClock), rt(std::make_unique<vk::HeadlessTerminal>(*clock),
-                                                       std::unique_ptr<vk::Clock>(clock)),
+    RealTimeRuntime() : clock(new vk::SystemClock), rt(terminal(*clock, term), std::unique_ptr<vk::Clock>(clock)),
                         scope(rt) {}
+    static std::unique_ptr<vk::HeadlessTerminal> terminal(vk::Clock& clock, vk::HeadlessTerminal*& term) {
+        auto t = std::make_unique<vk::HeadlessTerminal>(clock);
+        term = t.get();
+        return t;
+    }
     vk::SystemClock* clock;
+    vk::HeadlessTerminal* term = nullptr;
     vk::Runtime rt;
     vk::RuntimeScope scope;
 };
@@ -42,6 +51,24 @@ BENCHMARK(BM_MessageBoxGrowth)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MessageBoxWipe)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenBoxGrowth)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenBoxWipe)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The find box of Alt-T, opened and left with Esc on the real clock: as
+// the workbench shows it (still, argument 1), and with the growth and the
+// wipe of the toolkit's boxes (0).
+void BM_FindBoxOpenedAndLeft(benchmark::State& state) {
+    RealTimeRuntime r;
+    r.rt.vars().assign("FTEXT", vk::Value(std::string(30, ' ')));
+    for (auto _ : state) {
+        r.term->key(vk::key::Esc);
+        if (state.range(0)) {
+            vk::StillBoxes still;
+            vk::ONE_READ({"Find: ", "FTEXT", "@K"});
+        } else {
+            vk::ONE_READ({"Find: ", "FTEXT", "@K"});
+        }
+    }
+}
+BENCHMARK(BM_FindBoxOpenedAndLeft)->ArgName("still")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

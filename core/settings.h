@@ -49,6 +49,7 @@ public:
     bool insert_mode = false;     // READINSERT(): shared by entry fields and the memo editor
     bool read_exit = false;       // READEXIT(): Up on the first field and Down on the last end READ
     bool animate = true;          // boxes grow and wipe, windows zoom (VELKAN_ANIMATE)
+    int still_boxes = 0;          // the workbench's own dialogs open: boxes show and go at once
     bool heading = true;          // SET HEADING: LIST and DISPLAY name their columns
     bool talk = true;             // SET TALK: COUNT without TO tells its count
 

@@ -13,6 +13,7 @@
 #include "core/keyboard.h"
 #include "ui/memoedit.h"
 #include "core/xbase.h"
+#include "toolkit/pause.h"
 
 namespace velkan::branch {
 
@@ -29,6 +30,7 @@ bool before(Pos a, Pos b) { return a.line < b.line || (a.line == b.line && a.col
 // "Find: " (and "Replace with: "), offering the texts used last. False when
 // left with Esc or with nothing to find.
 bool ask_texts(State& s, bool with_replacement) {
+    vk::StillBoxes still;
     entry_var("FTEXT", vk::Value(vk::padr(s.find_text, kEntryWidth)));
     if (with_replacement) {
         entry_var("RTEXT", vk::Value(vk::padr(s.replace_text, kEntryWidth)));

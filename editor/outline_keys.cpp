@@ -10,6 +10,7 @@
 #include "formats/textfns.h"
 #include "ui/memoedit.h"
 #include "core/xbase.h"
+#include "toolkit/pause.h"
 
 namespace velkan::branch {
 
@@ -36,7 +37,11 @@ int show_outline(State& s) {
     for (std::size_t i = 0; i < entries.size(); ++i) list.arr()[i] = vk::Value(entry_text(entries[i]));
     entry_var("OUTLINE", list);
     vk::SETCOLOR(s.schemes.sc0);
-    int picked = static_cast<int>(vk::MCHOICE({"OUTLINE", 3, 40, 21, 76, "OUTLINE", false}).num());
+    int picked = 0;
+    {
+        vk::StillBoxes still;
+        picked = static_cast<int>(vk::MCHOICE({"OUTLINE", 3, 40, 21, 76, "OUTLINE", false}).num());
+    }
     if (picked > 0) {
         vk::edit::Pos at{entries[static_cast<std::size_t>(picked - 1)].line, 0};
         editor->go_to(at);

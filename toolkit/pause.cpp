@@ -1,10 +1,19 @@
 #include "toolkit/pause.h"
 
+#include <utility>
+
 #include "core/runtime.h"
 
 namespace vk {
 
-Pacer::Pacer(double unit, long total_units) : shown_(rt().settings().animate), unit_(unit) {
+StillBoxes::StillBoxes() { ++rt().settings().still_boxes; }
+StillBoxes::~StillBoxes() { --rt().settings().still_boxes; }
+
+AnimatedBoxes::AnimatedBoxes() : still_(std::exchange(rt().settings().still_boxes, 0)) {}
+AnimatedBoxes::~AnimatedBoxes() { rt().settings().still_boxes = still_; }
+
+Pacer::Pacer(double unit, long total_units)
+    : shown_(rt().settings().animate && rt().settings().still_boxes == 0), unit_(unit) {
     if (total_units > 0 && unit * static_cast<double>(total_units) > kAnimationBudget)
         unit_ = kAnimationBudget / static_cast<double>(total_units);
 }

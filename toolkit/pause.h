@@ -3,8 +3,9 @@
 // frame are gathered until they make one, so the terminal is sent at most
 // one picture per pause; and a whole animation never waits longer than
 // kAnimationBudget, its units shrinking evenly when it would. With the
-// animate setting off (VELKAN_ANIMATE=0) nothing is shown or waited: the
-// animation's last picture comes with the next key wait.
+// animate setting off (VELKAN_ANIMATE=0), or inside StillBoxes, nothing is
+// shown or waited: the animation's last picture comes with the next key
+// wait.
 #pragma once
 
 namespace vk {
@@ -14,6 +15,29 @@ namespace vk {
 // enough for a few pictures of each.
 inline constexpr double kAnimationBudget = 1.0 / 30;
 inline constexpr double kFrameSeconds = 1.0 / 120;  // shortest wait shown on its own
+
+// While one of these lives (around a dialog of the workbench's own: find,
+// replace, the error and outline lists), boxes show and go at once, as
+// with the animate setting off. AnimatedBoxes inside it (the help) has
+// boxes grow and wipe again as the setting says.
+class StillBoxes {
+public:
+    StillBoxes();
+    ~StillBoxes();
+    StillBoxes(const StillBoxes&) = delete;
+    StillBoxes& operator=(const StillBoxes&) = delete;
+};
+
+class AnimatedBoxes {
+public:
+    AnimatedBoxes();
+    ~AnimatedBoxes();
+    AnimatedBoxes(const AnimatedBoxes&) = delete;
+    AnimatedBoxes& operator=(const AnimatedBoxes&) = delete;
+
+private:
+    int still_;
+};
 
 class Pacer {
 public:

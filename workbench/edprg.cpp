@@ -8,6 +8,7 @@
 #include "formats/textfns.h"
 #include "core/xbase.h"
 #include "tables/xbase_data.h"
+#include "toolkit/pause.h"
 #include "toolkit/utils.h"
 #include "editor/block.h"
 #include "editor/syntax_colours.h"
@@ -95,6 +96,7 @@ void recover(const WorkbenchState& s, const std::string& screen) {
 // starts again on what was typed rather than on the older stored text.
 // Leaving is then only by abandoning, knowingly.
 void not_stored(WorkbenchState& s, const std::string& screen) {
+    vk::StillBoxes still;
     vk::MSG({"The text of " + program_name() + " could not be stored in PRG.DBT:",
              dos_error_text(vk::DOSERROR()) + ".", "It is still in the editor: make room, then keep it",
              "again (F10, Alt-S), or write it elsewhere as a block."});

@@ -7,6 +7,7 @@
 #include "core/procedures.h"
 #include "formats/textfns.h"
 #include "core/xbase.h"
+#include "toolkit/pause.h"
 #include "toolkit/windows.h"
 
 namespace velkan {
@@ -19,6 +20,9 @@ std::string help_text(const WorkbenchState& s) {
 
 vk::Value HELP(const WorkbenchState& s, vk::Args& args) {
     vk::ProcFrame frame(vk::rt(), "HELP");
+    // The help's boxes animate even when asked for inside a dialog of the
+    // workbench's own.
+    vk::AnimatedBoxes animated;
     if (vk::arg(args, 0).text().rfind("MEMOEDIT", 0) == 0) {
         vk::SET_CURSOR(false);
         vk::SET_KEY(vk::key::F1, "");

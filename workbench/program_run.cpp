@@ -15,6 +15,7 @@
 #include "formats/textfns.h"
 #include "core/xbase.h"
 #include "tables/xbase_data.h"
+#include "toolkit/pause.h"
 #include "workbench/child_run.h"
 #include "workbench/program_store.h"
 #include "formats/dospath.h"
@@ -59,9 +60,11 @@ void show_end(WorkbenchState& s, const RunEnd& end) {
             }
             return;
         case RunEnd::Kind::Signal:
-        case RunEnd::Kind::NotStarted:
+        case RunEnd::Kind::NotStarted: {
+            vk::StillBoxes still;
             vk::MSG({vk::Value(end.message)});
             return;
+        }
     }
 }
 
@@ -133,7 +136,11 @@ void check_edited_program(WorkbenchState& s, const std::string& text) {
     frame.private_var("ERRLIST", list);
     vk::SETCOLOR(s.schemes.sc0);
     auto [top, bottom] = error_box_rows(static_cast<int>(found.size()), vk::ROW());
-    int chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", top, 2, bottom, 77, "ERRORS", false}).num());
+    int chosen = 0;
+    {
+        vk::StillBoxes still;
+        chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", top, 2, bottom, 77, "ERRORS", false}).num());
+    }
     vk::SETCOLOR(s.schemes.sc4);
     if (chosen == 0) return;
     const vk::lang::Diagnostic& d = found[static_cast<std::size_t>(chosen - 1)];
