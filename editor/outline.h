@@ -14,9 +14,9 @@ struct OutlineEntry {
     std::size_t line;  // from 0
 };
 
-// A line that starts (after blanks) with PROCEDURE or FUNCTION, written
-// out or cut to four letters or more, or with STATIC before them, and a
-// name; lines that only continue a soft-wrapped one do not count.
+// A line that opens a routine as the language reads it (PROCEDURE or
+// FUNCTION, whole or cut to four letters, maybe after STATIC, INIT or
+// EXIT, then a name); lines that only continue a soft-wrapped one do not count.
 std::vector<OutlineEntry> outline(const vk::edit::TextLines& text);
 
 }  // namespace velkan

@@ -8,6 +8,7 @@
 #include "core/colour.h"
 #include "core/xbase.h"
 #include "tables/xbase_data.h"
+#include "syntax/lexer.h"
 
 namespace velkan {
 
@@ -15,11 +16,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// ASCII letters only, as xBase names are; no locale lookup per character.
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool word_start(char c) { return c == '_' || letter(c); }
-bool word_char(char c) { return c == '_' || letter(c) || (c >= '0' && c <= '9'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+using vk::syntax::ident_char;
+using vk::syntax::ident_start;
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 std::size_t skip_blanks(std::string_view s, std::size_t i) {
@@ -28,7 +26,7 @@ std::size_t skip_blanks(std::string_view s, std::size_t i) {
 }
 
 std::size_t word_end(std::string_view s, std::size_t i) {
-    while (i < s.size() && word_char(s[i])) ++i;
+    while (i < s.size() && ident_char(s[i])) ++i;
     return i;
 }
 
@@ -89,7 +87,7 @@ void SyntaxWords::add_command(std::string_view name, std::string_view syntax) {
             } else if (c == '<' || c == '"' || c == '\'') {
                 closing = c == '<' ? '>' : c;
                 ++i;
-            } else if (word_start(c)) {
+            } else if (ident_start(c)) {
                 std::size_t e = word_end(text, i);
                 std::string_view w = text.substr(i, e - i);
                 if (w.size() > 1 && std::all_of(w.begin(), w.end(), [](char x) { return x >= 'A' && x <= 'Z'; }))
@@ -140,88 +138,54 @@ SyntaxWords words_from_tables() {
 
 template <bool kPainting, class Mark>
 bool SyntaxPainter::scan(std::string_view s, bool inside, Mark mark) const {
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    if (inside) {
-        std::size_t e = s.find("*/");
-        if (e == kNone) {
-            mark(Kind::Comment, 0, n);
-            return true;
-        }
-        mark(Kind::Comment, 0, e + 2);
-        i = e + 2;
-    }
-    // The statement's first word, or a line that is all comment.
-    bool statement = false;
-    // Whether a value (a name, a literal, a closing bracket) stands just
-    // before: a '[' then opens a subscript, not a string.
-    bool after_value = false;
-    i = skip_blanks(s, i);
-    if (i < n && s[i] == '*') {
-        mark(Kind::Comment, i, n);
-        return false;
-    }
-    if (i < n && (s[i] == '@' || s[i] == '?')) {
-        std::size_t e = i + 1 + (s[i] == '?' && i + 1 < n && s[i + 1] == '?');
-        mark(Kind::Command, i, e);
-        statement = true;
-        i = e;
-    } else if (i < n && word_start(s[i])) {
-        std::size_t e = word_end(s, i);
-        std::string_view w = s.substr(i, e - i);
-        if (w.size() == 4 && vk::upper(w) == "NOTE") {
-            mark(Kind::Comment, i, n);
-            return false;
-        }
-        if (words_.begins_statement(w) && !names_a_variable(s, e)) {
-            mark(Kind::Command, i, e);
-            statement = true;
-            i = e;
-        }
-    }
-    while (i < n) {
-        char c = s[i], next = i + 1 < n ? s[i + 1] : '\0';
-        if ((c == '/' && next == '/') || (c == '&' && next == '&')) {
-            mark(Kind::Comment, i, n);
-            return false;
-        }
-        if (c == '/' && next == '*') {
-            std::size_t e = s.find("*/", i + 2);
-            mark(Kind::Comment, i, e == kNone ? n : e + 2);
-            if (e == kNone) return true;
-            i = e + 2;
-        } else if (c == '"' || c == '\'' || (c == '[' && !after_value)) {
-            std::size_t e = s.find(c == '[' ? ']' : c, i + 1);
-            std::size_t end = e == kNone ? n : e + 1;
-            mark(Kind::String, i, end);
-            i = end;
-            after_value = true;
-        } else if (digit(c) || (c == '.' && digit(next))) {
-            std::size_t e = i;
-            while (e < n && (digit(s[e]) || s[e] == '.')) ++e;
-            mark(Kind::Number, i, e);
-            i = e;
-            after_value = true;
-        } else if (word_start(c)) {
-            std::size_t e = word_end(s, i);
-            std::string_view w = s.substr(i, e - i);
-            std::size_t after = skip_blanks(s, e);
-            after_value = true;
-            // Only carrying the state: a keyword matters only before a '['.
-            bool may_matter = kPainting || (after < n && s[after] == '[');
-            if (kPainting && after < n && s[after] == '(' && words_.function(w)) {
-                mark(Kind::Function, i, e);
-            } else if (may_matter && statement && words_.keyword(w)) {
-                mark(Kind::Command, i, e);
-                after_value = false;
+    using vk::syntax::Tok;
+    vk::syntax::Lexer lx(s, inside, true);
+    bool first = true;      // no token but comments read yet
+    bool statement = false;  // the line begins with a command: its keywords are coloured
+    for (vk::syntax::Token t = lx.next(); t.kind != Tok::End; t = lx.next()) {
+        const bool was_first = first;
+        if (t.kind != Tok::Comment) first = false;
+        switch (t.kind) {
+            case Tok::Comment: mark(Kind::Comment, t.begin, t.end); break;
+            case Tok::Text: mark(Kind::String, t.begin, t.end); break;
+            case Tok::Number: mark(Kind::Number, t.begin, t.end); break;
+            case Tok::Word: {
+                std::string_view w = t.text(s);
+                if (was_first) {
+                    if (words_.begins_statement(w) && !names_a_variable(s, t.end)) {
+                        mark(Kind::Command, t.begin, t.end);
+                        statement = true;
+                        lx.keyword_before();
+                    }
+                    break;
+                }
+                std::size_t after = skip_blanks(s, t.end);
+                char next = after < s.size() ? s[after] : '\0';
+                // Only carrying the state: a keyword matters only before a '['.
+                if (!kPainting && next != '[') break;
+                if (kPainting && next == '(' && words_.function(w)) {
+                    mark(Kind::Function, t.begin, t.end);
+                } else if (statement && words_.keyword(w)) {
+                    mark(Kind::Command, t.begin, t.end);
+                    lx.keyword_before();
+                }
+                break;
             }
-            i = e;
-        } else {
-            if (!blank(c)) after_value = c == ')' || c == ']';
-            ++i;
+            default: {
+                // "?", "??" and "@" begin statements of their own.
+                char c = t.first(s);
+                if (was_first && (c == '?' || c == '@')) {
+                    std::size_t e = t.end;
+                    if (c == '?' && e < s.size() && s[e] == '?') lx.seek(++e, false);
+                    mark(Kind::Command, t.begin, e);
+                    statement = true;
+                    lx.keyword_before();
+                }
+                break;
+            }
         }
     }
-    return false;
+    return lx.in_comment();
 }
 
 bool SyntaxPainter::paint(std::string_view line, bool inside, uint8_t* attrs) const {

@@ -7,6 +7,7 @@
 #include "formats/numtext.h"
 #include "expr/expr_tree.h"
 #include "core/memvars.h"
+#include "syntax/lexer.h"
 
 namespace vk::expr {
 
@@ -25,9 +26,6 @@ struct Token {
     std::size_t offset = 0, end = 0;
 };
 
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
 
 std::string upper_text(std::string_view s) {
     std::string out(s);
@@ -35,145 +33,124 @@ std::string upper_text(std::string_view s) {
     return out;
 }
 
+// The expression parser's tokens, made from the language's one lexer: it
+// adds literal values, macro names and the operators' meanings.
 class Lexer {
 public:
-    explicit Lexer(std::string_view s) : s_(s) {}
+    explicit Lexer(std::string_view s) : s_(s), lx_(s) {}
 
-    Token next(Tok previous) {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    Token next(Tok) {
         Token t;
-        t.offset = i_;
         try {
-            scan(t, previous);
+            scan(t);
         } catch (const SyntaxError& e) {
             t.kind = Tok::Bad;
             t.text = e.message;
-            i_ = s_.size();
+            t.offset = e.offset;
+            lx_.seek(s_.size(), false);
         }
-        t.end = i_;
+        t.end = lx_.pos();
         return t;
     }
 
 private:
-    void scan(Token& t, Tok previous) {
-        if (i_ >= s_.size()) return;
-        char c = s_[i_];
-        if (c == '"' || c == '\'' || (c == '[' && !ends_operand(previous))) {
-            char close = c == '[' ? ']' : c;
-            std::size_t end = s_.find(close, i_ + 1);
-            if (end == std::string_view::npos) throw SyntaxError{"unterminated text", i_};
-            t.kind = Tok::String;
-            t.text = std::string(s_.substr(i_ + 1, end - i_ - 1));
-            i_ = end + 1;
-            return;
-        }
-        if (digit(c) || (c == '.' && i_ + 1 < s_.size() && digit(s_[i_ + 1]))) {
-            std::size_t start = i_;
-            while (i_ < s_.size() && digit(s_[i_])) ++i_;
-            int decimals = 0;
-            if (i_ < s_.size() && s_[i_] == '.' && i_ + 1 < s_.size() && digit(s_[i_ + 1])) {
-                ++i_;
-                while (i_ < s_.size() && digit(s_[i_])) { ++i_; ++decimals; }
-            }
-            t.kind = Tok::Number;
-            t.value = Value::number(number_from_text(s_.substr(start, i_ - start)), decimals);
-            return;
-        }
-        if (c == '.') {
-            std::size_t end = s_.find('.', i_ + 1);
-            if (end != std::string_view::npos) {
-                std::string w = upper_text(s_.substr(i_ + 1, end - i_ - 1));
-                if (w == "T" || w == "Y" || w == "F" || w == "N") {
-                    t.kind = Tok::Logical;
-                    t.value = Value(w == "T" || w == "Y");
-                    i_ = end + 1;
-                    return;
-                }
-                if (w == "AND" || w == "OR" || w == "NOT") {
-                    t.kind = Tok::Op;
-                    t.text = "." + w + ".";
-                    i_ = end + 1;
-                    return;
-                }
-            }
-            throw SyntaxError{"unexpected '.'", i_};
-        }
-        if (ident_start(c)) {
-            std::size_t start = i_;
-            while (i_ < s_.size() && ident_char(s_[i_])) ++i_;
-            t.kind = Tok::Ident;
-            t.text = std::string(s_.substr(start, i_ - start));
-            return;
-        }
-        if (c == '&') {
-            ++i_;
-            if (i_ < s_.size() && s_[i_] == '(') {
-                t.kind = Tok::MacroParen;
+    void scan(Token& t) {
+        syntax::Token k = lx_.next();
+        t.offset = k.begin;
+        std::string_view x = k.text(s_);
+        switch (k.kind) {
+            case syntax::Tok::End: return;
+            case syntax::Tok::Text:
+                if (!k.closed) throw SyntaxError{"unterminated text", k.begin};
+                t.kind = Tok::String;
+                t.text = std::string(x.substr(1, x.size() - 2));
+                return;
+            case syntax::Tok::Number: {
+                std::size_t dot = x.find('.');
+                t.kind = Tok::Number;
+                t.value = Value::number(number_from_text(x),
+                                        dot == std::string_view::npos ? 0 : static_cast<int>(x.size() - dot - 1));
                 return;
             }
-            if (i_ >= s_.size() || !ident_start(s_[i_])) throw SyntaxError{"expected a name after '&'", i_};
-            std::size_t start = i_;
-            while (i_ < s_.size() && ident_char(s_[i_])) ++i_;
-            t.kind = Tok::Macro;
-            t.text = std::string(s_.substr(start, i_ - start));
-            if (i_ < s_.size() && s_[i_] == '.') {  // "&name." ends the name; what follows is added to its text
-                ++i_;
-                std::size_t from = i_;
-                while (i_ < s_.size() && ident_char(s_[i_])) ++i_;
-                t.suffix = std::string(s_.substr(from, i_ - from));
-            }
-            return;
-        }
-        auto two = [&](const char* op) { return s_.substr(i_, 2) == op; };
-        if (two("->")) { i_ += 2; t.kind = Tok::Arrow; return; }
-        if (two(":=")) { i_ += 2; t.kind = Tok::Assign; return; }
-        if (two("++")) { i_ += 2; t.kind = Tok::Inc; return; }
-        if (two("--")) { i_ += 2; t.kind = Tok::Dec; return; }
-        for (const char* op : {"+=", "-=", "*=", "/=", "%=", "^="}) {
-            if (two(op)) {
-                i_ += 2;
-                t.kind = Tok::Compound;
-                t.text = std::string(1, op[0]);
+            case syntax::Tok::Logical:
+                t.kind = Tok::Logical;
+                t.value = Value(std::toupper(static_cast<unsigned char>(x[1])) == 'T' ||
+                                std::toupper(static_cast<unsigned char>(x[1])) == 'Y');
                 return;
-            }
-        }
-        for (const char* op : {"==", "<>", "!=", "<=", ">=", "**"}) {
-            if (two(op)) {
-                i_ += 2;
-                t.kind = Tok::Op;
-                t.text = std::string(op, 2);
+            case syntax::Tok::Word:
+                t.kind = Tok::Ident;
+                t.text = std::string(x);
                 return;
-            }
-        }
-        ++i_;
-        switch (c) {
-            case '(': t.kind = Tok::LParen; return;
-            case ')': t.kind = Tok::RParen; return;
-            case '[': t.kind = Tok::LBracket; return;
-            case ']': t.kind = Tok::RBracket; return;
-            case '{': t.kind = Tok::LBrace; return;
-            case '}': t.kind = Tok::RBrace; return;
-            case '|': t.kind = Tok::Pipe; return;
-            case ',': t.kind = Tok::Comma; return;
-            case '@': t.kind = Tok::At; return;
-            case '+': case '-': case '*': case '/': case '%': case '^': case '=': case '<': case '>':
-            case '#': case '$': case '!':
-                t.kind = Tok::Op;
-                t.text = std::string(1, c);
+            case syntax::Tok::Dot: throw SyntaxError{"unexpected '.'", k.begin};
+            case syntax::Tok::Comma: t.kind = Tok::Comma; return;
+            case syntax::Tok::Open:
+                t.kind = x[0] == '(' ? Tok::LParen : x[0] == '[' ? Tok::LBracket : Tok::LBrace;
                 return;
-            default:
-                --i_;
-                throw SyntaxError{std::string("unexpected character '") + c + "'", i_};
+            case syntax::Tok::Close:
+                t.kind = x[0] == ')' ? Tok::RParen : x[0] == ']' ? Tok::RBracket : Tok::RBrace;
+                return;
+            case syntax::Tok::Operator: return op(t, k, x);
+            case syntax::Tok::Comment:
+                if (x[0] == '&') throw SyntaxError{"expected a name after '&'", k.begin + 1};
+                throw SyntaxError{"unexpected character '/'", k.begin};
+            case syntax::Tok::Other:
+                throw SyntaxError{std::string("unexpected character '") + x[0] + "'", k.begin};
         }
     }
 
-    // After these a '[' opens a subscript rather than a text.
-    static bool ends_operand(Tok t) {
-        return t == Tok::Ident || t == Tok::RParen || t == Tok::RBracket || t == Tok::RBrace || t == Tok::Macro;
+    void op(Token& t, const syntax::Token& k, std::string_view x) {
+        if (x[0] == '.') {
+            t.kind = Tok::Op;
+            t.text = upper_text(x);
+            return;
+        }
+        if (x == "&") return macro(t, k);
+        if (x.size() == 2 && x[1] == '=' && std::string_view("+-*/%^").find(x[0]) != std::string_view::npos) {
+            t.kind = Tok::Compound;
+            t.text = std::string(1, x[0]);
+            return;
+        }
+        if (x == "=>") {  // not an operator of expressions: '=' and then '>'
+            lx_.seek(k.begin + 1, false);
+            t.kind = Tok::Op;
+            t.text = "=";
+            return;
+        }
+        static constexpr std::pair<std::string_view, Tok> kFixed[] = {
+            {"->", Tok::Arrow}, {":=", Tok::Assign}, {"++", Tok::Inc}, {"--", Tok::Dec},
+            {"|", Tok::Pipe},   {"@", Tok::At}};
+        for (auto& [text, kind] : kFixed)
+            if (x == text) {
+                t.kind = kind;
+                return;
+            }
+        if (x == ":") throw SyntaxError{"unexpected character ':'", k.begin};
+        t.kind = Tok::Op;
+        t.text = std::string(x);
+    }
+
+    // "&name", "&name.suffix" (the suffix is added to the name's text), "&(".
+    void macro(Token& t, const syntax::Token& amp) {
+        std::size_t i = amp.end;
+        if (i < s_.size() && s_[i] == '(') {
+            t.kind = Tok::MacroParen;
+            return;
+        }
+        if (i >= s_.size() || !syntax::ident_start(s_[i])) throw SyntaxError{"expected a name after '&'", i};
+        std::size_t start = i;
+        while (i < s_.size() && syntax::ident_char(s_[i])) ++i;
+        t.kind = Tok::Macro;
+        t.text = std::string(s_.substr(start, i - start));
+        if (i < s_.size() && s_[i] == '.') {  // "&name." ends the name; what follows is added to its text
+            std::size_t from = ++i;
+            while (i < s_.size() && syntax::ident_char(s_[i])) ++i;
+            t.suffix = std::string(s_.substr(from, i - from));
+        }
+        lx_.seek(i, true);
     }
 
     std::string_view s_;
-    std::size_t i_ = 0;
+    syntax::Lexer lx_;
 };
 
 Op compound_op(const std::string& c) {

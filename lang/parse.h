@@ -15,6 +15,7 @@
 #include "lang/source.h"
 #include "lang/statement.h"
 #include "expr/expr.h"
+#include "syntax/lexer.h"
 
 namespace vk::lang {
 
@@ -119,6 +120,6 @@ private:
 const CommandTable& commands();
 
 // Whether a word is the keyword, whole or cut to four letters or more.
-bool keyword_matches(std::string_view word, std::string_view keyword);
+using syntax::keyword_matches;
 
 }  // namespace vk::lang

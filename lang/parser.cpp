@@ -5,6 +5,7 @@
 #include "lang/commands.h"
 #include "lang/scope.h"
 #include "formats/textfns.h"
+#include "syntax/lexer.h"
 
 namespace vk::lang {
 
@@ -12,13 +13,12 @@ namespace {
 
 // The word at the start of a text (after blanks), upper case; "" when none.
 std::string word_at(std::string_view s, std::size_t from, std::size_t* end = nullptr) {
-    std::size_t i = from;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && ident_start(s[j]))
-        while (j < s.size() && ident_char(s[j])) ++j;
-    if (end) *end = j;
-    return upper(s.substr(i, j - i));
+    syntax::Lexer lx(s);
+    lx.seek(from, false);
+    syntax::Token t = lx.next();
+    bool word = t.kind == syntax::Tok::Word;
+    if (end) *end = word ? t.end : t.begin;
+    return word ? upper(t.text(s)) : std::string();
 }
 
 // The statements that close a block, and what each closes (for "ENDIF without IF").
@@ -34,14 +34,6 @@ const char* opener_of(const std::string& w) {
 }
 
 }  // namespace
-
-bool keyword_matches(std::string_view word, std::string_view keyword) {
-    if (word.empty() || word.size() > keyword.size()) return false;
-    if (word.size() < 4 && word.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(word[i])) != keyword[i]) return false;
-    return true;
-}
 
 // ------------------------------------------------------------ the table
 
@@ -120,17 +112,13 @@ struct Parse::Impl {
         prog.errors.push_back({*line.file, l, c, false, std::move(message)});
     }
 
-    // "PROCEDURE name", "FUNCTION name(a, b)", "STATIC FUNCTION ...": the
-    // start of a procedure, with the cursor behind the keywords.
+    // "PROCEDURE name", "FUNCTION name(a, b)", "STAT FUNC ...": the start
+    // of a procedure, with the cursor before its name.
     static bool header(const LogicalLine& line, std::size_t& pos, bool& function) {
-        std::size_t end;
-        std::string w = word_at(line.text, 0, &end);
-        if (w == "STATIC" || w == "INIT" || w == "EXIT") w = word_at(line.text, end, &end);
-        function = keyword_matches(w, "FUNCTION");
-        if (!function && !keyword_matches(w, "PROCEDURE")) return false;
-        std::string after = word_at(line.text, end);
-        if (after.empty()) return false;  // "FUNCTION" alone is not a header
-        pos = end;
+        syntax::RoutineHeader h;
+        if (!syntax::routine_header(line.text, h)) return false;
+        function = h.function;
+        pos = h.name_begin;
         return true;
     }
 
@@ -205,16 +193,15 @@ bool Parse::symbol(std::string_view s) {
 
 std::string Parse::name() {
     std::string_view t = line_->text;
-    std::size_t i = skip_blanks(t, pos_);
-    std::size_t j = i;
-    if (j < t.size() && ident_start(t[j]))
-        while (j < t.size() && ident_char(t[j])) ++j;
-    if (j == i) {
+    syntax::Lexer lx(t);
+    lx.seek(pos_, false);
+    syntax::Token w = lx.next();
+    if (w.kind != syntax::Tok::Word) {
         error("expected a name");
         return "";
     }
-    pos_ = j;
-    return std::string(t.substr(i, j - i));
+    pos_ = w.end;
+    return std::string(w.text(t));
 }
 
 void Parse::note_expression(const Expression& e, std::size_t start) {

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/lexer.h"
+
 namespace vk::lang {
 
 // The characters a name starts with and goes on with.
-inline bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-inline bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+using syntax::ident_char;
+using syntax::ident_start;
 
 // A message about a place in the source: errors stop a program before it
 // starts, warnings do not.
