@@ -142,6 +142,16 @@ void Memvars::each_variable(const std::function<void(const Entry&)>& visit) cons
         for (const auto& [k, v] : frames_[f].vars) visit({k, v, false, private_after(f + 1, k)});
 }
 
+std::vector<std::string> Memvars::visible_names() const {
+    std::vector<std::string> out;
+    each_variable([&](const Entry& e) {
+        if (!e.hidden) out.push_back(e.name);
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 std::vector<std::string> Memvars::public_names() const {
     std::vector<std::string> out;
     for (auto& [k, v] : publics_) out.push_back(k);

@@ -102,8 +102,11 @@ public:
     // never reused, not even by another Memvars.
     uint64_t generation() const { return generation_; }
 
-    // Every public name (for SAVE TO); in no particular order.
+    // Every public name; in no particular order.
     std::vector<std::string> public_names() const;
+    // Every name a look-up reaches now, public or private (for SAVE TO and
+    // PRIVATE ALL), in name order.
+    std::vector<std::string> visible_names() const;
 
     // Every variable that exists (DISPLAY MEMORY): the publics in name
     // order, then the privates of each frame, outermost first, in the order

@@ -210,6 +210,7 @@ StatementPtr parse_clear(Parse& p) {
             case All:
                 rt.areas().close_all();
                 rt.gets().clear();
+                rt.vars().clear_all();
                 break;
             case Screen:
                 CLEAR();

@@ -70,6 +70,42 @@ std::string declared_name(Runtime& rt, const Declared& d, const NameScope* scope
     return Expression::parse(d.name, scope).eval(rt).text();
 }
 
+// ALL [LIKE skeleton | EXCEPT skeleton] after RELEASE, PRIVATE and SAVE
+// TO: which names it takes, matched without regard to case.
+struct NameFilter {
+    std::string skeleton = "*";
+    bool except = false;
+    bool takes(const std::string& key) const { return dos::wildcard_match(skeleton, key) != except; }
+};
+
+NameFilter name_filter(Parse& p) {
+    NameFilter f;
+    if (p.word("LIKE") || (p.word("EXCEPT") && (f.except = true))) {
+        std::string_view rest = p.rest();
+        std::string_view word = rest.substr(0, rest.find(' '));
+        f.skeleton = upper(word);
+        p.set_cursor(p.line().text.size() - rest.size() + word.size());
+        if (f.skeleton.empty()) p.error("expected a skeleton");
+    }
+    expect_end(p);
+    return f;
+}
+
+// Whether the statement goes on with ALL as a keyword (ALL alone, or ALL
+// LIKE / ALL EXCEPT), not as a variable named ALL.
+bool takes_all(Parse& p) {
+    std::size_t at = p.cursor();
+    if (!p.word("ALL")) return false;
+    if (p.at_end()) return true;
+    std::size_t after = p.cursor();
+    if (p.word("LIKE") || p.word("EXCEPT")) {
+        p.set_cursor(after);
+        return true;
+    }
+    p.set_cursor(at);
+    return false;
+}
+
 StatementPtr parse_local(Parse& p) {
     // Each name is declared once its own value is parsed: "LOCAL x := x"
     // reads the outer x, "LOCAL a := 1, b := a + 1" the new a.
@@ -116,6 +152,20 @@ StatementPtr parse_memvar_declaration(Parse& p) {
                 rt.vars().declare_private(name, initial(rt, d, Value()));
             }
         }
+        return Flow::Next;
+    });
+}
+
+// PRIVATE ALL [LIKE | EXCEPT skeleton]: every variable visible now whose
+// name it takes becomes a new private here (NIL), hiding the outer one, as
+// PRIVATE name does.
+StatementPtr parse_private(Parse& p) {
+    if (!takes_all(p)) return parse_memvar_declaration<false>(p);
+    NameFilter f = name_filter(p);
+    return simple([f](Exec& ex) {
+        Memvars& vars = ex.rt().vars();
+        for (const std::string& name : vars.visible_names())
+            if (f.takes(name)) vars.declare_private(name, Value());
         return Flow::Next;
     });
 }
@@ -167,18 +217,10 @@ StatementPtr parse_store(Parse& p) {
 
 // RELEASE a, b | RELEASE ALL [LIKE skeleton | EXCEPT skeleton]
 StatementPtr parse_release(Parse& p) {
-    if (p.word("ALL")) {
-        bool like = true;
-        std::string skeleton = "*";
-        if (p.word("LIKE") || (p.word("EXCEPT") && !(like = false))) {
-            std::string_view rest = p.rest();
-            skeleton = std::string(rest.substr(0, rest.find(' ')));
-            p.set_cursor(p.line().text.size());
-        }
-        for (char& c : skeleton) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return simple([like, skeleton](Exec& ex) {
-            ex.rt().vars().release_privates(
-                [&](const std::string& key) { return dos::wildcard_match(skeleton, key) == like; });
+    if (takes_all(p)) {
+        NameFilter f = name_filter(p);
+        return simple([f](Exec& ex) {
+            ex.rt().vars().release_privates([&](const std::string& key) { return f.takes(key); });
             return Flow::Next;
         });
     }
@@ -200,17 +242,9 @@ StatementPtr parse_clear_memory(Parse& p) {
 
 StatementPtr parse_save_to(Parse& p) {
     Expression file = p.name_expression();
-    std::string like = "*";
-    if (p.word("ALL")) {
-        if (p.word("LIKE")) {
-            std::string_view rest = p.rest();
-            like = std::string(rest.substr(0, rest.find(' ')));
-            p.set_cursor(p.line().text.size());
-        }
-    }
-    expect_end(p);
-    return simple([file = std::move(file), like](Exec& ex) {
-        SAVE_TO(file.eval(ex.rt()).text(), like);
+    NameFilter f = p.word("ALL") ? name_filter(p) : (expect_end(p), NameFilter{});
+    return simple([file = std::move(file), f](Exec& ex) {
+        SAVE_TO(file.eval(ex.rt()).text(), f.skeleton, f.except);
         return Flow::Next;
     });
 }
@@ -220,7 +254,8 @@ StatementPtr parse_restore_from(Parse& p) {
     bool additive = p.word("ADDITIVE");
     expect_end(p);
     return simple([file = std::move(file), additive](Exec& ex) {
-        if (!additive) ex.rt().vars().release_privates([](const std::string&) { return true; });
+        // Without ADDITIVE the file's variables take the place of all there were.
+        if (!additive) ex.rt().vars().clear_all();
         RESTORE_FROM(file.eval(ex.rt()).text());
         return Flow::Next;
     });
@@ -261,7 +296,7 @@ StatementPtr make_expression_statement(Parse& p) {
 void register_variable_statements(CommandTable& t) {
     t.add("LOCAL", parse_local);
     t.add("STATIC", parse_static);
-    t.add("PRIVATE", parse_memvar_declaration<false>);
+    t.add("PRIVATE", parse_private);
     t.add("DECLARE", parse_memvar_declaration<false>);
     t.add("PUBLIC", parse_memvar_declaration<true>);
     t.add("PARAMETERS", parse_parameters);

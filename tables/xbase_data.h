@@ -49,7 +49,11 @@ void RESTORE_FROM(std::string_view file);
 // RESTORE without an error: false, and nothing restored, when the file is
 // missing, unreadable or damaged (an optional settings file).
 bool RESTORE_IF_READABLE(std::string_view file);
-void SAVE_TO(std::string_view file, std::string_view like = "*");
+// SAVE TO file [ALL LIKE | ALL EXCEPT skeleton]: every public and private
+// variable visible now whose name matches the skeleton (without regard to
+// case), or with except true does not; only texts, numbers, dates and
+// logicals can be written, so other values are left out.
+void SAVE_TO(std::string_view file, std::string_view skeleton = "*", bool except = false);
 
 // Tables. Names without a path lie in the SET DEFAULT directory; errors go
 // to the run time's handlers (an open error may be answered "try again").

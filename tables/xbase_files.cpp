@@ -13,6 +13,7 @@
 #include "formats/dospath.h"
 #include "formats/memfile.h"
 #include "formats/textfile.h"
+#include "formats/textfns.h"
 #include "tables/workarea.h"
 #include "formats/dates.h"
 #include "tables/xbase_data.h"
@@ -193,15 +194,15 @@ bool RESTORE_IF_READABLE(std::string_view file) {
     return true;
 }
 
-void SAVE_TO(std::string_view file, std::string_view like) {
+void SAVE_TO(std::string_view file, std::string_view skeleton, bool except) {
     Runtime& r = rt();
     std::string path = in_default(dos::with_extension(file, "MEM"));
-    std::vector<std::string> names = r.vars().public_names();
-    std::sort(names.begin(), names.end());
+    const std::string pattern = upper(skeleton.empty() ? std::string_view("*") : skeleton);
     std::vector<SavedVar> vars;
-    for (const std::string& n : names) {
-        if (!dos::wildcard_match(like.empty() ? "*" : like, n)) continue;
-        if (Value* p = r.vars().find_var(n)) vars.push_back({n, *p});
+    for (const std::string& n : r.vars().visible_names()) {
+        if (dos::wildcard_match(pattern, n) == except) continue;
+        Value* p = r.vars().find_var(n);
+        if (p && (p->is_text() || p->is_number() || p->is_date() || p->is_logical())) vars.push_back({n, *p});
     }
     std::string bytes = format_mem(vars);
     run_file_step(r, "SAVE", [&] {
