@@ -74,6 +74,10 @@ void Memvars::assign_key(const std::string& key, Value v) {
 
 void Memvars::assign_key(const std::string& key, Value v, VarHandle& h) {
     if (fields_ && fields_->put_field(key, v)) return;
+    assign_var_key(key, std::move(v), h);
+}
+
+void Memvars::assign_var_key(const std::string& key, Value v, VarHandle& h) {
     if (Value* p = find_key(key, h)) { *p = std::move(v); return; }
     changed();
     if (open_ == 0)

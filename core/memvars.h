@@ -66,6 +66,9 @@ public:
     // The same for a name already made a key.
     void assign_key(const std::string& key, Value v);
     void assign_key(const std::string& key, Value v, VarHandle& h);
+    // The same for a variable alone (a name declared MEMVAR): a field of
+    // the name is never written.
+    void assign_var_key(const std::string& key, Value v, VarHandle& h);
 
     // PUBLIC: an existing public keeps its value; a new one holds .F.
     void declare_public(std::string_view name);

@@ -44,6 +44,10 @@ Value eval_block(Runtime& rt, const Value& block, const Args& args);
 struct NameSlot {
     int index = -1;               // LOCAL: position in the frame
     std::shared_ptr<Value> cell;  // STATIC: the variable itself
+    // MEMVAR name: a memory variable even where a field has the name;
+    // FIELD name: a field of the current work area, never a variable.
+    enum class Declared : char { Slot, Memvar, Field };
+    Declared declared = Declared::Slot;
 };
 
 // The LOCAL and STATIC names visible where an expression stands; names it

@@ -95,6 +95,30 @@ struct Variable : Node {
     std::string memvar_name() const override { return name; }
 };
 
+// A name declared MEMVAR: fields of the same name are not looked at.
+struct Memvar : Node {
+    std::string name, key;
+    mutable VarHandle found;
+    explicit Memvar(std::string n) : name(std::move(n)), key(memvar_key(name)) {}
+    bool safe(const Procedures&) const override { return true; }
+    Value eval(Ctx& cx) const override { return *place_or_undefined(cx); }
+    const Value& value(Ctx& cx, Value&) const override { return *place_or_undefined(cx); }
+    bool pure() const override { return true; }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override { cx.rt.vars().assign_var_key(key, std::move(v), found); }
+    Value* place(Ctx& cx) const override { return cx.rt.vars().find_key(key, found); }
+    bool is_name() const override { return true; }
+    std::string memvar_name() const override { return name; }
+
+private:
+    const Value* place_or_undefined(Ctx& cx) const {
+        for (;;) {
+            if (const Value* v = cx.rt.vars().find_key(key, found)) return v;
+            undefined(cx, "undefined identifier", name);
+        }
+    }
+};
+
 [[noreturn, gnu::noinline, gnu::cold]] void no_frame(const std::string& name) {
     throw QuitSignal{1, "velkan: internal error: LOCAL " + name + " has no frame"};
 }
@@ -936,6 +960,7 @@ NodePtr statement_assignment(NodePtr root) {
 
 NodePtr make_literal(Value v) { return std::make_unique<Literal>(std::move(v)); }
 NodePtr make_variable(std::string name) { return std::make_unique<Variable>(std::move(name)); }
+NodePtr make_memvar(std::string name) { return std::make_unique<Memvar>(std::move(name)); }
 NodePtr make_local(int depth, int index, std::string name) {
     return std::make_unique<LocalVar>(depth, index, std::move(name));
 }

@@ -315,6 +315,8 @@ private:
         }
         if (scope_) {
             if (const NameSlot* s = scope_->find(upper_text(name))) {
+                if (s->declared == NameSlot::Declared::Memvar) return make_memvar(name);
+                if (s->declared == NameSlot::Declared::Field) return make_alias_field("FIELD", name);
                 if (s->cell) return make_static(s->cell, name);
                 return make_local(levels, s->index, name);
             }

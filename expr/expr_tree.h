@@ -106,6 +106,8 @@ NodePtr make_literal(Value v);
 // A text literal; one with "&name" in it puts the variable's text there when evaluated.
 NodePtr make_text(std::string text);
 NodePtr make_variable(std::string name);
+// A name declared MEMVAR: the memory variable alone, never a field.
+NodePtr make_memvar(std::string name);
 NodePtr make_local(int depth, int index, std::string name);
 NodePtr make_static(std::shared_ptr<Value> cell, std::string name);
 NodePtr make_alias_field(std::string alias, std::string name);

@@ -280,7 +280,9 @@ StatementPtr parse_loop(Parse& p) {
 }
 
 // DO name [WITH args]: variables are passed by reference, other
-// expressions (and names in parentheses) by value.
+// expressions (and names in parentheses) by value. A name that is a field
+// when the call is made passes the field's value: what the procedure does
+// with its parameter never reaches the table.
 struct Do : Statement {
     Expression name;  // the procedure's name as text
     std::vector<Expression> args;
@@ -288,10 +290,14 @@ struct Do : Statement {
         Runtime& rt = ex.rt();
         Args values;
         values.reserve(args.size());
-        for (auto& a : args) values.push_back(a.eval(rt));
+        std::vector<bool> by_ref(args.size(), false);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            by_ref[i] = args[i].by_reference() && args[i].place(rt) != nullptr;
+            values.push_back(args[i].eval(rt));
+        }
         ex.in.call_by_name(name.eval(rt).text(), values);
         for (std::size_t i = 0; i < args.size(); ++i)
-            if (args[i].by_reference()) args[i].assign(rt, std::move(values[i]));
+            if (by_ref[i]) args[i].assign(rt, std::move(values[i]));
         return Flow::Next;
     }
 };

@@ -174,6 +174,8 @@ StatementPtr parse_parameters(Parse& p) {
     std::vector<std::string> names = field_names(p);
     expect_end(p);
     p.note_parameters();
+    // A parameter is the procedure's variable, also where a field has its name.
+    for (const std::string& n : names) p.declare_name(n, NameSlot::Declared::Memvar, false);
     return simple([names = std::move(names)](Exec& ex) {
         Runtime& rt = ex.rt();
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -186,14 +188,19 @@ StatementPtr parse_parameters(Parse& p) {
     });
 }
 
-// MEMVAR and FIELD tell the compiler what a name is; names are looked up
-// as fields first and then as variables in any case.
+// MEMVAR and FIELD say what a name is in the lines that follow: the
+// memory variable, or the field, wherever both have the name.
+template <NameSlot::Declared What>
 StatementPtr parse_name_list(Parse& p) {
+    std::vector<std::string> names;
     do {
-        if (p.name().empty()) break;
+        std::string n = p.name();
+        if (n.empty()) break;
+        names.push_back(std::move(n));
     } while (p.symbol(","));
     if (p.word("IN")) p.name();
     expect_end(p);
+    for (const std::string& n : names) p.declare_name(n, What, true);
     return simple([](Exec&) { return Flow::Next; });
 }
 
@@ -300,8 +307,8 @@ void register_variable_statements(CommandTable& t) {
     t.add("DECLARE", parse_memvar_declaration<false>);
     t.add("PUBLIC", parse_memvar_declaration<true>);
     t.add("PARAMETERS", parse_parameters);
-    t.add("MEMVAR", parse_name_list);
-    t.add("FIELD", parse_name_list);
+    t.add("MEMVAR", parse_name_list<NameSlot::Declared::Memvar>);
+    t.add("FIELD", parse_name_list<NameSlot::Declared::Field>);
     t.add("STORE", parse_store);
     t.add("RELEASE", parse_release);
     t.add("CLEAR MEMORY", parse_clear_memory);

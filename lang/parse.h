@@ -70,6 +70,10 @@ public:
 
     // Declarations, resolved now so that the names become slots.
     int declare_local(const std::string& name);
+    // MEMVAR / FIELD: what the name means in the lines after this one, in
+    // this procedure, or with file_wide, when written before the first
+    // procedure, in the whole file.
+    void declare_name(const std::string& name, NameSlot::Declared what, bool file_wide);
     // The procedure reads its arguments by PARAMETERS.
     void note_parameters();
     std::shared_ptr<Value> declare_static(const std::string& name, Expression init);

@@ -281,6 +281,11 @@ const NameScope* Parse::scope() const { return impl_.proc_scope; }
 
 int Parse::declare_local(const std::string& name) { return impl_.proc_scope->add_local(name); }
 
+void Parse::declare_name(const std::string& name, NameSlot::Declared what, bool file_wide) {
+    ProcScope& s = file_wide && impl_.in_main ? impl_.file_scope : *impl_.proc_scope;
+    s.declare(name, what);
+}
+
 void Parse::note_parameters() {
     if (impl_.proc) impl_.proc->takes_parameters = true;
 }

@@ -31,6 +31,12 @@ public:
         if (!s.cell) s.cell = std::make_shared<Value>();
         return s.cell;
     }
+    // MEMVAR and FIELD: what the name means from here on in this scope.
+    void declare(const std::string& name, NameSlot::Declared what) {
+        NameSlot& s = names_[memvar_key(name)];
+        s = NameSlot{};
+        s.declared = what;
+    }
     int locals() const { return locals_; }
 
 private:

@@ -1,0 +1,100 @@
+// Where a field and a variable could both be meant: fields pass as values,
+// MEMVAR and FIELD decide, M-> and FIELD-> write what they name. The table
+// is read back by an independent reader, so a silent write shows.
+#include <gtest/gtest.h>
+
+#include "table_programs.h"
+
+namespace vk::test {
+namespace {
+
+const char* const kCustomer = R"(DBCREATE("CUST", {{"NAME", "C", 8, 0}, {"AGE", "N", 3, 0}})
+USE CUST
+APPEND BLANK
+REPLACE NAME WITH "Ann", AGE WITH 30
+)";
+
+class NamesAndFields : public TablePrograms {
+protected:
+    // The record as the Perl reader sees it.
+    void expect_record(const std::string& want) {
+        if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+        EXPECT_EQ(perl(R"(
+my $t = XBase->new("CUST.DBF") or die XBase->errstr;
+my ($del, $name, $age) = $t->get_record(0, "NAME", "AGE");
+print "$name|$age\n";
+)"),
+                  want);
+    }
+};
+
+TEST_F(NamesAndFields, FieldsPassTheirValuesToProceduresAndFunctions) {
+    std::string out = run(std::string(kCustomer) + R"(
+DO Change WITH NAME, AGE
+? Bump(NAME, AGE)
+DO ByName WITH NAME
+? TRIM(NAME), AGE, TRIM(CUST->NAME)
+PROCEDURE Change
+PARAMETERS n, a
+n := "Zed"
+a := 99
+FUNCTION Bump(n, a)
+n := "Yan"
+a := a + 1
+RETURN a
+PROCEDURE ByName
+PARAMETERS NAME
+NAME := "Kim"
+? NAME
+)");
+    EXPECT_EQ(out, "        31\nKim\nAnn  30 Ann\n");
+    expect_record("Ann|30\n");
+}
+
+TEST_F(NamesAndFields, AVariableStillPassesByReference) {
+    std::string out = run(std::string(kCustomer) + R"(
+x := 1
+LOCAL y := 2
+DO Change WITH x, y, (x)
+? x, y
+PROCEDURE Change
+PARAMETERS a, b, c
+a := 10
+b := 20
+c := 30
+)");
+    EXPECT_EQ(out, "        10         20\n");
+}
+
+TEST_F(NamesAndFields, MemvarAndFieldDecideWhereBothHaveTheName) {
+    std::string out = run(std::string(kCustomer) + R"(
+PRIVATE NAME := "var"
+? NAME
+DO Declared
+? NAME, TRIM(CUST->NAME), M->NAME
+M->NAME := "m"
+FIELD->NAME := "Fld"
+? M->NAME, TRIM(FIELD->NAME)
+PROCEDURE Declared
+MEMVAR NAME
+FIELD AGE
+NAME := "mem"
+AGE := 41
+? NAME, AGE
+)");
+    EXPECT_EQ(out, "Ann     \nmem  41\nAnn      Ann mem\nm Fld\n");
+    expect_record("Fld|41\n");
+}
+
+TEST_F(NamesAndFields, AFieldDeclarationWithNoSuchFieldIsAnError) {
+    std::string out = run(std::string(kCustomer) + R"(
+FIELD CITY
+? "before"
+CITY := "Oslo"
+)", 1);
+    EXPECT_EQ(out, "before\n");
+    expect_record("Ann|30\n");
+}
+
+}  // namespace
+}  // namespace vk::test
