@@ -10,6 +10,7 @@
 
 #include "lang/run.h"
 #include "runtime/data/data_fixture.h"
+#include "tables/workarea.h"
 
 namespace vk::test {
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "table_programs.h"
-#include "tables/workarea.h"
 
 namespace vk::test {
 namespace {
