@@ -1,11 +1,12 @@
 #include "formats/binio.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "formats/locks.h"
 
 namespace vk::bin {
 
@@ -107,10 +108,10 @@ int regular_or_close(int fd) {
     return fd;
 }
 
-int lock_or_close(int fd) {
+int lock_or_close(int fd, bool shared) {
     fd = regular_or_close(fd);
     if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!lock::take_open(fd, shared)) {
         int e = errno;
         close(fd);
         errno = e;
@@ -128,7 +129,7 @@ bool still_named(int fd, const std::string& path) {
 }
 }  // namespace
 
-int open_locked(const std::string& path, bool& read_only) {
+int open_locked(const std::string& path, bool& read_only, bool shared) {
     for (int tries = 0;; ++tries) {
         read_only = false;
         int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -136,7 +137,9 @@ int open_locked(const std::string& path, bool& read_only) {
             fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
             read_only = fd >= 0;
         }
-        fd = lock_or_close(fd);
+        // A file open only for reading can carry only a read lock: it keeps
+        // writers out, which is all an open that cannot write needs.
+        fd = lock_or_close(fd, shared || read_only);
         if (fd < 0 || tries == 3 || still_named(fd, path)) return fd;
         close(fd);
     }
@@ -149,7 +152,7 @@ int open_unlocked_for_reading(const std::string& path) {
 int create_locked(const std::string& path) {
     // Truncated only once the lock is held, so another program's open file
     // is never cut under it.
-    int fd = lock_or_close(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    int fd = lock_or_close(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666), false);
     if (fd >= 0 && ftruncate(fd, 0) != 0) {
         int e = errno;
         close(fd);

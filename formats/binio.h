@@ -66,13 +66,14 @@ std::string read_all(int fd);
 uint64_t file_size(int fd);
 
 // Opens a file for reading and writing (reading only when it may not be
-// written) under an exclusive advisory lock; -1 with errno set (EWOULDBLOCK
-// when another program holds the lock).
-int open_locked(const std::string& path, bool& read_only);
+// written) under its open lock (formats/locks.h): exclusive, or shared with
+// other programs that open it shared; -1 with errno set (EWOULDBLOCK when
+// another program's open stops it).
+int open_locked(const std::string& path, bool& read_only, bool shared = false);
 // Opens a regular file to read only, without the lock: for a look at a
 // table another program may hold. -1 with errno set.
 int open_unlocked_for_reading(const std::string& path);
-// Creates (or truncates) a file under the lock; -1 with errno set.
+// Creates (or truncates) a file under the exclusive open lock; -1 with errno set.
 int create_locked(const std::string& path);
 
 }  // namespace vk::bin

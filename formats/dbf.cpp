@@ -34,6 +34,7 @@ namespace vk {
 namespace {
 
 constexpr int kDescriptor = 32;
+constexpr std::size_t kChangesAt = 16;  // the change counter of a shared table
 
 DataError corrupt(const std::string& path, const std::string& why) {
     return DataError(DataError::Kind::CorruptTable, path, "corrupted table " + path + ": " + why);
@@ -98,11 +99,71 @@ DbfFile DbfFile::parse_header(std::string_view bytes, uint64_t file_size, const 
     return t;
 }
 
-DbfFile DbfFile::open(const std::string& path) {
+DbfFile DbfFile::open(const std::string& path, bool shared) {
     bool ro = false;
-    bin::Fd fd(bin::open_locked(path, ro));
+    bin::Fd fd(bin::open_locked(path, ro, shared));
     if (!fd.ok()) throw open_failure(path, errno);
-    return from(std::move(fd), path, ro);
+    if (!shared) return from(std::move(fd), path, ro);
+    // Read while no other program appends.
+    lock::Update reading(fd.get(), lock::Kind::Read, path.c_str());
+    DbfFile t = from(std::move(fd), path, ro);
+    t.shared_ = true;
+    t.locks_.set_descriptor(t.fd_.get());
+    unsigned char h[20];
+    if (!bin::read_at(t.fd_.get(), h, sizeof h, 0)) throw corrupt(path, "unreadable header");
+    t.changes_ = bin::u32(h + kChangesAt);
+    return t;
+}
+
+bool DbfFile::refresh() {
+    if (!shared_) return false;
+    lock::Update reading(fd_.get(), lock::Kind::Read, path_.c_str());
+    unsigned char h[20];
+    if (!bin::read_at(fd_.get(), h, sizeof h, 0)) throw corrupt(path_, "unreadable header");
+    const uint32_t changes = bin::u32(h + kChangesAt), count = bin::u32(h + 4);
+    if (changes == changes_ && count == count_) return false;
+    changes_ = changes;
+    count_ = std::max(count, count_);  // records once counted stay, whatever a damaged header says
+    return true;
+}
+
+void DbfFile::read_count(const unsigned char* h) {
+    uint32_t count = bin::u32(h + 4);
+    uint64_t size = bin::file_size(fd_.get());
+    uint64_t whole = size > static_cast<uint64_t>(header_length_) ? (size - header_length_) / record_length_ : 0;
+    count_ = std::max({count, count_, static_cast<uint32_t>(std::min<uint64_t>(whole, UINT32_MAX))});
+}
+
+void DbfFile::begin_update() {
+    if (!shared_ || updating_++ > 0) return;
+    if (!lock::wait_for(fd_.get(), lock::Kind::Write, lock::kUpdate, 1, lock::kUpdateWait)) {
+        updating_ = 0;
+        throw DataError(DataError::Kind::Open, path_, "open error: " + path_ + ": held by another program too long",
+                        dos_error_of(EWOULDBLOCK), true);
+    }
+    unsigned char h[20];
+    if (!bin::read_at(fd_.get(), h, sizeof h, 0)) {
+        lock::release(fd_.get(), lock::kUpdate);
+        updating_ = 0;
+        throw corrupt(path_, "unreadable header");
+    }
+    changes_ = bin::u32(h + kChangesAt);
+    read_count(h);
+    changed_in_update_ = false;
+}
+
+void DbfFile::end_update() noexcept {
+    if (!shared_ || updating_ == 0 || --updating_ > 0) return;
+    if (changed_in_update_) {
+        // The count and the changes go out together, once, for all that the
+        // update wrote; a failure shows at the table's next write.
+        unsigned char n[4], c[4];
+        bin::put32(n, count_);
+        bin::put32(c, ++changes_);
+        (void)(bin::write_at(fd_.get(), n, sizeof n, 4) && bin::write_at(fd_.get(), c, sizeof c, kChangesAt));
+    }
+    changed_in_update_ = false;
+    lock::release(fd_.get(), lock::kUpdate);
 }
 
 DbfFile DbfFile::open_for_reading(const std::string& path) {
@@ -212,6 +273,12 @@ DbfFile& DbfFile::operator=(DbfFile&& o) noexcept {
     holding_ = std::exchange(o.holding_, 0);
     held_ = std::exchange(o.held_, std::string());
     held_first_ = std::exchange(o.held_first_, 0);
+    shared_ = o.shared_;
+    locks_ = std::exchange(o.locks_, lock::RecordLocks());
+    locks_.set_descriptor(fd_.get());
+    changes_ = o.changes_;
+    updating_ = std::exchange(o.updating_, 0);
+    changed_in_update_ = std::exchange(o.changed_in_update_, false);
     return *this;
 }
 
@@ -260,8 +327,10 @@ void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {
         errno = EACCES;
         throw write_failed(path_);
     }
+    Updating update(*this);
+    changed_in_update_ = true;
     if (!touched_) write_header(today);
-    if (holding_ > 0 || !held_.empty()) {
+    if (!shared_ && (holding_ > 0 || !held_.empty())) {
         const std::size_t len = static_cast<std::size_t>(record_length_);
         const uint32_t held_end = held_first_ + static_cast<uint32_t>(held_.size() / len);
         if (!held_.empty() && n >= held_first_ && n < held_end) {
@@ -289,6 +358,8 @@ uint32_t DbfFile::append(std::string_view rec, Date today) {
         throw write_failed(path_);
     }
     write_held();
+    Updating update(*this);
+    changed_in_update_ = true;
     std::string bytes(rec);
     bytes += '\x1a';
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(count_) * record_length_;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/locks.h"
 #include "formats/value.h"
 
 namespace vk {
@@ -23,7 +24,9 @@ struct FieldDesc {
 class DbfFile {
 public:
     // Opens and checks a table; throws DataError (Open, CorruptTable).
-    static DbfFile open(const std::string& path);
+    // Exclusive, or shared with the other programs that open it shared
+    // (formats/locks.h).
+    static DbfFile open(const std::string& path, bool shared = false);
     // The same to read only, without the lock (nothing is written).
     static DbfFile open_for_reading(const std::string& path);
     // Creates an empty table with these fields (offsets are filled in).
@@ -44,6 +47,31 @@ public:
     const std::vector<FieldDesc>& fields() const { return fields_; }
     bool has_memo() const;
     bool read_only() const { return read_only_; }
+
+    // Shared tables. The header's count and its change counter (bytes
+    // 16..19, which other readers leave alone) are what other programs'
+    // changes show in: refresh() reads them again, under the update lock,
+    // and answers whether another program has changed the table since this
+    // one last looked; whatever was read of its records before is stale
+    // then. Every write of a shared table counts one change; records are
+    // written at once, never held. Exclusive tables answer false.
+    bool shared() const { return shared_; }
+    bool refresh();
+    // The record and table locks this program holds on a shared table.
+    lock::RecordLocks& locks() { return locks_; }
+    // Holds the table's update lock for a scope, count read afresh at its
+    // start, so that an append and the index changes that go with it are
+    // one change to other programs. Nests; nothing in an exclusive table.
+    class Updating {
+    public:
+        explicit Updating(DbfFile& t) : t_(t) { t.begin_update(); }
+        ~Updating() { t_.end_update(); }
+        Updating(const Updating&) = delete;
+        Updating& operator=(const Updating&) = delete;
+
+    private:
+        DbfFile& t_;
+    };
     uint32_t record_count() const { return count_; }
     int record_length() const { return record_length_; }
     int header_length() const { return header_length_; }
@@ -86,6 +114,11 @@ private:
     DbfFile() = default;
     static DbfFile from(bin::Fd fd, const std::string& path, bool read_only);
     void write_header(Date today);
+    void begin_update();
+    void end_update() noexcept;
+    // The count the file holds now: the header's, and whole records behind
+    // it that a program stopped in an append left.
+    void read_count(const unsigned char* h);
     void try_held() noexcept;
     std::string path_;
     bin::Fd fd_;
@@ -101,6 +134,11 @@ private:
     int holding_ = 0;
     std::string held_;        // whole records from held_first_
     uint32_t held_first_ = 0;
+    bool shared_ = false;
+    lock::RecordLocks locks_;
+    uint32_t changes_ = 0;
+    int updating_ = 0;
+    bool changed_in_update_ = false;
 };
 
 // The header and field descriptors of a new table of these fields, holding

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "formats/binio.h"
 #include "formats/data_error.h"
+#include "formats/locks.h"
 #include "formats/textfns.h"
 
 namespace vk {
@@ -30,11 +32,13 @@ std::string memo_blocks(std::string_view text) {
     return bytes;
 }
 
-DbtFile DbtFile::open(const std::string& path) {
+DbtFile DbtFile::open(const std::string& path, bool shared) {
     bool ro = false;
-    bin::Fd fd(bin::open_locked(path, ro));
+    bin::Fd fd(bin::open_locked(path, ro, shared));
     if (!fd.ok()) throw open_failure(path, errno);
-    return from(std::move(fd), path, ro);
+    DbtFile m = from(std::move(fd), path, ro);
+    m.shared_ = shared;
+    return m;
 }
 
 DbtFile DbtFile::open_for_reading(const std::string& path) {
@@ -84,6 +88,8 @@ const char* text_end(const char* bytes, std::size_t n) {
 }  // namespace
 
 std::string DbtFile::read(uint32_t block) const {
+    std::optional<lock::Update> reading;
+    if (shared_) reading.emplace(fd_.get(), lock::Kind::Read, path_.c_str());
     uint64_t size = bin::file_size(fd_.get());
     const uint64_t start = static_cast<uint64_t>(block) * kMemoBlock;
     if (block == 0 || start >= size) throw corrupt(path_, "memo block " + std::to_string(block) + " outside the file");
@@ -124,6 +130,13 @@ uint32_t DbtFile::write(std::string_view text) {
         errno = EACCES;
         throw failed();
     }
+    std::optional<lock::Update> writing;
+    if (shared_) {
+        writing.emplace(fd_.get(), lock::Kind::Write, path_.c_str());
+        unsigned char h[4];
+        if (!bin::read_at(fd_.get(), h, 4, 0)) throw corrupt(path_, "no header");
+        next_free_ = std::max<uint32_t>({bin::u32(h), blocks_in(bin::file_size(fd_.get())), 1u});
+    }
     std::string bytes = memo_blocks(text);
     const uint32_t blocks = static_cast<uint32_t>(bytes.size() / kMemoBlock);
     auto run = std::find_if(released_.begin(), released_.end(), [&](const Run& r) { return r.count >= blocks; });
@@ -146,7 +159,7 @@ void DbtFile::release(uint32_t block, std::size_t text_length) {
     // The text fills these blocks whoever wrote it; its end mark may lie in
     // one more, which is left alone.
     uint32_t count = static_cast<uint32_t>((text_length + kMemoBlock - 1) / kMemoBlock);
-    if (block == 0 || count == 0 || block >= next_free_ || count > next_free_ - block) return;
+    if (shared_ || block == 0 || count == 0 || block >= next_free_ || count > next_free_ - block) return;
     released_.push_back(Run{block, count});
 }
 

@@ -18,8 +18,11 @@ std::string memo_blocks(std::string_view text);
 
 class DbtFile {
 public:
-    // Throws DataError (Open, CorruptMemo).
-    static DbtFile open(const std::string& path);
+    // Throws DataError (Open, CorruptMemo). A shared memo file is read and
+    // written under its update lock (formats/locks.h), its next free block
+    // read afresh for each write; blocks a text gave up are not taken again,
+    // since another program may still be showing the text they held.
+    static DbtFile open(const std::string& path, bool shared = false);
     // The same to read only, without the lock.
     static DbtFile open_for_reading(const std::string& path);
     static DbtFile create(const std::string& path);
@@ -51,6 +54,7 @@ private:
     std::string path_;
     bin::Fd fd_;
     bool read_only_ = false;
+    bool shared_ = false;
     uint32_t next_free_ = 1;
     struct Run {
         uint32_t first, count;

@@ -7,6 +7,8 @@
 //   [16..17]  key decimals                    [18..19] m, the most items a page holds
 //   [20..21]  m / 2                           [22..277] key expression, NUL-terminated
 //   [278]     unique flag                     [279]    set while a change is written
+//   [280..283] changes made, counted, so that a program sharing the file
+//             sees another's change and reads its pages afresh
 // Every other page:
 //   [0..1]    n, the keys in the page
 //   [2..]     m + 1 uint16 offsets, each the position in the page of one item slot
@@ -28,6 +30,7 @@
 
 #include "formats/binio.h"
 #include "formats/data_error.h"
+#include "formats/locks.h"
 #include "formats/textfile.h"
 
 namespace vk {
@@ -40,7 +43,7 @@ constexpr int kMaxDepth = 64;
 namespace header {
 constexpr std::size_t kSignature = 0, kVersion = 2, kRoot = 4, kFree = 8, kItemSize = 12, kKeySize = 14,
                       kDecimals = 16, kMaxItems = 18, kHalfItems = 20, kExpr = 22, kExprRoom = 256,
-                      kUnique = 278, kChanging = 279;
+                      kUnique = 278, kChanging = 279, kChanges = 280;
 constexpr uint32_t kOurSignature = 6, kOurVersion = 1;
 }  // namespace header
 
@@ -91,12 +94,16 @@ void NtxFile::corrupt(const std::string& why) const {
     throw DataError(DataError::Kind::CorruptIndex, path_, "index file corrupted " + path_ + ": " + why);
 }
 
-NtxFile NtxFile::open(const std::string& path) {
+NtxFile NtxFile::open(const std::string& path, bool shared) {
     NtxFile x;
     x.path_ = path;
     bool ro = false;
-    x.fd_ = bin::Fd(bin::open_locked(path, ro));
+    x.fd_ = bin::Fd(bin::open_locked(path, ro, shared));
     if (!x.fd_.ok()) throw open_failure(path, errno);
+    x.shared_ = shared;
+    // Read while no other program changes it (closing the file on a
+    // failure lets the lock go).
+    x.hold(false);
     x.file_end_ = bin::file_size(x.fd_.get());
     unsigned char h[kIndexPage];
     if (x.file_end_ < 2 * kIndexPage || !bin::read_at(x.fd_.get(), h, kIndexPage, 0)) x.corrupt("shorter than a header and a page");
@@ -119,10 +126,12 @@ NtxFile NtxFile::open(const std::string& path) {
     x.key_expr_.assign(e, len);
     x.unique_ = h[header::kUnique] != 0;
     x.interrupted_ = h[header::kChanging] != 0;
+    x.changes_ = bin::u32(h + header::kChanges);
     if (ro) {
         errno = EACCES;
         throw open_failure(path, EACCES);
     }
+    x.let_go();
     return x;
 }
 
@@ -229,7 +238,48 @@ void NtxFile::encode_header(unsigned char* h) const {
     bin::put16(h + header::kHalfItems, static_cast<uint32_t>(max_items_ / 2));
     std::memcpy(h + header::kExpr, key_expr_.data(), std::min(key_expr_.size(), header::kExprRoom - 1));
     h[header::kUnique] = unique_ ? 1 : 0;
-    h[header::kChanging] = changing_ ? 1 : 0;
+    h[header::kChanging] = changing_ || interrupted_ ? 1 : 0;
+    bin::put32(h + header::kChanges, changes_);
+}
+
+void NtxFile::hold(bool writing) {
+    if (!shared_) return;
+    // A look that turns into a change takes the write lock over its read
+    // lock (a program's own locks never stop each other).
+    if (looking_ > 0 && (!writing || writing_)) {
+        ++looking_;
+        return;
+    }
+    if (!lock::wait_for(fd_.get(), writing ? lock::Kind::Write : lock::Kind::Read, lock::kUpdate, 1, lock::kUpdateWait))
+        throw DataError(DataError::Kind::Open, path_, "open error: " + path_ + ": held by another program too long",
+                        dos_error_of(EWOULDBLOCK), true);
+    writing_ = writing;
+    if (looking_++ == 0 && root_ != 0) read_afresh();  // 0 while it opens, which reads the header itself
+}
+
+void NtxFile::let_go() {
+    if (shared_ && looking_ > 0 && --looking_ == 0) {
+        lock::release(fd_.get(), lock::kUpdate);
+        writing_ = false;
+    }
+}
+
+bool NtxFile::look_afresh() {
+    Looking look(*this, false);
+    return interrupted_;
+}
+
+void NtxFile::read_afresh() {
+    unsigned char h[header::kChanges + 4];
+    if (!bin::read_at(fd_.get(), h, sizeof h, 0)) corrupt("unreadable header");
+    if (bin::u32(h + header::kChanges) == changes_) return;
+    changes_ = bin::u32(h + header::kChanges);
+    root_ = bin::u32(h + header::kRoot);
+    free_ = bin::u32(h + header::kFree);
+    interrupted_ = h[header::kChanging] != 0;
+    file_end_ = bin::file_size(fd_.get());
+    cache_.clear();
+    if (root_ < kIndexPage || root_ + static_cast<uint64_t>(kIndexPage) > file_end_) corrupt("root page outside the file");
 }
 
 void NtxFile::write_header() {
@@ -240,6 +290,14 @@ void NtxFile::write_header() {
 
 NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
                        std::vector<IndexEntry> entries, bool unique) {
+    std::string bytes;
+    image(path, key_expr, key_size, decimals, std::move(entries), unique, bytes);
+    if (!write_file_atomically(path, bytes)) throw write_failed(path);
+    return open(path);
+}
+
+NtxFile NtxFile::image(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                       std::vector<IndexEntry> entries, bool unique, std::string& bytes) {
     const int m = items_per_page(key_size);
     if (m == 0) throw DataError(DataError::Kind::BadKey, path, "index key too long for a page: " + path);
     std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
@@ -250,7 +308,7 @@ NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int
         entries.erase(std::unique(entries.begin(), entries.end(),
                                   [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; }),
                       entries.end());
-    std::string bytes(kIndexPage, '\0');
+    bytes.assign(kIndexPage, '\0');
     auto add_page = [&](const Node& n) {
         std::size_t at = bytes.size();
         bytes.resize(at + kIndexPage);
@@ -306,8 +364,28 @@ NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int
     x.unique_ = unique;
     // The header goes into the image first, then the image replaces the file.
     x.encode_header(bin::uc(bytes));
-    if (!write_file_atomically(path, bytes)) throw write_failed(path);
-    return open(path);
+    return x;
+}
+
+void NtxFile::build_in_place(std::vector<IndexEntry> entries) {
+    Looking look(*this, true);
+    // The image is made as for a new file; it is written over this one
+    // under the change mark, which is cleared last.
+    std::string bytes;
+    NtxFile made = image(path_, key_expr_, key_size_, decimals_, std::move(entries), unique_, bytes);
+    changing_ = true;
+    ++changes_;
+    write_header();
+    if (!bin::write_at(fd_.get(), bytes.data() + kIndexPage, bytes.size() - kIndexPage, kIndexPage) ||
+        ftruncate(fd_.get(), static_cast<off_t>(bytes.size())) != 0)
+        throw write_failed(path_);
+    root_ = made.root_;
+    free_ = 0;
+    file_end_ = bytes.size();
+    cache_.clear();
+    changing_ = false;
+    interrupted_ = false;
+    write_header();
 }
 
 namespace {
@@ -346,20 +424,25 @@ std::optional<IndexEntry> NtxFile::descend(Before before, bool take_bounding_slo
 }
 
 std::optional<IndexEntry> NtxFile::first() {
+    Looking look(*this, false);
     return lower_bound([](const Page&, int) { return false; });
 }
 std::optional<IndexEntry> NtxFile::last() {
+    Looking look(*this, false);
     return upper_neighbour([](const Page&, int) { return true; });
 }
 std::optional<IndexEntry> NtxFile::next(std::string_view key, uint32_t recno) {
+    Looking look(*this, false);
     const std::size_t ks = static_cast<std::size_t>(key_size_);
     return lower_bound([&](const Page& p, int i) { return compare_item(p.key(i), p.recno(i), key, recno, ks) <= 0; });
 }
 std::optional<IndexEntry> NtxFile::prev(std::string_view key, uint32_t recno) {
+    Looking look(*this, false);
     const std::size_t ks = static_cast<std::size_t>(key_size_);
     return upper_neighbour([&](const Page& p, int i) { return compare_item(p.key(i), p.recno(i), key, recno, ks) < 0; });
 }
 std::optional<IndexEntry> NtxFile::seek(std::string_view prefix) {
+    Looking look(*this, false);
     std::size_t len = std::min(prefix.size(), static_cast<std::size_t>(key_size_));
     return lower_bound([&](const Page& p, int i) { return std::memcmp(p.key(i), prefix.data(), len) < 0; });
 }
@@ -375,7 +458,9 @@ bool NtxFile::contains(std::string_view key_in, uint32_t recno) {
 
 void NtxFile::begin_change() {
     if (changing_) return;
+    hold(true);
     changing_ = true;
+    ++changes_;
     write_header();
 }
 
@@ -383,6 +468,15 @@ void NtxFile::end_change() {
     if (!changing_) return;
     changing_ = false;
     write_header();
+    let_go();
+}
+
+void NtxFile::abandon_change() {
+    // The mark stays on the file until it is built again: whoever opens or
+    // looks at it next does that.
+    changing_ = false;
+    interrupted_ = true;
+    let_go();
 }
 
 void NtxFile::insert(std::string_view key_in, uint32_t recno) {
@@ -440,6 +534,7 @@ void NtxFile::insert(std::string_view key_in, uint32_t recno) {
 }
 
 bool NtxFile::remove(std::string_view key_in, uint32_t recno) {
+    Looking look(*this, true);
     std::string key(key_in);
     key.resize(static_cast<std::size_t>(key_size_), ' ');
     struct Step { uint32_t off; int idx; };
@@ -569,6 +664,7 @@ bool NtxFile::remove(std::string_view key_in, uint32_t recno) {
 }
 
 std::vector<IndexEntry> NtxFile::entries() {
+    Looking look(*this, false);
     std::vector<IndexEntry> out;
     std::unordered_set<uint32_t> seen;
     struct Frame { uint32_t off; int i; };

@@ -23,8 +23,11 @@ struct IndexEntry {
 
 class NtxFile {
 public:
-    // Throws DataError (Open, CorruptIndex).
-    static NtxFile open(const std::string& path);
+    // Throws DataError (Open, CorruptIndex). A shared index may be open in
+    // other programs at once (formats/locks.h): each look at it and each
+    // change holds its update lock, and its pages are read afresh when
+    // another program has changed them since.
+    static NtxFile open(const std::string& path, bool shared = false);
     // Writes a whole new index of these entries (sorted here) and opens it.
     // The file is replaced at once: a failure leaves the old one whole. A
     // unique index keeps only the first record (by number) of each key.
@@ -48,6 +51,13 @@ public:
     // True when the file was left in the middle of a change: its pages may
     // not agree with the table, and it should be built again.
     bool interrupted() const { return interrupted_; }
+    bool shared() const { return shared_; }
+    // A shared index looked at afresh (another program may have changed it,
+    // or died in the middle of a change): whether it is interrupted now.
+    bool look_afresh();
+    // The index built again from these entries in its own file, for an
+    // index other programs hold open too (build replaces the file).
+    void build_in_place(std::vector<IndexEntry> entries);
 
     // Positioning; each throws DataError (CorruptIndex) on a damaged page.
     std::optional<IndexEntry> first();
@@ -65,6 +75,9 @@ public:
     void insert(std::string_view key, uint32_t recno);
     bool remove(std::string_view key, uint32_t recno);  // false when the entry is not there
     void end_change();
+    // A change that failed half way: the update lock goes, the mark stays
+    // until the index is built again.
+    void abandon_change();
 
     // Every entry in order, visiting each page at most once (for checks and
     // the fuzz target); throws DataError (CorruptIndex).
@@ -75,6 +88,23 @@ public:
 
 private:
     NtxFile();
+    // In a shared index, the update lock for one look or change (they nest),
+    // with the header read afresh once it is taken.
+    void hold(bool writing);
+    void let_go();
+    class Looking {
+    public:
+        Looking(NtxFile& f, bool writing) : f_(f) { f.hold(writing); }
+        ~Looking() { f_.let_go(); }
+        Looking(const Looking&) = delete;
+        Looking& operator=(const Looking&) = delete;
+
+    private:
+        NtxFile& f_;
+    };
+    static NtxFile image(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                         std::vector<IndexEntry> entries, bool unique, std::string& bytes);
+    void read_afresh();
     const Page& page(uint32_t offset);
     Node load_node(uint32_t offset);
     void store_node(uint32_t offset, const Node& n);
@@ -102,7 +132,11 @@ private:
     int key_size_ = 0, decimals_ = 0, max_items_ = 0;
     uint32_t root_ = 0, free_ = 0;
     uint64_t file_end_ = 0;
-    bool unique_ = false, interrupted_ = false, changing_ = false;
+    bool unique_ = false, interrupted_ = false, changing_ = false, shared_ = false;
+    uint32_t changes_ = 0;
+    int looking_ = 0;
+    bool writing_ = false;
+
     std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
     std::vector<uint32_t> dirty_;
 };

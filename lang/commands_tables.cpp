@@ -42,6 +42,7 @@ StatementPtr parse_use(Parse& p) {
     Expression file, alias;
     std::vector<Expression> indexes;
     bool fresh = false;
+    std::optional<bool> shared;  // as SET EXCLUSIVE says when neither is given
     if (!p.at_end() && !p.word("NEW")) file = p.name_expression();
     else if (!p.at_end()) fresh = true;
     while (!p.failed() && !p.at_end()) {
@@ -50,20 +51,36 @@ StatementPtr parse_use(Parse& p) {
             do indexes.push_back(p.name_expression());
             while (!p.failed() && p.symbol(","));
         } else if (p.word("NEW")) fresh = true;
-        else if (p.word("EXCLUSIVE") || p.word("SHARED") || p.word("READONLY")) {
-            // Every table is open for this program alone.
+        else if (p.word("EXCLUSIVE")) shared = false;
+        else if (p.word("SHARED")) shared = true;
+        else if (p.word("READONLY")) {
+            // Read-only opens are opens like any other: the file's own
+            // permissions keep it from being written.
         } else break;
     }
     expect_end(p);
-    return simple([file = std::move(file), alias = std::move(alias), indexes = std::move(indexes), fresh](Exec& ex) {
+    return simple([file = std::move(file), alias = std::move(alias), indexes = std::move(indexes), fresh, shared](Exec& ex) {
         WorkAreas& w = areas(ex);
         if (fresh) w.select(0);
-        if (!w.use(text_of(ex, file), text_of(ex, alias))) return Flow::Next;
+        if (!w.use(text_of(ex, file), text_of(ex, alias), shared)) return Flow::Next;
         if (!indexes.empty()) {
             std::vector<std::string> names;
             for (const Expression& e : indexes) names.push_back(text_of(ex, e));
             w.set_index(names);
         }
+        return Flow::Next;
+    });
+}
+
+// UNLOCK [ALL]: the current area's record and table locks, or every area's.
+StatementPtr parse_unlock(Parse& p) {
+    const bool all = p.word("ALL");
+    expect_end(p);
+    return simple([all](Exec& ex) {
+        if (all)
+            areas(ex).unlock_all_areas();
+        else
+            areas(ex).unlock();
         return Flow::Next;
     });
 }
@@ -676,9 +693,8 @@ void register_table_statements(CommandTable& t) {
     t.add("TOTAL", parse_total);
     t.add("UPDATE", parse_update);
     t.add("JOIN", parse_join);
-    // Every table is open for this program alone: locks are always held
-    // and every write reaches the file at once.
-    t.add("UNLOCK", plain([](Runtime&) {}));
+    t.add("UNLOCK", parse_unlock);
+    // Every write reaches the file at once: a commit has nothing to send.
     t.add("COMMIT", plain([](Runtime&) {}));
 }
 

@@ -116,6 +116,38 @@ private:
 
 namespace {
 
+// Index changes begun and not ended when a step fails are given up: the
+// index keeps its mark, so it is built again when next opened or looked
+// at, and a shared one's lock goes.
+class IndexChanges {
+public:
+    explicit IndexChanges(std::vector<OpenIndex>&) {}
+    ~IndexChanges() {
+        for (OpenIndex* ix : begun_) ix->file.abandon_change();
+    }
+    IndexChanges(const IndexChanges&) = delete;
+    IndexChanges& operator=(const IndexChanges&) = delete;
+    void begin(OpenIndex& ix) {
+        ix.file.begin_change();
+        begun_.push_back(&ix);
+    }
+    void end(OpenIndex& ix) {
+        ix.file.end_change();
+        begun_.erase(std::remove(begun_.begin(), begun_.end(), &ix), begun_.end());
+    }
+
+private:
+    std::vector<OpenIndex*> begun_;
+};
+
+// Every record lock but that of record n let go (a table lock stays).
+void release_all_but(lock::RecordLocks& locks, uint32_t n) {
+    if (locks.holds_file()) return;
+    std::vector<uint32_t> others(locks.records().begin(), locks.records().end());
+    for (uint32_t r : others)
+        if (r != n) locks.unlock_record(r);
+}
+
 // Runs a command's body; a damaged or unwritable file is raised for it.
 template <class F>
 auto guarded(Runtime& rt, const char* command, F&& body) -> decltype(body()) {
@@ -222,7 +254,7 @@ bool WorkAreas::commit() {
     });
 }
 
-bool WorkAreas::use(const std::string& name, const std::string& alias) {
+bool WorkAreas::use(const std::string& name, const std::string& alias, std::optional<bool> shared_asked) {
     close_area(static_cast<std::size_t>(current_));
     if (trim(name).empty()) return false;
     std::string alias_key = memvar_key(alias.empty() ? dos::base_name(name) : alias);
@@ -231,18 +263,33 @@ bool WorkAreas::use(const std::string& name, const std::string& alias) {
         return false;
     }
     std::string path = found_path(name, "DBF");
+    const bool shared = shared_asked.value_or(!rt_.settings().on(Setting::Exclusive));
+    // An open another program stops is no error: the program sees
+    // NETERR() and goes on (other failures are raised, and may be retried).
+    std::optional<DbfFile> first;
+    try {
+        first.emplace(DbfFile::open(path, shared));
+    } catch (const DataError& e) {
+        if (e.net_error) {
+            set_file_status(e.dos_error, true);
+            return false;
+        }
+    }
     std::unique_ptr<WorkArea> made;
     bool ok = run_file_step(rt_, "USE", [&] {
-        DbfFile t = DbfFile::open(path);
-        // Under the table's lock no PACK of it is running: what one left is ours to finish.
-        if (finish_interrupted_pack(path)) t = DbfFile::open(path);
+        DbfFile t = first ? std::move(*first) : DbfFile::open(path, shared);
+        first.reset();
+        // Under the table's lock for this program alone no PACK of it is
+        // running: what one left is ours to finish. A shared open leaves it
+        // to the next program that has the table alone.
+        if (!shared && finish_interrupted_pack(path)) t = DbfFile::open(path);
         std::optional<DbtFile> memo;
         if (t.has_memo()) {
             // The memo file lies beside the table, wherever that was found.
             std::size_t slash = path.rfind('/');
             std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
             std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-            memo = DbtFile::open(dos::host_path(file.substr(0, file.rfind('.')) + ".DBT", dir));
+            memo = DbtFile::open(dos::host_path(file.substr(0, file.rfind('.')) + ".DBT", dir), shared);
         }
         made = std::make_unique<WorkArea>(std::move(t), std::move(memo), alias_key);
     });
@@ -321,13 +368,15 @@ std::vector<IndexEntry> WorkAreas::all_keys(WorkArea& a, const Expression& key, 
 
 void WorkAreas::rebuild(WorkArea& a, OpenIndex& ix) {
     std::vector<IndexEntry> keys = all_keys(a, ix.key, ix.file.key_size(), ix.file.decimals());
+    // Other programs hold a shared index open: it is built in its own file.
+    if (ix.file.shared()) return ix.file.build_in_place(std::move(keys));
     ix.file = NtxFile::build(ix.file.path(), ix.file.key_expr(), ix.file.key_size(), ix.file.decimals(), std::move(keys),
                              ix.file.unique());
 }
 
 bool WorkAreas::reindex() {
     WorkArea* a = need_table("REINDEX");
-    if (!a) return false;
+    if (!a || !need_exclusive("REINDEX")) return false;
     return guarded(rt_, "REINDEX", [&] {
         for (OpenIndex& ix : a->indexes_) rebuild(*a, ix);
         go_top();
@@ -346,7 +395,7 @@ void WorkAreas::insert_key(OpenIndex& ix, const std::string& key, uint32_t recno
 
 bool WorkAreas::index_on(const std::string& key_text, const std::string& file, bool unique) {
     WorkArea* a = need_table("INDEX");
-    if (!a) return false;
+    if (!a || !need_exclusive("INDEX")) return false;
     Expression key = Expression::parse(key_text);
     if (!key.ok() || key_text.size() > 255) {
         raise_error(rt_, RunError{kExprError, "expression error", "INDEX", {Value(key_text)}});
@@ -402,7 +451,7 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
         if (trim(name).empty()) continue;
         std::string path = found_path(name, "NTX");
         bool ok = run_file_step(rt_, "SET INDEX", [&] {
-            NtxFile f = NtxFile::open(path);
+            NtxFile f = NtxFile::open(path, a->table_.shared());
             // The key comes from the file, so it may only read: a key that
             // would write a file or change state is no index we wrote.
             Expression key = Expression::parse(f.key_expr());
@@ -579,7 +628,10 @@ void WorkAreas::first_visible(WorkArea& a, bool from_top) {
 void WorkAreas::go_top() {
     WorkArea* a = need_table("GO TOP");
     if (!a) return;
-    guarded(rt_, "GO TOP", [&] { first_visible(*a, true); });
+    guarded(rt_, "GO TOP", [&] {
+        refresh(*a);
+        first_visible(*a, true);
+    });
     a->found_ = false;
     a->bof_ = a->eof_;
     follow_relations(*a);
@@ -588,7 +640,10 @@ void WorkAreas::go_top() {
 void WorkAreas::go_bottom() {
     WorkArea* a = need_table("GO BOTTOM");
     if (!a) return;
-    guarded(rt_, "GO BOTTOM", [&] { first_visible(*a, false); });
+    guarded(rt_, "GO BOTTOM", [&] {
+        refresh(*a);
+        first_visible(*a, false);
+    });
     a->found_ = false;
     a->bof_ = a->eof_;
     follow_relations(*a);
@@ -597,7 +652,10 @@ void WorkAreas::go_bottom() {
 void WorkAreas::go_to(double n) {
     WorkArea* a = need_table("GOTO");
     if (!a) return;
-    guarded(rt_, "GOTO", [&] { a->load(n >= 1 && n <= a->lastrec() ? static_cast<uint32_t>(n) : 0); });
+    guarded(rt_, "GOTO", [&] {
+        refresh(*a);
+        a->load(n >= 1 && n <= a->lastrec() ? static_cast<uint32_t>(n) : 0);
+    });
     a->found_ = false;
     a->bof_ = false;
     follow_relations(*a);
@@ -610,6 +668,7 @@ void WorkAreas::skip(double n) {
     a->found_ = false;
     a->bof_ = false;
     guarded(rt_, "SKIP", [&] {
+        refresh(*a);
         if (steps == 0) return a->load(a->eof_ ? 0 : a->recno_);
         const bool forward = steps > 0;
         for (long k = 0; k < std::labs(steps); ++k) {
@@ -638,6 +697,7 @@ bool WorkAreas::seek(const Value& v) {
     }
     a->bof_ = false;
     a->found_ = guarded(rt_, "SEEK", [&] {
+        refresh(*a);
         std::string prefix = v.is_text() ? v.text().substr(0, static_cast<std::size_t>(ix->file.key_size()))
                                           : key_bytes(v, ix->file);
         std::optional<IndexEntry> e = ix->file.seek(prefix);
@@ -664,17 +724,34 @@ void WorkAreas::append_blank() {
     WorkArea* a = need_table("APPEND");
     if (!a) return;
     guarded(rt_, "APPEND", [&] {
+        refresh(*a);
+        // In a shared table the append and its keys are one change to the
+        // other programs, and the new record is locked as it is made (alone,
+        // as RLOCK() locks); when another program's lock stops that,
+        // nothing is appended and NETERR() says so.
+        DbfFile::Updating update(a->table_);
+        if (a->table_.shared()) {
+            const uint32_t next = a->table_.record_count() + 1;
+            lock::RecordLocks& locks = a->table_.locks();
+            if (!locks.lock_record(next)) {
+                set_file_status(0, true);
+                return;
+            }
+            release_all_but(locks, next);
+            set_file_status(0, false);
+        }
         // Every index is marked as changing before the table grows and
         // cleared once it holds the new key: a program killed in between
         // leaves indexes that are built again when next opened.
-        for (OpenIndex& ix : a->indexes_) ix.file.begin_change();
+        IndexChanges changes(a->indexes_);
+        for (OpenIndex& ix : a->indexes_) changes.begin(ix);
         std::string rec = a->table_.blank_record();
         uint32_t n = a->table_.append(rec, rt_.clock().today());
         a->set_record(n, rec);
         a->eof_ = a->bof_ = a->found_ = false;
         for (OpenIndex& ix : a->indexes_) {
             insert_key(ix, key_of(*a, ix), n);
-            ix.file.end_change();
+            changes.end(ix);
         }
     });
     follow_relations(*a);
@@ -692,7 +769,7 @@ bool WorkAreas::replace(const std::string& field, const Value& v) {
 }
 
 bool WorkAreas::replace_in(WorkArea& a, int i, const Value& v) {
-    if (a.eof_) return false;
+    if (a.eof_ || !may_change(a, "REPLACE")) return false;
     const FieldDesc& f = a.table_.fields()[static_cast<std::size_t>(i)];
     return guarded(rt_, "REPLACE", [&] {
         std::string text;
@@ -812,8 +889,10 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
                 throw DataError(DataError::Kind::CorruptIndex, f.path(),
                                 "index file corrupted: record " + std::to_string(a.recno_) + " is not under its key in " + f.path());
         }
+        DbfFile::Updating update(a.table_);
+        IndexChanges changes(a.indexes_);
         for (std::size_t k = 0; k < a.indexes_.size(); ++k)
-            if (old_keys[k] != new_keys[k]) a.indexes_[k].file.begin_change();
+            if (old_keys[k] != new_keys[k]) changes.begin(a.indexes_[k]);
         a.table_.write_record(a.recno_, rec, a.table_.header_current() ? Date{} : rt_.clock().today());
         a.note_written(a.recno_, rec);
         bool keys_moved = false;
@@ -825,7 +904,7 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
             NtxFile& f = a.indexes_[k].file;
             f.remove(old_keys[k], a.recno_);
             insert_key(a.indexes_[k], new_keys[k], a.recno_);
-            f.end_change();
+            changes.end(a.indexes_[k]);
             if (&a.indexes_[k] == a.controlling()) a.index_at_ = IndexEntry{new_keys[k], a.recno_};
         }
     } catch (...) {
@@ -837,12 +916,96 @@ bool WorkAreas::write_record(WorkArea& a, const std::string& rec, bool) {
 
 void WorkAreas::delete_record(bool deleted) {
     WorkArea* a = need_table(deleted ? "DELETE" : "RECALL");
-    if (!a || a->eof_) return;
+    if (!a || a->eof_ || !may_change(*a, deleted ? "DELETE" : "RECALL")) return;
     guarded(rt_, deleted ? "DELETE" : "RECALL", [&] {
         std::string rec = a->record_;
         rec[0] = deleted ? '*' : ' ';
         if (rec != a->record_) write_record(*a, rec, false);
     });
+}
+
+// ---- sharing ----------------------------------------------------------
+
+void WorkAreas::refresh(WorkArea& a) {
+    if (!a.table_.shared()) return;
+    // What was read ahead may be another program's past.
+    if (a.table_.refresh()) a.ahead_count_ = 0;
+    for (OpenIndex& ix : a.indexes_)
+        if (ix.file.look_afresh()) rebuild(a, ix);
+}
+
+void WorkAreas::refresh_current() {
+    if (WorkArea* a = current()) guarded(rt_, "LASTREC", [&] { refresh(*a); });
+}
+
+bool WorkAreas::may_change(WorkArea& a, const char* command) {
+    if (!a.table_.shared() || a.table_.locks().holds(a.recno_)) return true;
+    raise_error(rt_, RunError{kDbError, "lock required", command, {Value(a.table_.path())}});
+    return false;
+}
+
+bool WorkAreas::need_exclusive(const char* command) {
+    WorkArea* a = current();
+    if (!a || !a->table_.shared()) return true;
+    raise_error(rt_, RunError{kDbError, "exclusive use required", command, {Value(a->table_.path())}});
+    return false;
+}
+
+bool WorkAreas::lock_record(bool alone, uint32_t n) {
+    WorkArea* a = current();
+    if (!a) return false;
+    if (!a->table_.shared()) return true;
+    if (n == 0) n = a->recno_;
+    guarded(rt_, "RLOCK", [&] { refresh(*a); });  // records another program appended count
+    lock::RecordLocks& locks = a->table_.locks();
+    if (alone && !locks.holds_file()) {
+        // RLOCK() lets the area's other locks go; a refused one keeps them.
+        if (n < 1 || n > a->lastrec() || !locks.lock_record(n)) return false;
+        release_all_but(locks, n);
+    } else if (n < 1 || n > a->lastrec() || !locks.lock_record(n)) {
+        return false;
+    }
+    // The program sees the record as the program that changed it last left it.
+    if (n == a->recno_ && !a->eof_)
+        guarded(rt_, "RLOCK", [&] {
+            a->ahead_count_ = 0;
+            a->load(n);
+        });
+    return true;
+}
+
+bool WorkAreas::lock_table() {
+    WorkArea* a = current();
+    if (!a) return false;
+    if (!a->table_.shared()) return true;
+    if (!a->table_.locks().lock_file()) return false;
+    guarded(rt_, "FLOCK", [&] {
+        refresh(*a);
+        a->ahead_count_ = 0;
+        if (!a->eof_) a->load(a->recno_);
+    });
+    return true;
+}
+
+void WorkAreas::unlock(uint32_t n) {
+    WorkArea* a = current();
+    if (!a || !a->table_.shared()) return;
+    if (n == 0)
+        a->table_.locks().unlock_all();
+    else
+        a->table_.locks().unlock_record(n);
+}
+
+void WorkAreas::unlock_all_areas() {
+    for (auto& a : areas_)
+        if (a && a->table_.shared()) a->table_.locks().unlock_all();
+}
+
+std::vector<uint32_t> WorkAreas::locked_records() {
+    WorkArea* a = current();
+    if (!a || !a->table_.shared()) return {};
+    const auto& held = a->table_.locks().records();
+    return std::vector<uint32_t>(held.begin(), held.end());
 }
 
 void WorkAreas::hold_writes(int area) {

@@ -147,9 +147,12 @@ public:
     int area_holding(const std::string& path) const;
 
     // USE: opens the table (and its memo file) in the current area, closing
-    // what was there; "" just closes. Errors are raised; false when the
-    // area was left empty.
-    bool use(const std::string& name, const std::string& alias = "");
+    // what was there; "" just closes. Shared with other programs, or for
+    // this one alone: as `shared` says, else as SET EXCLUSIVE does. An open
+    // another program stops leaves the area empty with NETERR() true and
+    // raises nothing; other errors are raised. False when the area was
+    // left empty.
+    bool use(const std::string& name, const std::string& alias = "", std::optional<bool> shared = std::nullopt);
     void close_all();
     // COMMIT: every open table, memo and index file flushed to the disk.
     // A failure is raised as a write error; false then.
@@ -199,6 +202,26 @@ public:
     // one. end(false) drops the changes. A failed write is raised; false then.
     void begin_record_changes();
     bool end_record_changes(bool write);
+
+    // Locks of a shared table, in the current area; in a table open for
+    // this program alone every lock is held already. Another program's lock
+    // is never waited for: the request answers false.
+    // RLOCK(): the current record alone, read again; DBRLOCK(n): record n
+    // beside those held; FLOCK(): the whole table.
+    bool lock_record(bool alone, uint32_t n = 0);
+    bool lock_table();
+    // UNLOCK / DBRUNLOCK(n) (0: every lock of the area) / UNLOCK ALL.
+    void unlock(uint32_t n = 0);
+    void unlock_all_areas();
+    // A shared current table read afresh where another program changed it
+    // (LASTREC() counts records appended elsewhere).
+    void refresh_current();
+    // The records the current area holds locked (DBRLOCKLIST()).
+    std::vector<uint32_t> locked_records();
+    // PACK, ZAP, INDEX ON and REINDEX need the current table for this
+    // program alone: false, with "exclusive use required" raised, when it
+    // is shared.
+    bool need_exclusive(const char* command);
     // While a command changes many records of area n (from 1), the records
     // are held and written in runs (DbfFile::hold_writes). release_writes
     // writes them once the last hold ends; a failed write is raised for
@@ -253,6 +276,14 @@ private:
     PendingRecord* pending_for(WorkArea& a);
     void write_pending(PendingRecord& p);
     void release_memos(WorkArea& a, const std::vector<std::pair<uint32_t, std::size_t>>& memos);
+    // A shared area's table and indexes looked at again: what another
+    // program changed is read afresh, an index it left half changed is
+    // built again. Nothing for a table open for this program alone.
+    void refresh(WorkArea& a);
+    // A change of a shared table's current record needs its lock: false,
+    // with "lock required" raised, when this program does not hold it.
+    bool may_change(WorkArea& a, const char* command);
+
 
     Runtime& rt_;
     std::vector<std::unique_ptr<WorkArea>> areas_;

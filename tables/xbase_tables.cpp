@@ -35,7 +35,10 @@ bool FOUND() { return here() && here()->found(); }
 bool EOF_() { return !here() || here()->eof(); }
 bool BOF() { return !here() || here()->bof(); }
 double RECNO() { return here() ? here()->recno() : 0; }
-double LASTREC() { return here() ? here()->lastrec() : 0; }
+double LASTREC() {
+    rt().areas().refresh_current();
+    return here() ? here()->lastrec() : 0;
+}
 bool DELETED() { return here() && here()->deleted(); }
 void DELETE() { areas().delete_record(true); }
 void RECALL() { areas().delete_record(false); }

@@ -77,10 +77,13 @@ bool replace_table(Runtime& rt, const char* command, const TableWriter& out) {
     return ok;
 }
 
+// The current table, for this program alone.
 bool need_table(Runtime& rt, const char* command) {
-    if (rt.areas().current()) return true;
-    raise_error(rt, RunError{kDbError, "work area not in use", command, {}});
-    return false;
+    if (!rt.areas().current()) {
+        raise_error(rt, RunError{kDbError, "work area not in use", command, {}});
+        return false;
+    }
+    return rt.areas().need_exclusive(command);
 }
 
 }  // namespace

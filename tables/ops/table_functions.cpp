@@ -127,16 +127,35 @@ void register_table_functions(Procedures& p) {
     p.define("DBRELATION", kSafe, [](Args& a) { return Value(areas().relation_text(arg_int(a, 0))); });
     p.define("DBRSELECT", kSafe, [](Args& a) { return Value::number(areas().relation_area(arg_int(a, 0)), 0); });
     p.define("USED", kSafe, [](Args& a) { return Value(used(a)); });
-    // Tables are open for this program alone (an exclusive lock), so every
-    // lock is granted and writes go straight to the files.
-    p.define("RLOCK", kUnsafe, [](Args&) { return Value(here() != nullptr); });
-    p.define("FLOCK", kUnsafe, [](Args&) { return Value(here() != nullptr); });
-    p.define("DBUNLOCK", kUnsafe, [](Args&) { return Value(); });
+    // Locks answer at once; in a table open for this program alone each is
+    // held already. Writes go straight to the files, so a commit has
+    // nothing to send.
+    p.define("RLOCK", kUnsafe, [](Args&) { return Value(areas().lock_record(true)); });
+    p.define("DBRLOCK", kUnsafe, [](Args& a) {
+        return Value(areas().lock_record(false, given(a, 0) ? static_cast<uint32_t>(std::max(0, arg_int(a, 0))) : 0));
+    });
+    p.define("FLOCK", kUnsafe, [](Args&) { return Value(areas().lock_table()); });
+    p.define("DBUNLOCK", kUnsafe, [](Args&) { return areas().unlock(), Value(); });
+    p.define("DBUNLOCKALL", kUnsafe, [](Args&) { return areas().unlock_all_areas(), Value(); });
+    p.define("DBRUNLOCK", kUnsafe, [](Args& a) {
+        if (given(a, 0) && arg_int(a, 0) > 0)
+            areas().unlock(static_cast<uint32_t>(arg_int(a, 0)));
+        else
+            areas().unlock();
+        return Value();
+    });
+    p.define("DBRLOCKLIST", kSafe, [](Args&) {
+        std::vector<uint32_t> held = areas().locked_records();
+        Value out = Value::array(held.size());
+        for (std::size_t i = 0; i < held.size(); ++i) out.arr()[i] = Value::number(held[i], 0);
+        return out;
+    });
     p.define("DBCOMMIT", kUnsafe, [](Args&) { return Value(); });
 
     p.define("DBUSEAREA", kUnsafe, [](Args& a) {
         if (arg(a, 0).logical()) areas().select(0);
-        areas().use(arg(a, 2).text(), given(a, 3) ? arg(a, 3).text() : std::string());
+        areas().use(arg(a, 2).text(), given(a, 3) ? arg(a, 3).text() : std::string(),
+                    given(a, 4) ? std::optional<bool>(arg(a, 4).logical()) : std::nullopt);
         return Value();
     });
     p.define("DBCLOSEAREA", kUnsafe, [](Args&) { return areas().use(""), Value(); });

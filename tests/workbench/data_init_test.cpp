@@ -2,12 +2,12 @@
 #include "workbench/data_init.h"
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "formats/locks.h"
 #include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
@@ -35,9 +35,9 @@ TEST_F(DataInit, ForceMakesTheReferenceTablesAnewAndKeepsThePrograms) {
 
 TEST_F(DataInit, RefusesWhileAnotherVelkanHoldsTheDirectory) {
     std::string before = vk::test::read_file(data.file("COMAND.DBF"));
-    int held = open(data.file("PRG.DBF").c_str(), O_RDWR);  // as a running velkan holds it
+    int held = open(data.file("PRG.DBF").c_str(), O_RDWR);  // shared, as a running velkan holds it
     ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(vk::lock::take_open(held, true));
     InitResult r = init_data_dir(data.path(), true);
     close(held);
     EXPECT_EQ(r.status, 1);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "core/keyboard.h"
+#include "formats/locks.h"
 #include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
@@ -60,7 +60,7 @@ TEST_F(VelkanSession, ATableHeldByAnotherVelkanIsWaitedForThenRefused) {
     for (bool let_go : {true, false}) {
         int held = open(data.file("PRG.DBF").c_str(), O_RDWR);
         ASSERT_GE(held, 0);
-        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        ASSERT_TRUE(vk::lock::take_open(held, false));  // for itself alone
         std::thread other;
         if (let_go) {
             other = std::thread([held] {

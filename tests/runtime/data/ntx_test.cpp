@@ -103,6 +103,10 @@ TEST_F(NtxTest, KeptInStepOverRandomAppendsAndReplaces) {
     for (GO_BOTTOM(); !BOF(); SKIP(-1)) ASSERT_EQ(RECNO(), want[--i].second);
 }
 
+uint32_t u16_of(const std::string& s, std::size_t at) {
+    return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
+}
+
 TEST_F(NtxTest, HeaderFollowsTheLayout) {
     comand_table({{"X", ""}});
     INDEX_ON("comand+code", "COMAND");
@@ -120,13 +124,15 @@ TEST_F(NtxTest, HeaderFollowsTheLayout) {
     EXPECT_EQ(b.substr(22, 12), std::string("comand+code\0", 12));
     EXPECT_EQ(b[279], 0);  // not in the middle of a change
 
-    // A change in place writes the same header but for the root and the
-    // first free page.
+    // A change in place writes the same header but for the root, the first
+    // free page and the count of changes, which other programs watch.
     APPEND_BLANK();
     REPLACE("COMAND", Value("Y"));
     std::string after = test::read_file(home + "/COMAND.NTX");
     ASSERT_GE(after.size(), 1024u);
-    for (std::size_t at = 4; at < 12; ++at) after[at] = b[at];
+    auto u32 = [](const std::string& s, std::size_t at) { return static_cast<uint32_t>(u16_of(s, at) | (u16_of(s, at + 2) << 16)); };
+    EXPECT_EQ(u32(after, 280), u32(b, 280) + 2);  // the append, then the key's move
+    for (std::size_t at : {4, 5, 6, 7, 8, 9, 10, 11, 280, 281, 282, 283}) after[at] = b[at];
     EXPECT_TRUE(after.substr(0, 1024) == b.substr(0, 1024));
 }
 

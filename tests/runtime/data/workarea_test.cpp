@@ -141,7 +141,7 @@ TEST_F(WorkAreaTest, DeletedRecordsAreHiddenWhenSetDeletedIsOn) {
     EXPECT_FALSE(DELETED());
 }
 
-TEST_F(WorkAreaTest, ASecondProgramGetsAnOpenErrorWithNeterrAndWritesNothing) {
+TEST_F(WorkAreaTest, ASecondProgramIsRefusedWithNeterrAndWritesNothing) {
     comand_table({{"A", ""}});
     INDEX_ON("comand+code", "COMAND");
     std::string before = test::read_file(home + "/COMAND.DBF") + test::read_file(home + "/COMAND.NTX");
@@ -159,7 +159,7 @@ TEST_F(WorkAreaTest, ASecondProgramGetsAnOpenErrorWithNeterrAndWritesNothing) {
             return Value(false);
         });
         bool opened = USE("COMAND");
-        if (!opened) seen += " skipped";
+        if (!opened) seen += "skipped" + std::string(NETERR() ? " neterr " : " ") + std::to_string(DOSERROR());
         if (write(fds[1], seen.data(), seen.size()) < 0) _exit(2);
         _exit(0);
     }
@@ -170,7 +170,8 @@ TEST_F(WorkAreaTest, ASecondProgramGetsAnOpenErrorWithNeterrAndWritesNothing) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_GT(n, 0);
-    EXPECT_EQ(std::string(buf), "open error neterr 32 skipped");
+    // No error is raised: the program sees NETERR() and goes on.
+    EXPECT_EQ(std::string(buf), "skipped neterr 32");
     EXPECT_EQ(test::read_file(home + "/COMAND.DBF") + test::read_file(home + "/COMAND.NTX"), before);
     USE();  // once this program lets go, the table opens again
     EXPECT_TRUE(USE("COMAND"));
