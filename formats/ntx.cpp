@@ -448,6 +448,7 @@ std::optional<IndexEntry> NtxFile::seek(std::string_view prefix) {
 }
 
 bool NtxFile::contains(std::string_view key_in, uint32_t recno) {
+    Looking look(*this, false);
     std::string key(key_in);
     key.resize(static_cast<std::size_t>(key_size_), ' ');
     const std::size_t ks = key.size();
