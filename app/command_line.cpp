@@ -44,6 +44,8 @@ const char* kUsage =
     "                 comes on descriptor 4, the outcome goes to descriptor 3)\n"
     "      --check FILE...  report every error of the programs, one a line, as\n"
     "                 FILE:LINE:COL: error: message\n"
+    "      --lsp      serve the Language Server Protocol on standard input and\n"
+    "                 output, for editors (neovim, Vim, VS Code, Emacs)\n"
     "      --keytest  show the inkey code and the bytes of every key pressed\n"
     "                 (Esc twice ends); for keys that do not work in a terminal\n"
     "  -h, --help     show this help and exit\n"
@@ -91,6 +93,7 @@ int run_command_line(const std::vector<std::string>& args) {
         case Options::Mode::Help: std::fputs(kUsage, stdout); return 0;
         case Options::Mode::Version: std::printf("velkan %s\n", VELKAN_VERSION); return 0;
         case Options::Mode::Keytest: return run_interactive(keytest);
+        case Options::Mode::Lsp: return lsp_command();
         case Options::Mode::Init: return run_init(operands.empty() ? "" : operands[0], o.force);
         case Options::Mode::Check: return check_command(operands);
         case Options::Mode::Run:

@@ -9,7 +9,7 @@ namespace velkan {
 namespace {
 
 // Long options without a short form get codes past every character.
-enum : int { kInit = 256, kForce, kRun, kScreen, kFromEditor, kCheck, kKeytest };
+enum : int { kInit = 256, kForce, kRun, kScreen, kFromEditor, kCheck, kKeytest, kLsp };
 
 const option kLongOptions[] = {
     {"init", no_argument, nullptr, kInit},
@@ -19,6 +19,7 @@ const option kLongOptions[] = {
     {"from-editor", no_argument, nullptr, kFromEditor},
     {"check", no_argument, nullptr, kCheck},
     {"keytest", no_argument, nullptr, kKeytest},
+    {"lsp", no_argument, nullptr, kLsp},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -36,6 +37,7 @@ std::string mode_option(Options::Mode m) {
         case Options::Mode::Run: return "--run";
         case Options::Mode::Check: return "--check";
         case Options::Mode::Keytest: return "--keytest";
+        case Options::Mode::Lsp: return "--lsp";
         default: return "";
     }
 }
@@ -61,7 +63,8 @@ std::optional<std::string> combination_error(const Options& o) {
             if (o.operands.empty()) return "--check needs program files";
             break;
         case M::Keytest:
-            if (!o.operands.empty()) return "--keytest takes no name";
+        case M::Lsp:
+            if (!o.operands.empty()) return mode_option(o.mode) + " takes no name";
             break;
         default: break;
     }
@@ -101,6 +104,7 @@ std::variant<Options, UsageError> parse_options(const std::vector<std::string>& 
             case kRun: error = set_mode(Options::Mode::Run); break;
             case kCheck: error = set_mode(Options::Mode::Check); break;
             case kKeytest: error = set_mode(Options::Mode::Keytest); break;
+            case kLsp: error = set_mode(Options::Mode::Lsp); break;
             case kForce: o.force = true; break;
             case kScreen: o.screen = true; break;
             case kFromEditor: o.from_editor = true; break;

@@ -9,7 +9,7 @@
 namespace velkan {
 
 struct Options {
-    enum class Mode { Edit, Init, Run, Check, Keytest, Help, Version };
+    enum class Mode { Edit, Init, Run, Check, Keytest, Lsp, Help, Version };
     Mode mode = Mode::Edit;
     bool force = false;        // --init: make the reference tables anew
     bool screen = false;       // --run: print the screen page at the end

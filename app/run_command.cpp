@@ -9,9 +9,11 @@
 #include "app/interactive.h"
 #include "formats/dospath.h"
 #include "lang/run.h"
+#include "lsp/server.h"
 #include "report/errdisp.h"
 #include "terminal/cp437.h"
 #include "terminal/terminal_stream.h"
+#include "version/version.h"
 #include "workbench/stored_programs.h"
 
 namespace velkan {
@@ -116,6 +118,16 @@ int check_command(const std::vector<std::string>& files) {
         error = error || !d.warning;
     }
     return error ? 1 : 0;
+}
+
+int lsp_command() {
+    // A client that goes away mid-write must not kill the server unheard.
+    signal(SIGPIPE, SIG_IGN);
+    vk::lsp::ServerOptions options;
+    options.data_dir = vk::dos::data_dir();
+    options.programs = stored_programs(options.data_dir);
+    options.version = VELKAN_VERSION;
+    return vk::lsp::serve(STDIN_FILENO, STDOUT_FILENO, options);
 }
 
 }  // namespace velkan

@@ -11,5 +11,7 @@ namespace velkan {
 int run_command(const std::string& file, const std::vector<std::string>& args, bool print_screen);
 // --check FILE...
 int check_command(const std::vector<std::string>& files);
+// --lsp
+int lsp_command();
 
 }  // namespace velkan

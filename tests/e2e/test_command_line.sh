@@ -79,6 +79,8 @@ option '--init' takes no value|--init=d9
 one program name at a time, not 2|ONE TWO
 one data directory at a time, not 2|--init d9 d10
 --keytest takes no name|--keytest HELLO
+--lsp takes no name|--lsp HELLO
+--lsp and --check do not go together|--lsp --check HELLO
 '--version' names no program: a program name has 1 to 8 letters, digits, _ or -|-- --version
 CASES
 [ ! -e d9 ] && [ ! -e d10 ] || fail "a refused --init made a directory"

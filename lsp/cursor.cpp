@@ -1,0 +1,67 @@
+#include "lsp/cursor.h"
+
+#include "lang/source.h"
+#include "lsp/prg_file.h"
+
+namespace vk::lsp {
+
+std::optional<WordAt> word_at(const TextDocument& doc, const Position& p) {
+    std::string_view line = doc.line(p.line);
+    std::size_t at = doc.offset_of(p) - doc.offset_of({p.line, 0});
+    std::size_t b = at, e = at;
+    while (b > 0 && lang::ident_char(line[b - 1])) --b;
+    while (e < line.size() && lang::ident_char(line[e])) ++e;
+    if (b == e || !lang::ident_start(line[b])) return std::nullopt;
+    Position start = doc.position_of(doc.offset_of({p.line, 0}) + b);
+    Position end = doc.position_of(doc.offset_of({p.line, 0}) + e);
+    return WordAt{std::string(line.substr(b, e - b)), {start, end}};
+}
+
+WordAt word_before(const TextDocument& doc, const Position& p) {
+    std::string_view line = doc.line(p.line);
+    std::size_t at = doc.offset_of(p) - doc.offset_of({p.line, 0});
+    std::size_t b = at;
+    while (b > 0 && lang::ident_char(line[b - 1])) --b;
+    Position start = doc.position_of(doc.offset_of({p.line, 0}) + b);
+    Position here = doc.position_of(doc.offset_of({p.line, 0}) + at);
+    return WordAt{std::string(line.substr(b, at - b)), {start, here}};
+}
+
+LineBefore line_before(const TextDocument& doc, const Position& p) {
+    std::string_view line = doc.line(p.line);
+    std::size_t at = doc.offset_of(p) - doc.offset_of({p.line, 0});
+    std::size_t b = line.find_first_not_of(" \t");
+    if (b == std::string_view::npos || b > at) b = at;
+    LineBefore out{line.substr(b, at - b), doc.position_of(doc.offset_of({p.line, 0}) + b), false};
+    if (p.line > 0) {
+        std::string_view prev = doc.line(p.line - 1);
+        std::size_t e = prev.find_last_not_of(" \t");
+        out.continued = e != std::string_view::npos && prev[e] == ';' && !is_comment_line(prev);
+    }
+    return out;
+}
+
+bool in_string_or_comment(std::string_view part) {
+    if (is_comment_line(part)) return true;
+    char quote = 0;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        char c = part[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if ((c == '&' || c == '/') && i + 1 < part.size() && part[i + 1] == c) {
+            return true;
+        }
+    }
+    return quote != 0;
+}
+
+char next_char_after(const TextDocument& doc, const WordAt& w) {
+    std::string_view line = doc.line(w.range.end.line);
+    std::size_t i = doc.offset_of(w.range.end) - doc.offset_of({w.range.end.line, 0});
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return i < line.size() ? line[i] : '\0';
+}
+
+}  // namespace vk::lsp
