@@ -72,7 +72,7 @@ json completion(Knowledge k, PrgFile& f, const Position& p) {
     const TextDocument& doc = f.doc();
     json items = json::array();
     LineBefore before = line_before(doc, p);
-    if (in_string_or_comment(before.text)) return items;
+    if (in_string_or_comment(before.text)) return {{"isIncomplete", false}, {"items", items}};
     WordAt word = word_before(doc, p);
     bool lower = lower_case(word.text);
     bool statement_start = !before.continued && only_words(before.text);

@@ -103,9 +103,10 @@ std::size_t words_matched(std::string_view entry, std::string_view statement) {
     if (want.empty()) return 0;
     if (want[0].rfind("@...", 0) == 0) {
         if (have.empty() || have[0][0] != '@') return 0;
+        // The clause written first names the statement.
         std::string clause = want[0].substr(4);
-        for (const std::string& h : have)
-            if (lang::keyword_matches(h, clause)) return 2;
+        for (std::size_t i = 1; i < have.size(); ++i)
+            if (lang::keyword_matches(have[i], clause)) return 1000 - i;
         return 0;
     }
     if (want.size() > have.size()) return 0;
