@@ -125,8 +125,13 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
 
 std::vector<Diagnostic> check_edited_text(Runtime& rt, std::string_view text, const std::string& path,
                                          const ProgramSource& programs) {
+    return check_parsed(rt, Interpreter::parse_file_text(text, path), programs);
+}
+
+std::vector<Diagnostic> check_parsed(Runtime& rt, const std::shared_ptr<Program>& program,
+                                     const ProgramSource& programs) {
     Interpreter in(rt);  // registers the program functions, so they count as defined
-    return diagnose(rt, {Interpreter::parse_file_text(text, path)}, {}, programs);
+    return diagnose(rt, {program}, {}, programs);
 }
 
 std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,

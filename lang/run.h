@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lang/program.h"
 #include "lang/source.h"
 #include "core/runtime.h"
 
@@ -55,6 +57,11 @@ std::vector<Diagnostic> check_text(std::string_view text, const std::string& pat
 // that nothing defines, as check_files gives them (the editor's Alt-K).
 std::vector<Diagnostic> check_edited_text(Runtime& rt, std::string_view text, const std::string& path,
                                          const ProgramSource& programs = nullptr);
+
+// The same for a text parsed already (parse_program's, the language
+// server's), so a check need not parse it twice.
+std::vector<Diagnostic> check_parsed(Runtime& rt, const std::shared_ptr<Program>& program,
+                                     const ProgramSource& programs = nullptr);
 
 // Every error of the files, and warnings for calls that no file of their
 // directory, no program of `programs` and no function of the run time

@@ -113,7 +113,7 @@ json completion(Knowledge k, PrgFile& f, const Position& p) {
     }
     std::set<std::string> seen;
     for (PrgFile* file : k.workspace.files()) {
-        for (const ProcInfo& proc : file->facts().procs) {
+        for (const ProcInfo& proc : file->recent_facts().procs) {
             if (proc.implicit || !begins_with(proc.name, word.text) || !seen.insert(proc.name).second) continue;
             std::string doc_text = "```xbase\n" + proc.header + "\n```";
             if (!proc.comment.empty()) doc_text += "\n" + proc.comment;
@@ -125,7 +125,7 @@ json completion(Knowledge k, PrgFile& f, const Position& p) {
                              {"textEdit", edit(word.range, user_snippet(proc))}});
         }
     }
-    for (const DefineInfo& d : f.facts().defines) {
+    for (const DefineInfo& d : f.recent_facts().defines) {
         if (!begins_with(d.name, word.text)) continue;
         items.push_back({{"label", d.name},
                          {"kind", kConstant},

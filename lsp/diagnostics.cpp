@@ -41,14 +41,14 @@ json diagnostics(Runtime& rt, PrgFile& f, Workspace& ws, const lang::ProgramSour
     std::set<std::string> elsewhere;
     for (PrgFile* other : ws.files())
         if (other != &f)
-            for (const ProcInfo& p : other->facts().procs) elsewhere.insert(p.name);
+            for (const ProcInfo& p : other->recent_facts().procs) elsewhere.insert(p.name);
     lang::ProgramSource known = [&](const std::string& name) -> std::optional<std::string> {
         if (elsewhere.count(name)) return std::string();
         return stored ? stored(name) : std::nullopt;
     };
     const TextDocument& doc = f.doc();
     json out = json::array();
-    for (const lang::Diagnostic& d : lang::check_edited_text(rt, f.parser_text().text, f.path(), known)) {
+    for (const lang::Diagnostic& d : lang::check_parsed(rt, f.facts().program, known)) {
         if (d.file == f.path() && d.line > 0) {
             out.push_back(diagnostic(range_at(doc, d.line - 1, d.col > 0 ? d.col - 1 : 0), d.warning,
                                   cp437_to_utf8(d.message)));

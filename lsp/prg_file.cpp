@@ -174,8 +174,14 @@ PrgFile::PrgFile(std::string path, std::string text)
 
 TextDocument& PrgFile::edit() {
     parser_.reset();
+    if (facts_) stale_ = std::move(facts_);
     facts_.reset();
     return doc_;
+}
+
+const FileFacts& PrgFile::recent_facts() const {
+    if (!facts_ && stale_) return *stale_;
+    return facts();
 }
 
 const ParserText& PrgFile::parser_text() const {
@@ -193,6 +199,7 @@ const FileFacts& PrgFile::facts() const {
     f.unmappable = parser_text().unmappable;
     scan_lines(*this, f);
     facts_ = std::move(f);
+    stale_.reset();
     return *facts_;
 }
 

@@ -37,7 +37,7 @@ struct DefineInfo {
 };
 
 struct FileFacts {
-    std::shared_ptr<const lang::Program> program;
+    std::shared_ptr<lang::Program> program;
     std::vector<ProcInfo> procs;
     std::vector<CallInfo> calls;
     std::vector<DefineInfo> defines;
@@ -59,6 +59,9 @@ public:
     const ParserText& parser_text() const;
     // Parsed when first asked after a change.
     const FileFacts& facts() const;
+    // The facts of the text as it was when last parsed, for what may lag a
+    // keystroke behind (the names completion offers); parsed when never.
+    const FileFacts& recent_facts() const;
 
     bool open = false;  // the editor holds it
     int version = 0;
@@ -69,6 +72,7 @@ private:
     TextDocument doc_;
     mutable std::optional<ParserText> parser_;
     mutable std::optional<FileFacts> facts_;
+    mutable std::optional<FileFacts> stale_;
 };
 
 // Whether a line is a comment as a whole (*, &&, //, /*, NOTE).

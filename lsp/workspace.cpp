@@ -85,7 +85,7 @@ std::vector<PrgFile*> Workspace::files() {
     // SET PROCEDURE files outside those directories, one level deep.
     std::set<std::string> named;
     for (const auto& [path, f] : files_)
-        for (const std::string& p : f->facts().procedure_files)
+        for (const std::string& p : f->recent_facts().procedure_files)
             if (!paths.count(p)) named.insert(p);
     for (const std::string& p : named) refresh_from_disk(p);
     std::vector<PrgFile*> out;
