@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "lsp/lsp_client.h"
+#include "formats/dbf.h"
 #include "support/test_support.h"
 
 namespace vk::test {
@@ -274,6 +275,31 @@ TEST_F(LspTest, ReferencesAndSymbols) {
     EXPECT_EQ(ws[0]["name"], "TWICE");
     EXPECT_EQ(ws[0]["location"]["uri"], uri("LIB.PRG"));
     EXPECT_EQ(c.request("workspace/symbol", {{"query", ""}})["result"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A COMAND table of the data directory takes the place of the shipped one;
+// FUNCT, missing there, still comes from the shipped copy.
+TEST_F(LspTest, ReferenceTablesOfTheDataDirectory) {
+    {
+        std::vector<FieldDesc> fields = {{"COMAND", 'C', 20}, {"CODE", 'C', 3}, {"STRUC", 'C', 120}};
+        DbfFile t = DbfFile::create(data.file("COMAND.DBF"), fields, Date{2460000});
+        auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
+        t.append(" " + pad("ZAPALL", 20) + "CMD" + pad("ZAPALL <what>", 120), Date{2460000});
+    }
+    LspClient c(dir.path(), data.path());
+    std::string u = uri("A.PRG");
+    c.open(u, "ZAP\nUSE\nx := SUBS\n");
+    json r = c.request("textDocument/completion", at(u, 0, 3));
+    ASSERT_NE(item(r, "ZAPALL"), nullptr) << r.dump();
+    EXPECT_EQ((*item(r, "ZAPALL"))["textEdit"]["newText"], "ZAPALL ${1:what}");
+    EXPECT_EQ(item(c.request("textDocument/completion", at(u, 1, 3)), "USE"), nullptr);
+    EXPECT_NE(item(c.request("textDocument/completion", at(u, 2, 9)), "SUBSTR"), nullptr);
 }
 
 }  // namespace
