@@ -12,8 +12,8 @@
 #include "lsp/json_rpc.h"
 #include "lsp/reference.h"
 #include "lsp/workspace.h"
-#include "runtime/runtime.h"
-#include "runtime/terminal_stream.h"
+#include "core/runtime.h"
+#include "terminal/terminal_stream.h"
 
 namespace {
 
