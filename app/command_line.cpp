@@ -57,7 +57,8 @@ const char* kUsage =
     "Environment: VELKAN_HOME names the data directory (else\n"
     "$XDG_DATA_HOME/velkan, else ~/.local/share/velkan); NO_COLOR selects the\n"
     "monochrome colours; ESCDELAY the wait (ms) that tells Esc from a key's\n"
-    "sequence; VELKAN_PRINTER the printer device (default /dev/lp0);\n"
+    "sequence; VELKAN_PRINTER the printer, a device or |command (default\n"
+    "/dev/lp0 when it can be written, else lp -o raw when lp is installed);\n"
     "VELKAN_ANIMATE=0 shows boxes at once, without growing or wiping them;\n"
     "VELKAN_ENCODING (utf-8 or cp437) the encoding of a file written anew.\n";
 

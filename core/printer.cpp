@@ -11,6 +11,7 @@
 
 #include "formats/binio.h"
 #include "core/errors.h"
+#include "core/printer_routes.h"
 #include "core/runtime.h"
 
 namespace vk {
@@ -18,11 +19,6 @@ namespace vk {
 bool lp_status_ready(int status) {
     // LP_PBUSY and LP_PERRORP are active low: set means not busy, no error.
     return (status & LP_PSELECD) && (status & LP_PBUSY) && (status & LP_PERRORP) && !(status & LP_POUTPA);
-}
-
-DevicePrinter::DevicePrinter() {
-    const char* env = std::getenv("VELKAN_PRINTER");
-    path_ = env && *env ? env : "/dev/lp0";
 }
 
 bool DevicePrinter::ready() {
@@ -52,11 +48,12 @@ bool ScriptedPrinter::write(std::string_view bytes) {
     return true;
 }
 
-Printer::Printer(Runtime& rt) : rt_(rt), port_(std::make_unique<DevicePrinter>()) {}
+Printer::Printer(Runtime& rt) : rt_(rt), port_(printer_from_environment()) {}
 
 Printer::~Printer() = default;
 
 bool Printer::set_file(std::string_view host_path) {
+    port_->end_job();  // output leaves the device: what it has is a whole job
     file_ = bin::Fd();
     file_name_.clear();
     prow_ = pcol_ = 0;  // a new destination starts at its top

@@ -20,17 +20,19 @@ public:
     virtual bool ready() = 0;
     // False when the bytes could not be written.
     virtual bool write(std::string_view bytes) = 0;
+    // The job so far is whole: a printer command sees the end of its
+    // input. False when the job did not go through.
+    virtual bool end_job() { return true; }
 };
 
 // A parallel-port status byte as the Linux lp driver gives it: ready when
 // the printer is selected, not busy, without error and not out of paper.
 bool lp_status_ready(int status);
 
-// The printer device: VELKAN_PRINTER, else /dev/lp0. A device that is
-// missing or gives no status is not ready.
+// A printer device such as /dev/lp0. A device that is missing or gives no
+// status is not ready.
 class DevicePrinter : public PrinterPort {
 public:
-    DevicePrinter();
     explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
     bool ready() override;
     bool write(std::string_view bytes) override;

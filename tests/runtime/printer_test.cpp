@@ -22,23 +22,15 @@ TEST(Printer, ReadyOnlyWhenSelectedNotBusyWithoutErrorAndWithPaper) {
         EXPECT_EQ(lp_status_ready(r.status), r.ready) << std::hex << r.status;
 }
 
-TEST(Printer, DeviceComesFromTheEnvironmentAndIsNotReadyWhenItGivesNoStatus) {
+TEST(Printer, ADeviceThatIsMissingOrGivesNoStatusIsNotReady) {
     test::TempDir dir;
-    const char* saved = std::getenv("VELKAN_PRINTER");
-    std::string keep = saved ? saved : "";
-    unsetenv("VELKAN_PRINTER");
-    EXPECT_EQ(DevicePrinter().path(), "/dev/lp0");
-    setenv("VELKAN_PRINTER", dir.file("missing").c_str(), 1);
-    DevicePrinter missing;
-    EXPECT_EQ(missing.path(), dir.file("missing"));
+    DevicePrinter missing(dir.file("missing"));
     EXPECT_FALSE(missing.ready());
     EXPECT_FALSE(missing.write("x"));
     // A plain file has no printer status.
     test::write_file(dir.file("plain"), "");
     DevicePrinter plain(dir.file("plain"));
     EXPECT_FALSE(plain.ready());
-    if (saved) setenv("VELKAN_PRINTER", keep.c_str(), 1);
-    else unsetenv("VELKAN_PRINTER");
 }
 
 class PrinterTest : public ::testing::Test {
