@@ -9,6 +9,7 @@
 namespace vk {
 
 KeyEvent Keyboard::take(const KeyEvent& k) {
+    if (watch_ && !k.literal) watch_(k.code);
     last_ = k;
     return k;
 }
@@ -41,6 +42,7 @@ std::optional<KeyEvent> Keyboard::read_terminal(double timeout, bool literal_con
     for (;;) {
         double left = timeout < 0 ? -1 : std::max(0.0, deadline - clock.seconds());
         throw_if_terminating();
+        if (watch_) watch_(0);
         std::optional<KeyEvent> k = rt_.terminal().read_key(left);
         throw_if_terminating();
         if (!k) return std::nullopt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,14 @@ public:
     int wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable,
                                 bool literal_controls = false);
 
+    // A watch over every wait, so that a running program's break key stops
+    // it wherever it waits: called with each key a wait takes, and with 0
+    // each time a wait looks at the terminal (a break asked for by a signal
+    // is seen then). It ends the wait by throwing; returning lets the key
+    // through. An empty function removes it.
+    using KeyWatch = std::function<void(int code)>;
+    void set_key_watch(KeyWatch watch) { watch_ = std::move(watch); }
+
 private:
     // The next queued key; with none queued it presents the screen, as the
     // program is about to wait.
@@ -89,6 +98,7 @@ private:
     KeyEvent last_{};
     std::map<int, std::string> hot_keys_;
     std::map<int, std::string> function_texts_;  // key code -> SET FUNCTION text
+    KeyWatch watch_;
 };
 
 }  // namespace vk

@@ -319,6 +319,11 @@ void Interpreter::look_for_cancel() {
     poll_cancel_key();
 }
 
+void Interpreter::watch_break(int code) {
+    bool asked = code == 0 && cancel_requested.exchange(false, std::memory_order_relaxed);
+    if (cancel_enabled && (asked || code == key::alt_letter('C'))) throw Cancelled{file(), rt_.line()};
+}
+
 void Interpreter::poll_cancel_key() {
     if (rt_.console().active()) return;
     // What a long computation draws shows while it works, a few times a second.

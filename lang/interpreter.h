@@ -139,6 +139,9 @@ public:
         if (left <= 0) [[unlikely]] look_for_cancel();
     }
     static constexpr int kStepsBetweenLooks = 4096;
+    // In every keyboard wait of the run: Alt-C, or a break asked for by a
+    // signal, stops the program there unless SETCANCEL(.F.).
+    void watch_break(int code);
 
     // PCOUNT(): the arguments of the procedure being run.
     int pcount() const;

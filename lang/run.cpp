@@ -49,6 +49,11 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
         Interpreter in(rt);
         if (options.programs) in.set_program_source(options.programs);
         if (options.main_text) in.provide_text(path, *options.main_text);
+        struct Watching {
+            Runtime& rt;
+            ~Watching() { rt.keyboard().set_key_watch(nullptr); }
+        } watching{rt};
+        rt.keyboard().set_key_watch([&in](int code) { in.watch_break(code); });
         try {
             in.run_main(path, args);
             r.status = in.errorlevel();

@@ -13,10 +13,9 @@ std::optional<unsigned char> StreamTerminal::read_byte(double timeout) {
     if (ended_) return std::nullopt;
     pollfd p{fd_, POLLIN, 0};
     int ms = timeout < 0 ? -1 : static_cast<int>(timeout * 1000);
-    int ready;
-    do {
-        ready = poll(&p, 1, ms);
-    } while (ready < 0 && errno == EINTR && timeout < 0);
+    // A signal ends the wait without a key, so that the keyboard can look
+    // at what it asked for (a break) before it waits again.
+    int ready = poll(&p, 1, ms);
     if (ready <= 0) return std::nullopt;
     unsigned char b;
     ssize_t n;

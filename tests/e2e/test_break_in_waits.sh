@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Alt-C stops a program run from the editor wherever it waits for a key
+# (READ, WAIT, INKEY(0)); the editor comes back on the line that waited.
+# With SETCANCEL(.F.) Alt-C is a key the program reads (302).
+velkan=$(realpath "$1")
+. "$(dirname "$0")/lib.sh"
+
+# run_and_break NAME WAITLINE LINE...: NAME.PRG with those lines, imported,
+# run with Alt-R; Alt-C once the program shows "waiting"; the editor must
+# come back on line WAITLINE with the cancel on the status row.
+run_and_break() {
+    local name=$1 line=$2
+    shift 2
+    fresh_data
+    printf '%s\r\n' "$@" >"$WORK/$name.PRG"
+    start_velkan "$name"
+    wait_for "File name not in database"
+    keys Enter
+    wait_for "$name.PRG"
+    keys Enter
+    wait_for "PROGRAM NAME:"
+    keys Enter
+    wait_for "DESCRIPTION:"
+    keys Enter
+    wait_for "$SIGN_ON"
+    keys Space
+    wait_for "<Line: 1   Col: 0  >"
+    keys M-r
+    wait_for "wait""ing"
+    keys M-c
+    wait_row 23 "<Line: $line "
+    row 23 | grep -q "cancelled at line $line" || fail "$name: the cancel on the status row: $(row 23)"
+    keys Escape
+    wait_for "$name.PRG exists"
+    keys Right Enter
+    expect_exit 0
+}
+
+run_and_break READS 4 'x := SPACE(10)' 'CLEAR' '@ 1, 1 SAY "wait" + "ing" GET x' 'READ' 'RETURN'
+run_and_break WAITS 2 '? "wait" + "ing"' 'WAIT' 'RETURN'
+run_and_break INKEYS 3 '? "wait" + "ing"' 'DO WHILE .T.' 'n := INKEY(0)' 'ENDDO'
+
+# SETCANCEL(.F.): INKEY(0) gives Alt-C to the program.
+fresh_data
+printf '%s\r\n' 'SETCANCEL(.F.)' '? "wait" + "ing"' '? "key", INKEY(0)' 'RETURN' >"$WORK/KEYS.PRG"
+start_velkan --run KEYS.PRG
+wait_for "waiting"
+keys M-c
+wait_for "key +302"
+expect_exit 0
+echo "Alt-C stopped READ, WAIT and INKEY(0); SETCANCEL(.F.) passed it on"
