@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lang/run.h"
-#include "runtime/keyboard.h"
+#include "core/keyboard.h"
 #include "support/test_support.h"
 
 namespace vk::test {
