@@ -44,6 +44,16 @@ struct Notice {
     std::string posted;
 };
 
+// A file's version as the workbench saw it; any part changed means the
+// file was written since.
+struct FileSeen {
+    long long modified_ns = -1;
+    long long size = -1;
+    unsigned long long inode = 0;
+    bool exists() const { return size >= 0; }
+    friend bool operator==(const FileSeen&, const FileSeen&) = default;
+};
+
 // Which reference table the last pick came from, for F7.
 enum class LastPick { None, Command, Function };
 
@@ -56,6 +66,8 @@ struct WorkbenchState {
     std::optional<std::string> clipboard; // none before the first copy
     std::optional<std::string> help;      // HLP.PRG's text when it was there
     std::string program_dir;              // where NAME.PRG lives ("" the current directory)
+    FileSeen file_seen;                   // NAME.PRG as it was when the editor opened
+    bool file_refused = false;            // ... and it could not be read
 
     // For one editing loop.
     bool first_start = true;  // the editor's insert state not yet brought in line

@@ -16,6 +16,7 @@
 #include "workbench/block_file.h"
 #include "workbench/here.h"
 #include "workbench/mwin.h"
+#include "workbench/program_file.h"
 #include "workbench/program_store.h"
 #include "workbench/write_report.h"
 #include "formats/dospath.h"
@@ -108,10 +109,10 @@ void not_stored(WorkbenchState& s, const std::string& screen) {
 // are kept, as far as the disk allows.
 void keep_on_the_way_out(const std::string& text) {
     vk::SELECT("PRG");
-    keep_text(text);
+    if (!keep_text(text)) return;
     try {
         store_variables(variable_count());
-        vk::COMMIT();
+        if (vk::COMMIT()) note_stored(program_name());
     } catch (const vk::BreakSignal&) {
     }
 }
@@ -151,16 +152,6 @@ void edit_pass(WorkbenchState& s, Editing& e, vk::edit::History& history, const 
     if (!e.stored) not_stored(s, screen);
 }
 
-// False when the file was to be written and could not be.
-bool write_program_file(const WorkbenchState& s, const std::string& text) {
-    std::string name = program_file(s.program_dir, program_name());
-    if (exists_here(name)) {
-        vk::Value overwrite = vk::MESSYN({" " + name + " exists..do you wish to", "Overwrite", "Abort"});
-        if (!overwrite.logical()) return true;
-    }
-    return write_reporting(name, text);
-}
-
 }  // namespace
 
 void EDPRG(WorkbenchState& s) {
@@ -184,6 +175,7 @@ void EDPRG(WorkbenchState& s) {
     try {
         store_variables(variable_count());
         if (!vk::COMMIT()) e.stored = false;
+        if (e.stored) note_stored(program_name());
     } catch (const vk::BreakSignal&) {
         e.stored = false;
     }

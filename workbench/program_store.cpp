@@ -78,10 +78,10 @@ std::optional<std::string> IMPRT(const std::string& dir, const std::string& memn
     return file.text;
 }
 
-void find_or_create_program(const std::string& dir, const std::string& memname) {
+bool find_or_create_program(const std::string& dir, const std::string& memname) {
     vk::SELECT("PRG");
     std::string key = program_key(memname);
-    if (seek_program(key)) return;
+    if (seek_program(key)) return true;
     entry_var("XPRGNAME", vk::Value(memname));
     entry_var("XPRGDES", vk::Value(std::string(30, ' ')));
     // Creating would replace the file on export: importing it is the safe choice.
@@ -105,6 +105,7 @@ void find_or_create_program(const std::string& dir, const std::string& memname) 
     vk::REPLACE("PRGNAME", vk::Value(program_key(typed)));
     vk::REPLACE("PRGDES", entry_value("XPRGDES"));
     vk::REPLACE("VN", vk::Value(0));
+    return false;
 }
 
 }  // namespace velkan

@@ -10,7 +10,8 @@ namespace velkan {
 
 // Leaves PRG current and positioned on the program's record. Ends the run
 // (QuitSignal, status 0) when the user backs out before anything is stored.
-void find_or_create_program(const std::string& dir, const std::string& memname);
+// True when the program was stored before this run.
+bool find_or_create_program(const std::string& dir, const std::string& memname);
 
 // IMPRT: lets the user pick a .PRG file of the program's directory, the
 // list lit on MEMNAME.PRG when it is there, and gives its text; "" when

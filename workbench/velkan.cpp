@@ -19,6 +19,7 @@
 #include "workbench/edprg.h"
 #include "workbench/help.h"
 #include "workbench/here.h"
+#include "workbench/program_file.h"
 #include "workbench/program_name.h"
 #include "workbench/program_store.h"
 #include "editor/state.h"
@@ -206,8 +207,9 @@ void VELKAN(const std::optional<std::string>& memname_arg, WorkbenchState& state
         vk::CLEAR();
         return;
     }
-    find_or_create_program(state.program_dir, program.name);
+    bool stored_before = find_or_create_program(state.program_dir, program.name);
     check_program_readable();
+    take_in_outside_edit(state, stored_before);
     sign_on();
     EDPRG(state);
     vk::SETCOLOR(state.schemes.sc0);

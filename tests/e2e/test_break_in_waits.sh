@@ -30,9 +30,7 @@ run_and_break() {
     keys M-c
     wait_row 23 "<Line: $line "
     row 23 | grep -q "cancelled at line $line" || fail "$name: the cancel on the status row: $(row 23)"
-    keys Escape
-    wait_for "$name.PRG exists"
-    keys Right Enter
+    keys Escape  # the text is the file's: nothing to ask
     expect_exit 0
 }
 

@@ -40,12 +40,9 @@ wait_for "$SIGN_ON"
 keys Space
 wait_for "\[HELLO\]   \[The sample\]"
 screen | grep -q "@ 12, 10 SAY" || fail "the sample's text in the editor"
-keys F10
-wait_for "HELLO.PRG exists..do you wish to"
-sleep 0.3  # keys typed while the box still grows may be dropped
-keys Right Enter
+keys F10  # the text is the file's: nothing asked, nothing written
 expect_exit 0
-cmp -s "$src/examples/HELLO.PRG" "$clone/examples/HELLO.PRG" || fail "Abort changed the sample"
+cmp -s "$src/examples/HELLO.PRG" "$clone/examples/HELLO.PRG" || fail "leaving changed the sample"
 
 # Second run: the data directory is kept and HELLO opens at once.
 before=$(cksum < "$clone/build/velkan-data/COMAND.DBF")
@@ -56,8 +53,5 @@ keys Space
 wait_for "\[HELLO\]   \[The sample\]"
 sleep 0.3  # the editor drops keys typed before it starts
 keys Escape
-wait_for "HELLO.PRG exists..do you wish to"
-sleep 0.3
-keys Right Enter
 expect_exit 0
 echo "the README's run command works"

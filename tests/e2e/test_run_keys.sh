@@ -36,9 +36,7 @@ open_file_program OK '? "sound"' 'RETURN'
 keys M-k
 wait_row 23 "No errors"
 wait_gone "No errors"
-keys F10
-wait_for "OK.PRG exists"
-keys Right Enter
+keys F10  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # Alt-K with two errors lists both in text order; Down, Enter goes to the
@@ -59,9 +57,7 @@ wait_for "ERRORS"
 keys Escape
 wait_gone "ERRORS"
 wait_row 23 "<Line: 4 "
-keys Escape
-wait_for "TWO.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # Alt-R of a sound program: its output on the whole screen, the prompt on
@@ -81,12 +77,11 @@ tm paste-buffer -p -b p
 wait_row 2 '^.x.y\? "hello from the run"'
 keys BSpace BSpace BSpace
 screen | grep -q "Press a key to return" && fail "the run's prompt left on the editor's screen"
-# The text Alt-R ran is the text kept, exported by F10 as usual.
+# The text Alt-R ran is the text kept; back as the file has it, F10 asks
+# nothing and leaves the file.
 keys F10
-wait_for "HELLO.PRG exists"
-keys Enter
 expect_exit 0
-grep -q 'hello from the run' "$WORK/HELLO.PRG" || fail "HELLO.PRG written"
+grep -q 'hello from the run' "$WORK/HELLO.PRG" || fail "HELLO.PRG as it was"
 
 # Alt-R of a program that calls a stored one: the run finds it in the
 # program table, which the workbench holds meanwhile.
@@ -104,9 +99,7 @@ wait_for "stored hello from the table"
 wait_row 24 "Press a key to return to the editor"
 keys q
 wait_for "<Line: 1   Col: 0  >"
-keys Escape
-wait_for "CALLER.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # A form: the program asks a name with @ ... GET and shows it.
@@ -119,9 +112,7 @@ wait_for "Hello, Ann!"
 wait_row 24 "Press a key to return to the editor"
 keys Space
 wait_for "<Line: 1   Col: 0  >"
-keys Escape
-wait_for "FORM.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # A run-time error on line 7: the error box, then the editor on line 7 with
@@ -135,9 +126,7 @@ row 23 | grep -q "UNDEFINEDVAR\|undefinedvar" || fail "the error on the status r
 keys Right
 wait_row 23 "HELP\]─+<  Insert >"
 [ -s "$WORK/err.rep" ] || fail "the error appended to err.rep"
-keys Escape
-wait_for "BAD.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # Alt-C stops a program that never ends and returns to the editor.
@@ -149,9 +138,7 @@ wait_for "looping"
 keys M-c
 wait_for "<Line: [45] "
 row 23 | grep -q "cancelled" || fail "the cancel on the status row: $(row 23)"
-keys Escape
-wait_for "LOOP.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 # Nothing the program does reaches the workbench: variables named like the
@@ -180,9 +167,7 @@ keys M-r
 wait_for "the program ended on signal 11"
 keys Space
 wait_for "<Line: 1   Col: 0  >"
-keys Escape
-wait_for "SIG.PRG exists"
-keys Right Enter
+keys Escape  # the text is the file\'s: nothing to ask
 expect_exit 0
 
 echo "PASS"

@@ -144,8 +144,6 @@ wait_row 0 "\[NEW\]"
 row 2 | grep -q "│x" || fail "the text as it was stored"
 row 2 | grep -q "typed blind" && fail "keys typed at the notice reached the editor"
 keys Escape
-wait_for "NEW.PRG exists"
-keys Right Enter
 expect_exit 0
 [ "$(md5sum "$VELKAN_HOME"/PRG.* "$WORK"/NEW.PRG)" = "$before" ] || fail "leaving unchanged changed a file"
 
@@ -158,8 +156,6 @@ screen | grep -q '[^ -~]' && fail "a character beyond ASCII on the screen"
 keys Space
 wait_row 0 "\[NEW\]"
 keys F10
-wait_for "NEW.PRG exists"
-keys Right Enter
 expect_exit 0
 
 # A terminal that cannot show the page: one line naming TERM, status 1.

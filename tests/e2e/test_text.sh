@@ -25,11 +25,9 @@ keys Space
 wait_for "<  Insert >"
 row 2 | grep -q "╔═╗ café Ça" || fail "the imported text on the screen"
 row 3 | grep -q "x = 1 + ;" || fail "the continued line stays one line"
-keys F10
-wait_for "BOX.PRG exists..do you wish to"
-keys Enter
+keys F10  # the text is the file's: nothing asked, nothing written
 expect_exit 0
-cmp "$E2E_ROOT/BOX.orig" "$WORK/BOX.PRG" || fail "F10 wrote BOX.PRG back as it was read"
+cmp "$E2E_ROOT/BOX.orig" "$WORK/BOX.PRG" || fail "F10 left BOX.PRG as it was read"
 printf '* \xc9\xcd\xbb caf\x82 \x80a\r\nx = 1 + ;\r\n  2 \xb3\x81\xb3\r\n' > "$E2E_ROOT/BOX.memo"
 record BOX PRG | head -c -1 | cmp - "$E2E_ROOT/BOX.memo" || fail "the stored memo holds CP437 bytes and CR LF lines"
 

@@ -110,8 +110,8 @@ TEST_F(TextPaths, AltPTypesTheClipboardAsItStands) {
     EXPECT_EQ(vk::FIELD_GET("PRG").text(), "a;b\x1b* foo\r\n");
 }
 
-// Imported: the stored memo holds CP437 bytes and CR LF lines; F10 writes
-// the file back byte for byte as it was read.
+// Imported: the stored memo holds CP437 bytes and CR LF lines; F10 leaves
+// the file byte for byte as it was read.
 struct Imported {
     const char* name;
     std::string file;
@@ -123,7 +123,7 @@ class ImportRoundTrip : public TextPaths, public ::testing::WithParamInterface<I
 TEST_P(ImportRoundTrip, StoresCp437AndWritesTheFileBackAsItWas) {
     vk::test::write_file(work.file("BOX.PRG"), GetParam().file);
     import_it(keys());
-    keys().key(key::F10).key('O');  // "BOX.PRG exists..": Overwrite
+    keys().key(key::F10);  // the text is the file's: nothing to write, nothing asked
     VELKAN(std::string("box"));
     EXPECT_EQ(vk::FIELD_GET("PRG").text(), GetParam().memo);
     EXPECT_EQ(work_file("BOX.PRG"), GetParam().file);
