@@ -161,6 +161,11 @@ void Interpreter::register_program(const std::shared_ptr<const Program>& p) {
             return !o->implicit && o->name == d->name;
         });
         if (shadowed) continue;
+        if (d->implicit && rt_.procs().defined(d->name) && !program_names_.count(d->name)) {
+            file_mains_[d->name] = d;  // the file's procedures still keep the program alive
+            continue;
+        }
+        program_names_.insert(d->name);
         if (d->takes_parameters)
             rt_.procs().define(d->name, [this, d, keep = p](Args& args) { return call(*d, args); });
         else
@@ -264,6 +269,9 @@ void Interpreter::give_back_arguments(const Exec& ex, Args& args) {
 
 Value Interpreter::call_by_name(const std::string& name, Args& args) {
     std::string key = upper(name);
+    // A built-in function's name: NAME.PRG, when there is one, is what DO runs.
+    if (!program_names_.count(key) && !file_mains_.count(key) && rt_.procs().defined(key)) find_procedure(key);
+    if (auto main = file_mains_.find(key); main != file_mains_.end()) return call(*main->second, args);
     for (;;) {
         if (const Procedure* p = rt_.procs().find_key(key)) return (*p)(args);
         Value again = raise_error(rt_, RunError{kUndefError, "undefined procedure", "_1", {Value(name)}});

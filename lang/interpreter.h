@@ -170,6 +170,11 @@ private:
     double shown_at_ = 0;  // when poll_cancel_key last brought the screen up to date
     Exec* exec_ = nullptr;  // the procedure being run
     std::set<std::string> looking_;  // names being looked for in files, against loops
+    // The names this interpreter registered: a program's procedures.
+    std::set<std::string> program_names_;
+    // Main procedures of files named like a built-in function (DATE.PRG):
+    // DO DATE runs them, while DATE() stays the function.
+    std::map<std::string, const ProcDef*> file_mains_;
     Interpreter* previous_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "lang/not_available.h"
 #include "core/errors.h"
 #include "formats/textfns.h"
+#include "runtime/signatures.h"
 
 namespace vk::lang {
 
@@ -117,6 +118,11 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
             }
             found.push_back(d);
         }
+        for (const auto& d : prog->procs)
+            if (!d->implicit && builtin_signature(d->name))
+                found.push_back({d->file ? *d->file : prog->path, d->line, 1, true,
+                                 std::string(d->function ? "FUNCTION " : "PROCEDURE ") + d->name +
+                                     " hides the built-in function " + d->name + "()"});
         // In the order of the file, as a compiler reports them.
         std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
             return a.line != b.line ? a.line < b.line : a.col < b.col;
