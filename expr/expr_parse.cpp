@@ -6,6 +6,7 @@
 
 #include "formats/numtext.h"
 #include "expr/expr_tree.h"
+#include "formats/textfns.h"
 #include "core/memvars.h"
 #include "syntax/lexer.h"
 
@@ -26,12 +27,6 @@ struct Token {
     std::size_t offset = 0, end = 0;
 };
 
-
-std::string upper_text(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The expression parser's tokens, made from the language's one lexer: it
 // adds literal values, macro names and the operators' meanings.
@@ -101,7 +96,7 @@ private:
     void op(Token& t, const syntax::Token& k, std::string_view x) {
         if (x[0] == '.') {
             t.kind = Tok::Op;
-            t.text = upper_text(x);
+            t.text = upper(x);
             return;
         }
         if (x == "&") return macro(t, k);
@@ -314,7 +309,7 @@ private:
                 if (params[i] == key) return make_local(levels - 1 - level, static_cast<int>(i), name);
         }
         if (scope_) {
-            if (const NameSlot* s = scope_->find(upper_text(name))) {
+            if (const NameSlot* s = scope_->find(upper(name))) {
                 if (s->declared == NameSlot::Declared::Memvar) return make_memvar(name);
                 if (s->declared == NameSlot::Declared::Field) return make_alias_field("FIELD", name);
                 if (s->cell) return make_static(s->cell, name);
@@ -350,7 +345,7 @@ private:
         }
         expect(Tok::RParen, "')'");
         calls_.push_back(CallSite{name.text, name.offset});
-        std::string key = upper_text(name.text);
+        std::string key = upper(name.text);
         if ((key == "IIF" || key == "IF") && args.size() == 3)
             return make_iif(std::move(args[0]), std::move(args[1]), std::move(args[2]));
         return make_call(name.text, std::move(args), std::move(by_ref));
@@ -449,7 +444,7 @@ private:
                     return make_alias_field(t.text, take().text);
                 }
                 if (peek().kind == Tok::LParen) return parse_call(t);
-                if (upper_text(t.text) == "NIL") return make_literal(Value());
+                if (upper(t.text) == "NIL") return make_literal(Value());
                 return name_node(t.text);
             }
             default:
