@@ -1,8 +1,6 @@
 #include "tables/data_raise.h"
 
 #include "core/errors.h"
-#include "core/runtime.h"
-#include "tables/workarea.h"
 
 namespace vk {
 
@@ -38,41 +36,10 @@ std::string info_naming_file(const DataError& e) {
     return info + " (" + e.file.substr(e.file.find_last_of('/') + 1) + ")";
 }
 
-// While the handler runs, the area of the failing file is the current one,
-// so DBF() (the error box's "Selected DBF") names the table that failed.
-class FailingAreaSelected {
-public:
-    FailingAreaSelected(WorkAreas& areas, const std::string& file) : areas_(areas), saved_(areas.selected()) {
-        if (int failing = areas.area_holding(file)) areas.select(failing);
-    }
-    ~FailingAreaSelected() { areas_.select(saved_); }
-    FailingAreaSelected(const FailingAreaSelected&) = delete;
-    FailingAreaSelected& operator=(const FailingAreaSelected&) = delete;
-
-private:
-    WorkAreas& areas_;
-    int saved_;
-};
-
 }  // namespace
 
-bool raise_data_error(Runtime& rt, const DataError& e, const char* command) {
-    rt.areas().set_file_status(e.dos_error, e.net_error);
-    FailingAreaSelected failing(rt.areas(), e.file);
-    Value answer = raise_error(rt, RunError{handler_of(e.kind), info_naming_file(e), command, {Value(e.file)}});
-    return answer.logical();
-}
-
-bool run_file_step(Runtime& rt, const char* command, const std::function<void()>& step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const DataError& e) {
-            bool again = raise_data_error(rt, e, command);
-            if (e.kind != DataError::Kind::Open || !again) return false;
-        }
-    }
+RunError run_error_of(const DataError& e, const char* command) {
+    return RunError{handler_of(e.kind), info_naming_file(e), command, {Value(e.file)}};
 }
 
 }  // namespace vk

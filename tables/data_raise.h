@@ -5,18 +5,27 @@
 
 #include <functional>
 
+#include "core/errors.h"
+#include "core/runtime.h"
 #include "formats/data_error.h"
+#include "tables/workarea.h"
 
 namespace vk {
 
-class Runtime;
+// The run-time error a failing file step is for `command`: its handler,
+// and an INFO that names the file.
+RunError run_error_of(const DataError& e, const char* command);
 
 // Runs step; on a DataError raises it for `command`. Returns true when the
 // step finally succeeded, false when the command is to be skipped.
-bool run_file_step(Runtime& rt, const char* command, const std::function<void()>& step);
+inline bool run_file_step(Runtime& rt, const char* command, const std::function<void()>& step) {
+    return rt.areas().run_file_step(command, step);
+}
 
 // Raises the error (DOSERROR()/NETERR() are set first); returns the
 // handler's answer.
-bool raise_data_error(Runtime& rt, const DataError& e, const char* command);
+inline bool raise_data_error(Runtime& rt, const DataError& e, const char* command) {
+    return rt.areas().raise_data_error(e, command);
+}
 
 }  // namespace vk

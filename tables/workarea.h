@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/data_error.h"
 #include "formats/dbf.h"
 #include "formats/dbt.h"
 #include "formats/ntx.h"
@@ -134,6 +135,14 @@ public:
 
     // SELECT n (0: the first free area) or SELECT alias; false (nothing
     // changes) for a number out of range or an unknown alias.
+    // Raises a failing file step for `command` (DOSERROR()/NETERR() set
+    // first, the failing file's area current while the handler runs);
+    // returns the handler's answer.
+    bool raise_data_error(const DataError& e, const char* command);
+    // Runs step, raising its DataError for `command` and trying again while
+    // the handler asks for it after an open error. False: skip the command.
+    bool run_file_step(const char* command, const std::function<void()>& step);
+
     bool select(int n);
     bool select(const std::string& alias);
     int selected() const { return current_ + 1; }
@@ -265,7 +274,7 @@ private:
     void follow_relations(WorkArea& a);
     std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
     bool replace_in(WorkArea& a, int field, const Value& v);
-    bool write_record(WorkArea& a, const std::string& rec, bool append);
+    void write_record(WorkArea& a, const std::string& rec);
     // A record changed in memory, not yet written.
     struct PendingRecord {
         WorkArea* area;
