@@ -25,6 +25,7 @@ constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
 constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 
 struct RequestError {
@@ -113,7 +114,9 @@ void Server::handle(const json& msg) {
     if (!msg.contains("id")) {
         try {
             notification(method, params);
-        } catch (const json::exception& e) {
+        } catch (const RequestError& e) {
+            log(method + ": " + e.message);  // a notification has no one to answer
+        } catch (const std::exception& e) {
             log(method + ": " + e.what());
         }
         return;
@@ -125,6 +128,9 @@ void Server::handle(const json& msg) {
         reply["error"] = {{"code", e.code}, {"message", e.message}};
     } catch (const json::exception& e) {
         reply["error"] = {{"code", kInvalidParams}, {"message", e.what()}};
+    } catch (const std::exception& e) {
+        // Whatever fails inside one answer leaves the server serving.
+        reply["error"] = {{"code", kInternalError}, {"message", e.what()}};
     }
     ch_.send(reply);
 }
@@ -220,7 +226,13 @@ void Server::notification(const std::string& method, const json& params) {
 }
 
 void Server::publish(PrgFile& f) {
-    json params = {{"uri", f.uri()}, {"diagnostics", diagnostics(rt_, f, ws_, options_.programs)}};
+    json found;
+    try {
+        found = diagnostics(rt_, f, ws_, options_.programs);
+    } catch (const std::exception& e) {
+        return log("checking " + f.path() + " failed: " + e.what());
+    }
+    json params = {{"uri", f.uri()}, {"diagnostics", found}};
     if (f.open) params["version"] = f.version;
     ch_.send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
 }

@@ -4,7 +4,7 @@
 # menu, and go-to-definition jumps from a call to its FUNCTION.
 set -euo pipefail
 velkan=$(realpath "$1")
-command -v nvim >/dev/null || { echo "SKIP: neovim is not installed"; exit 0; }
+command -v nvim >/dev/null || { echo "SKIP: neovim is not installed"; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkan-nvim-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export VELKAN_HOME="$work/data"

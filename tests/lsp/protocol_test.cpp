@@ -53,7 +53,12 @@ TEST_F(LspTest, LifecycleAndProtocolErrors) {
     json bad = c.take_notification([](const json& m) { return m.contains("error"); });
     EXPECT_EQ(bad["error"]["code"], -32700);
     EXPECT_TRUE(bad["id"].is_null());
-    // The server still serves after the bad message.
+    // A change of a document never opened is told in the log, not answered.
+    c.notify("textDocument/didChange", {{"textDocument", {{"uri", uri("NOTOPEN.PRG")}, {"version", 2}}},
+                                        {"contentChanges", {{{"text", "x"}}}}});
+    json logged = c.take_notification([](const json& m) { return m.value("method", "") == "window/logMessage"; });
+    EXPECT_NE(logged["params"]["message"].get<std::string>().find("not open"), std::string::npos) << logged.dump();
+    // The server still serves after the bad messages.
     EXPECT_TRUE(c.request("workspace/symbol", {{"query", ""}}).contains("result"));
     EXPECT_TRUE(c.request("shutdown", json::object())["result"].is_null());
     EXPECT_EQ(c.request("workspace/symbol", {{"query", ""}})["error"]["code"], -32600);
