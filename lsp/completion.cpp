@@ -6,13 +6,14 @@
 #include "formats/textfns.h"
 #include "lsp/cursor.h"
 #include "lsp/features.h"
+#include "lsp/resolve.h"
 
 namespace vk::lsp {
 
 namespace {
 
 // Completion item kinds and the snippet format, as the protocol numbers them.
-constexpr int kFunction = 3, kKeyword = 14, kSnippet = 15, kConstant = 21;
+constexpr int kFunction = 3, kVariable = 6, kKeyword = 14, kSnippet = 15, kConstant = 21;
 constexpr int kSnippetFormat = 2;
 
 bool begins_with(std::string_view text, std::string_view prefix) {
@@ -124,6 +125,13 @@ json completion(Knowledge k, PrgFile& f, const Position& p) {
                              {"insertTextFormat", kSnippetFormat},
                              {"textEdit", edit(word.range, user_snippet(proc))}});
         }
+    }
+    for (const VarPlace& v : variables_seen(k.workspace, f, p.line)) {
+        if (!begins_with(v.decl->name, word.text)) continue;
+        items.push_back({{"label", v.decl->name},
+                         {"kind", kVariable},
+                         {"detail", v.decl->statement},
+                         {"textEdit", edit(word.range, v.decl->name)}});
     }
     for (const DefineInfo& d : f.recent_facts().defines) {
         if (!begins_with(d.name, word.text)) continue;

@@ -5,6 +5,7 @@
 #include "formats/textfns.h"
 #include "lsp/cursor.h"
 #include "lsp/features.h"
+#include "lsp/resolve.h"
 
 namespace vk::lsp {
 
@@ -66,6 +67,18 @@ json hover(Knowledge k, PrgFile& f, const Position& p) {
         return nullptr;
     for (const DefineInfo& d : f.facts().defines)
         if (d.name == w->text) return markdown("```xbase\n#define " + d.name + " " + d.value + "\n```", w->range);
+    if (!names_a_routine(doc, *w)) {
+        std::vector<VarPlace> vars = variable_declarations(k.workspace, f, w->text, p.line);
+        if (!vars.empty()) {
+            const VarPlace& v = vars.front();
+            const std::vector<ProcInfo>& procs = v.file->facts().procs;
+            std::string owner = v.decl->proc >= 0 ? " of " + procs[static_cast<std::size_t>(v.decl->proc)].name : "";
+            std::string file = v.file->path().substr(v.file->path().find_last_of('/') + 1);
+            return markdown("```xbase\n" + v.decl->statement + "\n```\n\n*" + v.decl->kind + owner + ", " + file +
+                                ":" + std::to_string(v.decl->line + 1) + "*",
+                            w->range);
+        }
+    }
     bool call = next_char_after(doc, *w) == '(';
     if (!call && first_words(doc, *w) && !(w->range.start.line > 0 && line_before(doc, p).continued)) {
         std::string_view stmt = statement_line(doc, p.line);

@@ -4,19 +4,42 @@
 #include "formats/textfns.h"
 #include "lsp/cursor.h"
 #include "lsp/features.h"
+#include "lsp/resolve.h"
 
 namespace vk::lsp {
 
 namespace {
 
 // Symbol kinds as the protocol numbers them.
-constexpr int kFunction = 12, kConstant = 14, kMethod = 6;
+constexpr int kFunction = 12, kVariable = 13, kConstant = 14, kMethod = 6;
 
 json proc_location(const ProcPlace& p) {
     return location(*p.file, p.proc->line, p.proc->col, p.proc->length);
 }
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// Every use of the variable where its declaration is seen: its routine,
+// its file, or every file for a PUBLIC (and a PRIVATE, which the routines it
+// calls see too, in its file).
+json variable_references(Workspace& ws, const VarPlace& v, bool with_declaration) {
+    json out = json::array();
+    auto add_uses = [&](const PrgFile& file, bool whole_file) {
+        const FileFacts& facts = file.facts();
+        for (const NameUse& u : name_uses(file.doc(), facts.procs)) {
+            if (u.key != v.decl->key || (!whole_file && u.proc != v.decl->proc)) continue;
+            bool is_declaration = &file == v.file && u.line == v.decl->line && u.col == v.decl->col;
+            if (is_declaration && !with_declaration) continue;
+            out.push_back(location(file, u.line, u.col, u.length));
+        }
+    };
+    if (v.decl->kind == "PUBLIC") {
+        for (PrgFile* file : ws.files()) add_uses(*file, true);
+    } else {
+        add_uses(*v.file, v.decl->proc < 0 || v.decl->kind == "PRIVATE");
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -27,6 +50,11 @@ json definition(Knowledge k, PrgFile& f, const Position& p) {
     for (const DefineInfo& d : f.facts().defines)
         if (d.name == w->text) out.push_back(location(f, d.line, d.col, static_cast<int>(d.name.size())));
     if (!out.empty()) return out;
+    if (!names_a_routine(f.doc(), *w)) {
+        for (const VarPlace& v : variable_declarations(k.workspace, f, w->text, p.line))
+            out.push_back(location(*v.file, v.decl->line, v.decl->col, v.decl->length));
+        if (!out.empty()) return out;
+    }
     std::vector<ProcPlace> found = k.workspace.procedures(upper(w->text));
     // The file's own definition hides the others, as a call finds it first.
     std::stable_partition(found.begin(), found.end(), [&](const ProcPlace& pp) { return pp.file == &f; });
@@ -40,6 +68,10 @@ json references(Knowledge k, PrgFile& f, const Position& p, bool with_declaratio
     if (!w) return nullptr;
     std::string name = upper(w->text);
     json out = json::array();
+    if (!names_a_routine(f.doc(), *w)) {
+        std::vector<VarPlace> vars = variable_declarations(k.workspace, f, w->text, p.line);
+        if (!vars.empty()) return variable_references(k.workspace, vars.front(), with_declaration);
+    }
     std::vector<PrgFile*> files = k.workspace.files();
     bool known = false;
     for (PrgFile* file : files)
@@ -74,11 +106,27 @@ json document_symbols(PrgFile& f) {
         if (p.implicit) continue;  // the file itself
         Range name{{p.line, doc.character_of_codepoint(p.line, p.col)},
                    {p.line, doc.character_of_codepoint(p.line, p.col + p.length)}};
+        json children = json::array();
+        for (const VarDecl& v : facts.variables) {
+            if (v.proc != static_cast<int>(i)) continue;
+            Range at{{v.line, doc.character_of_codepoint(v.line, v.col)},
+                     {v.line, doc.character_of_codepoint(v.line, v.col + v.length)}};
+            children.push_back({{"name", v.name}, {"detail", v.kind}, {"kind", kVariable}, {"range", to_json(at)},
+                                {"selectionRange", to_json(at)}});
+        }
         out.push_back({{"name", p.name},
                        {"detail", p.header},
                        {"kind", p.function ? kFunction : kMethod},
                        {"range", to_json(whole)},
-                       {"selectionRange", to_json(name)}});
+                       {"selectionRange", to_json(name)},
+                       {"children", children}});
+    }
+    for (const VarDecl& v : facts.variables) {
+        if (v.proc >= 0 && !facts.procs[static_cast<std::size_t>(v.proc)].implicit) continue;
+        Range at{{v.line, doc.character_of_codepoint(v.line, v.col)},
+                 {v.line, doc.character_of_codepoint(v.line, v.col + v.length)}};
+        out.push_back({{"name", v.name}, {"detail", v.kind}, {"kind", kVariable}, {"range", to_json(at)},
+                       {"selectionRange", to_json(at)}});
     }
     for (const DefineInfo& d : facts.defines) {
         Range name{{d.line, doc.character_of_codepoint(d.line, d.col)},

@@ -197,6 +197,7 @@ const FileFacts& PrgFile::facts() const {
     for (const lang::CallRef& c : f.program->calls)
         if (c.where.file == path_) f.calls.push_back({c.name, c.where.line - 1, c.where.col - 1});
     f.unmappable = parser_text().unmappable;
+    f.variables = declarations(doc_, f.procs);
     scan_lines(*this, f);
     facts_ = std::move(f);
     stale_.reset();

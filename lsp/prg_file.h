@@ -11,6 +11,7 @@
 #include "lang/program.h"
 #include "lsp/parser_text.h"
 #include "lsp/text_document.h"
+#include "lsp/variables.h"
 
 namespace vk::lsp {
 
@@ -41,6 +42,7 @@ struct FileFacts {
     std::vector<ProcInfo> procs;
     std::vector<CallInfo> calls;
     std::vector<DefineInfo> defines;
+    std::vector<VarDecl> variables;
     std::vector<std::string> procedure_files;  // host paths named by SET PROCEDURE TO
     std::vector<Unmappable> unmappable;
 };

@@ -309,3 +309,76 @@ TEST_F(LspTest, ReferenceTablesOfTheDataDirectory) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Variables: those the routine declares, the file's and the PUBLICs of the
+// other files are completed, shown, found and listed where they are seen.
+TEST_F(LspTest, VariablesOfTheRoutineTheFileAndThePublics) {
+    write_file(dir.file("SETUP.PRG"), "PUBLIC gCompany\ngCompany := 'Acme'\n");
+    LspClient c(dir.path(), data.path());
+    std::string u = uri("A.PRG");
+    c.open(u,
+           "STATIC sCount := 0\n"                          // 0
+           "FUNCTION TOTAL(nPrice, nQty)\n"                // 1
+           "   LOCAL nSum := nPrice * nQty, aList[3]\n"    // 2
+           "   sCount++\n"                                 // 3
+           "   ? gCompany, nSu\n"                          // 4
+           "RETURN nSum\n"                                 // 5
+           "PROCEDURE OTHER\n"                             // 6
+           "   LOCAL nSum\n"                               // 7
+           "   nSum := 1\n"                                // 8
+           "RETURN\n");                                    // 9
+    // Completion of "nSu" on line 4.
+    json r = c.request("textDocument/completion", at(u, 4, 17));
+    ASSERT_NE(item(r, "nSum"), nullptr) << r.dump();
+    EXPECT_EQ((*item(r, "nSum"))["kind"], 6);
+    EXPECT_EQ((*item(r, "nSum"))["detail"], "LOCAL nSum := nPrice * nQty, aList[3]");
+    // With nothing typed yet (after "? "): every variable seen there.
+    std::vector<std::string> seen = labels(c.request("textDocument/completion", at(u, 4, 5)));
+    for (const char* want : {"nPrice", "nQty", "nSum", "aList", "sCount", "gCompany"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), want), seen.end()) << want;
+
+    struct Def {
+        int line, character;
+        std::string file;
+        int def_line, def_char;
+    } defs[] = {
+        {5, 8, "A.PRG", 2, 9},       // nSum of TOTAL
+        {8, 4, "A.PRG", 7, 9},       // nSum of OTHER: its own
+        {3, 4, "A.PRG", 0, 7},       // the file's STATIC
+        {2, 22, "A.PRG", 1, 15},     // a parameter of the header
+        {4, 6, "SETUP.PRG", 0, 7},   // a PUBLIC of another file
+    };
+    for (const Def& d : defs) {
+        json got = c.request("textDocument/definition", at(u, d.line, d.character))["result"];
+        ASSERT_TRUE(got.is_array() && !got.empty()) << d.line << ":" << d.character << " " << got.dump();
+        EXPECT_EQ(got[0]["uri"], uri(d.file));
+        EXPECT_EQ(got[0]["range"]["start"], json({{"line", d.def_line}, {"character", d.def_char}})) << got.dump();
+    }
+
+    json h = c.request("textDocument/hover", at(u, 5, 8));
+    EXPECT_NE(h["result"]["contents"]["value"].get<std::string>().find("LOCAL of TOTAL"), std::string::npos)
+        << h.dump();
+
+    // The references of TOTAL's nSum stay in TOTAL.
+    json refs = c.request("textDocument/references",
+                          {{"textDocument", {{"uri", u}}}, {"position", {{"line", 5}, {"character", 8}}},
+                           {"context", {{"includeDeclaration", true}}}})["result"];
+    std::vector<int> lines;
+    for (const json& l : refs) lines.push_back(l["range"]["start"]["line"]);
+    EXPECT_EQ(lines, (std::vector<int>{2, 5})) << refs.dump();
+
+    // The outline lists each routine's variables under it, the file's at the top.
+    json outline = c.request("textDocument/documentSymbol", {{"textDocument", {{"uri", u}}}})["result"];
+    ASSERT_GE(outline.size(), 3u) << outline.dump();
+    std::vector<std::string> total;
+    for (const json& s : outline[0]["children"]) total.push_back(s["name"]);
+    EXPECT_EQ(outline[0]["name"], "TOTAL");
+    EXPECT_EQ(total, (std::vector<std::string>{"nPrice", "nQty", "nSum", "aList"}));
+    EXPECT_EQ(outline[2]["name"], "sCount");
+}
+
+}  // namespace
+}  // namespace vk::test
