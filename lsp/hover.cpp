@@ -82,9 +82,13 @@ json hover(Knowledge k, PrgFile& f, const Position& p) {
     bool call = next_char_after(doc, *w) == '(';
     if (!call && first_words(doc, *w) && !(w->range.start.line > 0 && line_before(doc, p).continued)) {
         std::string_view stmt = statement_line(doc, p.line);
-        bool is_do = stmt.size() > 3 && upper(std::string(stmt.substr(0, 3))) == "DO " && upper(w->text) != "DO";
-        if (!is_do)
-            if (const RefItem* c = k.reference.command_of(stmt)) return markdown(about(*c), w->range);
+        // In an @ statement the clause under the cursor names the entry.
+        if (!stmt.empty() && stmt[0] == '@')
+            if (const RefItem* c = k.reference.command_of("@ " + w->text)) return markdown(about(*c), w->range);
+        // DO NAME runs a procedure; DO WHILE and DO CASE are commands.
+        const RefItem* c = k.reference.command_of(stmt);
+        bool runs_procedure = c && c->name == "DO" && upper(w->text) != "DO";
+        if (c && !runs_procedure) return markdown(about(*c), w->range);
     }
     if (std::optional<ProcPlace> u = user_proc(k, f, w->text)) return markdown(about(*u->proc, *u->file), w->range);
     if (const RefItem* fn = k.reference.function(w->text)) return markdown(about(*fn), w->range);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "lsp/lsp_client.h"
 #include "formats/dbf.h"
@@ -195,7 +196,8 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
     LspClient c(dir.path(), data.path());
     std::string u = uri("A.PRG");
     c.open(u, "#define LIMIT 10\nUSE cust\nx := SUBSTR(\"abc\", 1, LIMIT)\ny := HALF(4, x)\n"
-              "RETURN\n\n* Gives half the number.\n* (rounded down)\nFUNCTION HALF(n, dummy)\nRETURN INT(n / 2)\n");
+              "RETURN\n\n* Gives half the number.\n* (rounded down)\nFUNCTION HALF(n, dummy)\nRETURN INT(n / 2)\n"
+              "@ 1, 2 SAY n GET dummy\nDO WHILE .T.\nENDDO\n");
     struct Case {
         int line, character;
         const char* contains;
@@ -205,6 +207,8 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
         {2, 25, "#define LIMIT 10"},
         {3, 6, "FUNCTION HALF(n, dummy)"},
         {3, 6, "Gives half the number.\n(rounded down)"},
+        {10, 14, "@ <row>, <col> GET <variable>"},  // the clause under the cursor
+        {11, 4, "DO WHILE <condition>"},
     };
     for (const Case& k : cases) {
         json h = c.request("textDocument/hover", at(u, k.line, k.character));
@@ -224,6 +228,11 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
     EXPECT_EQ(s["result"]["signatures"][0]["label"], "HALF(n, dummy)");
     EXPECT_EQ(s["result"]["activeParameter"], 1);
     EXPECT_TRUE(c.request("textDocument/signatureHelp", at(u, 1, 3))["result"].is_null());
+    // A function that takes its arguments by PARAMETERS.
+    c.open(uri("B.PRG"), "? PAIR(1, 2)\nFUNCTION PAIR\nPARAMETERS first, second\nRETURN first\n");
+    s = c.request("textDocument/signatureHelp", at(uri("B.PRG"), 0, 10));
+    EXPECT_EQ(s["result"]["signatures"][0]["label"], "PAIR(first, second)") << s.dump();
+    EXPECT_EQ(s["result"]["activeParameter"], 1);
 }
 
 TEST_F(LspTest, DefinitionsAcrossFiles) {
@@ -297,6 +306,11 @@ TEST_F(LspTest, ReferenceTablesOfTheDataDirectory) {
         auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
         t.append(" " + pad("ZAPALL", 20) + "CMD" + pad("ZAPALL <what>", 120), Date{2460000});
     }
+    auto table_bytes = [&] {
+        std::ifstream in(data.file("COMAND.DBF"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string before = table_bytes();
     LspClient c(dir.path(), data.path());
     std::string u = uri("A.PRG");
     c.open(u, "ZAP\nUSE\nx := SUBS\n");
@@ -305,6 +319,8 @@ TEST_F(LspTest, ReferenceTablesOfTheDataDirectory) {
     EXPECT_EQ((*item(r, "ZAPALL"))["textEdit"]["newText"], "ZAPALL ${1:what}");
     EXPECT_EQ(item(c.request("textDocument/completion", at(u, 1, 3)), "USE"), nullptr);
     EXPECT_NE(item(c.request("textDocument/completion", at(u, 2, 9)), "SUBSTR"), nullptr);
+    EXPECT_EQ(c.finish(), 0);
+    EXPECT_EQ(table_bytes(), before);  // only read
 }
 
 }  // namespace
