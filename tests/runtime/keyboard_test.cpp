@@ -28,7 +28,8 @@ TEST(Keyboard, KeyboardQueuesTextWithSemicolonsAsEnter) {
 
 TEST(Keyboard, TextTypedAsItStandsKeepsSemicolonsAndLineEndsAreEnter) {
     test::TestRuntime t;
-    t.rt().keyboard().type_text(std::string("a;\r\nb\rc\nd\t\x1b\x1a\0e", 16));
+    const char text[] = "a;\r\nb\rc\nd\t\x1b\x1a\0e";
+    t.rt().keyboard().type_text(std::string(text, sizeof text - 1));
     std::vector<int> got;
     for (int k; (k = INKEY()) != 0;) got.push_back(k);
     // ESC is a character of the text, which only an editor can type: INKEY
