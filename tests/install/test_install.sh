@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$root/prefix" >/dev/null
 [ -x "$root/prefix/bin/velkan" ] || fail "bin/velkan not installed"
-[ -s "$root/prefix/share/man/man1/velkan.1" ] || fail "share/man/man1/velkan.1 not installed"
+[ -s "$root/prefix/share/man/man1/velkan.1.gz" ] || fail "share/man/man1/velkan.1.gz not installed"
 
 mkdir "$root/elsewhere"
 cd "$root/elsewhere"

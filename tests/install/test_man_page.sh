@@ -49,10 +49,10 @@ for k in "${key_table[@]}" "${editor_keys[@]}"; do has_tag "$k" || missing+=("$k
 # The options as velkan --help names them.
 options=$(section OPTIONS KEYS)
 synopsis=$(section SYNOPSIS DESCRIPTION)
-for opt in --init --force --run --screen --check --keytest --help --version; do
+for opt in --init --force --run --screen --check --lsp --keytest --help --version; do
     grep -qE -- "^       (-[A-Za-z], )?$opt\b" <<<"$options" || fail "option $opt has no entry under OPTIONS"
 done
-for opt in --init --force --run --screen --check --keytest --help --version; do
+for opt in --init --force --run --screen --check --lsp --keytest --help --version; do
     grep -q -- "$opt\b" <<<"$synopsis" || fail "option $opt is not in the SYNOPSIS"
 done
 for var in VELKAN_HOME XDG_DATA_HOME NO_COLOR ESCDELAY VELKAN_PRINTER; do
