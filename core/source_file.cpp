@@ -107,6 +107,17 @@ bool locale_is_utf8() {
     return false;
 }
 
+// Characters of UTF-8 or CP437 text: every byte but UTF-8's continuations.
+std::size_t characters(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string place(const SourceRefusal& r) {
+    return "line " + std::to_string(r.line) + ", column " + std::to_string(r.column);
+}
+
 }  // namespace
 
 std::string SourceRefusal::utf8_text() const {
@@ -116,7 +127,7 @@ std::string SourceRefusal::utf8_text() const {
         case Kind::TooBig:
             return "too big: " + with_thousands(size) + " bytes; the editor holds " + with_thousands(kTextLimit);
         case Kind::NoCp437Form:
-            return "line " + std::to_string(line) + ": '" + utf8_encode(character) + "' has no code page 437 form";
+            return place(*this) + ": '" + utf8_encode(character) + "' has no code page 437 form";
         case Kind::Binary: return "line " + std::to_string(line) + ": a NUL byte; this is not a text file";
     }
     return "";
@@ -124,7 +135,11 @@ std::string SourceRefusal::utf8_text() const {
 
 std::string SourceRefusal::cp437_text() const {
     if (kind != Kind::NoCp437Form) return utf8_to_cp437(utf8_text());
-    return "line " + std::to_string(line) + ": " + hex_code_point(character) + " has no code page 437 form";
+    return place(*this) + ": " + hex_code_point(character) + " has no code page 437 form";
+}
+
+std::string SourceRefusal::what_to_do() const {
+    return kind == Kind::NoCp437Form ? "replace it, or keep the file in CP437" : "";
 }
 
 SourceForm form_of(std::string_view bytes, const SourceForm& otherwise) {
@@ -149,13 +164,14 @@ SourceText decode_source(std::string_view bytes) {
     const bool utf8 = out.form.encoding == Encoding::Utf8;
     std::string& text = out.text;
     text.reserve(s.size() + s.size() / 32);
-    std::size_t line = 1;
+    std::size_t line = 1, line_start = 0;
     for (std::size_t i = 0; i < s.size();) {
         char c = s[i];
         if (c == '\r' || c == '\n') {
             text += "\r\n";
             i += c == '\r' && i + 1 < s.size() && s[i + 1] == '\n' ? 2 : 1;
             ++line;
+            line_start = i;
             continue;
         }
         if (c == '\0') {
@@ -171,6 +187,7 @@ SourceText decode_source(std::string_view bytes) {
         auto b = unicode_to_cp437(ch.cp);
         if (!b) {
             out.refusal = {SourceRefusal::Kind::NoCp437Form, line, ch.cp};
+            out.refusal.column = characters(s.substr(line_start, i - line_start)) + 1;
             return out;
         }
         text += static_cast<char>(*b);

@@ -24,21 +24,24 @@ struct SourceForm {
 };
 
 // Why a file's text was refused. A character without a CP437 form is named
-// with its line (from 1).
+// with its line and column (both from 1, the column in characters).
 struct SourceRefusal {
     enum class Kind { None, Unreadable, TooBig, NoCp437Form, Binary } kind = Kind::None;
     std::size_t line = 0;
     char32_t character = 0;
     std::size_t size = 0;  // the text's size in bytes, for TooBig
     std::string reason;    // for Unreadable: the system's words
+    std::size_t column = 0;
 
     explicit operator bool() const { return kind != Kind::None; }
-    // What follows the file's name and a colon: "line 12: '€' has no code
-    // page 437 form", "too big: ...", "cannot be read: ...", in UTF-8.
+    // What follows the file's name and a colon: "line 12, column 3: '€' has
+    // no code page 437 form", "too big: ...", "cannot be read: ...", in UTF-8.
     std::string utf8_text() const;
     // The same in CP437 for the screen, which cannot show such a character:
-    // "line 12: U+20AC has no code page 437 form".
+    // "line 12, column 3: U+20AC has no code page 437 form".
     std::string cp437_text() const;
+    // What the user can do about it ("" when there is no advice).
+    std::string what_to_do() const;
 };
 
 struct SourceText {

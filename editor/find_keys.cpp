@@ -4,6 +4,7 @@
 
 #include "dialogs/message_boxes.h"
 #include "editor/find_text.h"
+#include "editor/jump.h"
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "editor/notice.h"
@@ -47,7 +48,7 @@ bool ask_texts(State& s, bool with_replacement) {
 
 // The cursor on the match, the match highlighted, its place on the status line.
 void show_match(vk::EditSession& editor, Pos at, std::size_t length) {
-    editor.go_to(at);
+    editor.jump_to(at, kLinesAboveJump);
     editor.mark(at, length);
     vk::SETCOLOR(kStatusColour);
     draw_position(static_cast<int>(at.line) + 1, static_cast<int>(at.col));

@@ -1,23 +1,42 @@
 // Find line, the save keys, the exit keys with their question, and the
 // insert keys.
+#include <algorithm>
 #include <cctype>
 
 #include "dialogs/message_boxes.h"
+#include "editor/jump.h"
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "editor/status_texts.h"
+#include "ui/memoedit.h"
 #include "core/xbase.h"
 #include "editor/state.h"
 
 namespace velkan::branch {
 
+namespace {
+
+// As many digits as the text's last line number has, four at least, so
+// that every line can be asked for and no digit spills into the text.
+std::string line_picture() {
+    vk::EditSession* editor = vk::active_edit_session();
+    std::size_t last = editor ? editor->lines().count() : 0;
+    return std::string(std::max<std::size_t>(4, std::to_string(last).size()), '9');
+}
+
+}  // namespace
+
 int go_to_line(State& s) {
     entry_var("FLINE", vk::Value(0));
-    vk::ONE_READ({"Find Line Number ", "fline", "9999"});
+    // Enter ends the entry, not its last digit: a number that fills the
+    // field must not hand the Enter after it to the text.
+    bool confirm = vk::SET(vk::Setting::Confirm);
+    vk::SET(vk::Setting::Confirm, true);
+    vk::ONE_READ({"Find Line Number ", "fline", line_picture()});
+    vk::SET(vk::Setting::Confirm, confirm);
     int fline = static_cast<int>(entry_value("FLINE").num());
-    if (fline == 0) return result::Action;
-    s.restart.line = fline;
-    s.restart.col = 0;
+    if (fline <= 0) return result::Action;
+    s.restart = jump_position(fline, 0);
     return result::Keep;
 }
 

@@ -71,7 +71,9 @@ vk::Value MFUNC(WorkbenchState& s, vk::Args& args) {
     // The entry boxes' variables are private to this call.
     vk::ProcFrame frame(vk::rt(), kKeyHandler);
     vk::SETCOLOR(kStatusColour);
-    clear_notice(s.notice);
+    // What a key just showed stays through the idle call that follows it.
+    if (mode != 0 || !s.key_just_handled) clear_notice(s.notice);
+    s.key_just_handled = mode == 1 || mode == 2;
     int code = result::Action;
     switch (mode) {
         case 3: code = start_up(s); break;

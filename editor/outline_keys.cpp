@@ -1,6 +1,7 @@
 // Alt-D: a pick list of the program's procedures and functions; Enter goes
 // to the one picked.
 #include "dialogs/pick_lists.h"
+#include "editor/jump.h"
 #include "editor/key_branches.h"
 #include "editor/mfunc.h"
 #include "editor/notice.h"
@@ -44,7 +45,7 @@ int show_outline(State& s) {
     }
     if (picked > 0) {
         vk::edit::Pos at{entries[static_cast<std::size_t>(picked - 1)].line, 0};
-        editor->go_to(at);
+        editor->jump_to(at, kLinesAboveJump);
         vk::SETCOLOR(kStatusColour);
         draw_position(static_cast<int>(at.line) + 1, 0);
     }

@@ -77,6 +77,7 @@ struct WorkbenchState {
     EditPosition restart;
     Requests requests;
     Notice notice;
+    bool key_just_handled = false;  // the next idle call comes straight after a key of the handler
 };
 
 // The name the memo editor calls the key handler by.

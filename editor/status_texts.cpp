@@ -7,7 +7,13 @@
 namespace velkan {
 
 std::string insert_indicator_text(bool insert) { return insert ? "<  Insert >" : "<Overwrite>"; }
-std::string line_text(int line) { return "<Line: " + vk::padr(std::to_string(line), 4); }
+// Eleven characters whatever the number, so that "Col:" keeps its place.
+std::string line_text(int line) {
+    std::string n = std::to_string(line);
+    if (n.size() <= 4) return "<Line: " + vk::padr(n, 4);
+    if (n.size() == 5) return "<Line:" + n;
+    return "<Ln: " + vk::padr(n, 6);
+}
 std::string column_text(int column) { return "Col: " + vk::padr(std::to_string(column), 3) + ">"; }
 std::string memory_text(int kilobytes) { return "Aval Mem = " + std::to_string(kilobytes) + "K"; }
 

@@ -6,7 +6,7 @@
 namespace velkan {
 
 std::string insert_indicator_text(bool insert);  // "<  Insert >" / "<Overwrite>"
-std::string line_text(int line);                 // "<Line: 12  "
+std::string line_text(int line);                 // "<Line: 12  ", "<Line:12345"
 std::string column_text(int column);             // "Col: 5  >"
 std::string memory_text(int kilobytes);          // "Aval Mem = 640K"
 

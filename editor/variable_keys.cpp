@@ -106,9 +106,11 @@ int type_file(State&) {
     // Typed as it stands: ";" is the line continuation, not a line break,
     // and a control character in the file is never carried out as a key.
     vk::SourceText file = vk::read_source(dname + "\\" + fname);
-    if (file.refusal)
-        vk::MSG({fname + ": " + file.refusal.cp437_text(), "Nothing was typed."});
-    else
+    if (file.refusal) {
+        vk::Args lines{vk::Value(fname + ": " + file.refusal.cp437_text()), vk::Value("Nothing was typed.")};
+        if (std::string advice = file.refusal.what_to_do(); !advice.empty()) lines.push_back(vk::Value("(" + advice + ")"));
+        vk::MSG(lines);
+    } else
         vk::type_text(file.text);
     return result::Action;
 }

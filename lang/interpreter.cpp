@@ -107,9 +107,11 @@ Interpreter::~Interpreter() {
 std::optional<std::string> Interpreter::read_file(const std::string& path, std::string* why) {
     SourceText source = read_source_file(path);
     if (!source.refusal) return std::move(source.text);
-    if (why)
-        *why = source.refusal.kind == SourceRefusal::Kind::Unreadable ? source.refusal.reason
-                                                                       : source.refusal.utf8_text();
+    if (why) {
+        const SourceRefusal& r = source.refusal;
+        *why = r.kind == SourceRefusal::Kind::Unreadable ? r.reason : r.utf8_text();
+        if (std::string advice = r.what_to_do(); !advice.empty()) *why += "; " + advice;
+    }
     return std::nullopt;
 }
 

@@ -81,6 +81,7 @@ public:
     edit::TextLines take_lines() { return doc_.take_lines(); }
     Pos cursor() const override { return doc_.cursor(); }
     void go_to(Pos p) override { doc_.set_cursor(p); }
+    void jump_to(Pos p, std::size_t above) override;
     void mark(Pos at, std::size_t length) override { win_.mark(at, length); }
     void replace(Pos at, std::size_t length, std::string_view with) override;
     bool undo() override { return o_.history && o_.editable && o_.history->undo(doc_); }
@@ -194,6 +195,15 @@ void MemoEditor::place_at_start() {
     win_.scroll_to(p.line - std::min(row, p.line), p.col - col);
     if (view_only()) p = Pos{win_.top(), win_.left()};
     doc_.set_cursor(p);
+}
+
+void MemoEditor::jump_to(Pos p, std::size_t above) {
+    doc_.set_cursor(p);
+    Pos c = doc_.cursor();  // held to the text
+    std::size_t rows = win_.height();
+    above = std::min({above, c.line, rows > 1 ? rows - 2 : 0});
+    bool seen = c.line >= win_.top() + above && c.line + 1 < win_.top() + rows;
+    if (!seen) win_.scroll_to(c.line - above, win_.left());
 }
 
 void MemoEditor::show() { show_in(rt_.colour().standard(), rt_.colour().enhanced()); }
@@ -417,6 +427,7 @@ std::string MemoEditor::run() {
             idle_due = true;
         } else if (has_user_) {
             f = answer(call_user(doc_.changed() ? kKeyChanged : kKeyUnchanged), k);
+            idle_due = o_.idle_after_every_key;
         } else {
             f = own_action(k);
         }

@@ -31,6 +31,9 @@ struct MemoeditOptions {
     // Where undo steps are kept; the caller may hand the same history to
     // the next editor run over the text this one gave back. nullptr: none.
     edit::History* history = nullptr;
+    // The idle call also after a key the user function was asked about,
+    // so that a status line it keeps follows every key.
+    bool idle_after_every_key = false;
     // Colours the lines as they are drawn (syntax colours); nullptr: the
     // text in the standard colour.
     const edit::LinePainter* painter = nullptr;
@@ -45,6 +48,10 @@ public:
     virtual edit::Pos cursor() const = 0;
     // Puts the cursor there; the window follows.
     virtual void go_to(edit::Pos p) = 0;
+    // The same for a jump the user should see land: unless the line is in
+    // view with `above` lines over it (as far as the text has them) and
+    // one under it, the window shows it `above` rows from its top.
+    virtual void jump_to(edit::Pos p, std::size_t above) = 0;
     // Shows characters of a line highlighted until the next key.
     virtual void mark(edit::Pos at, std::size_t length) = 0;
     virtual void replace(edit::Pos at, std::size_t length, std::string_view with) = 0;

@@ -61,6 +61,7 @@ std::string run_editor(const WorkbenchState& s, const std::string& text, vk::edi
     o.start_line = s.restart.line, o.start_col = s.restart.col;
     o.window_row = s.restart.window_row, o.window_col = s.restart.window_col;
     o.history = &history;
+    o.idle_after_every_key = true;  // the line and column follow every key
     o.painter = painter;
     return vk::memoedit(o);
 }

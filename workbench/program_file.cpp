@@ -98,7 +98,10 @@ void take_in_outside_edit(WorkbenchState& s, bool stored_before) {
     if (file.refusal) {
         // Neither used nor written over unasked: leaving asks with Abort first.
         s.file_refused = true;
-        vk::MSG({name + ": " + file.refusal.cp437_text(), "The stored text is edited; " + name + " stays as it is."});
+        vk::Args lines{vk::Value(name + ": " + file.refusal.cp437_text())};
+        if (std::string advice = file.refusal.what_to_do(); !advice.empty()) lines.push_back(vk::Value("(" + advice + ")"));
+        lines.push_back(vk::Value("The stored text is edited; " + name + " stays as it is."));
+        vk::MSG(lines);
         return;
     }
     const std::string stored = vk::FIELD_GET("PRG").text();

@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "terminal/terminal_headless.h"
 #include "editor/program_record.h"
+#include "editor/jump.h"
 #include "editor/notice.h"
 #include "formats/textfns.h"
 #include "core/xbase.h"
@@ -41,9 +42,8 @@ bool is_this_program(const std::string& file) {
 // The editor starts again at the line and column of the report.
 void restart_at(WorkbenchState& s, int line, int col) {
     if (line <= 0) return;
-    s.restart.line = line;
-    s.restart.col = col > 0 ? col - 1 : 0;
-    s.restart.window_col = s.restart.col;  // the window shows the line from its start where it can
+    // The window shows the line from its start where it can.
+    s.restart = jump_position(line, col > 0 ? col - 1 : 0);
 }
 
 void show_end(WorkbenchState& s, const RunEnd& end) {

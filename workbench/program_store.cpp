@@ -73,8 +73,11 @@ std::optional<std::string> IMPRT(const std::string& dir, const std::string& memn
     vk::SourceText file = vk::read_source(directory + "\\" + name);
     // A file that cannot come in whole is not imported in part, nor
     // replaced later by an empty program of its name: nothing is made.
-    if (file.refusal)
-        throw vk::QuitSignal{1, "velkan: " + name + ": " + file.refusal.utf8_text() + "; nothing was imported"};
+    if (file.refusal) {
+        std::string advice = file.refusal.what_to_do();
+        throw vk::QuitSignal{1, "velkan: " + name + ": " + file.refusal.utf8_text() + "; nothing was imported" +
+                                    (advice.empty() ? "" : " (" + advice + ")")};
+    }
     return file.text;
 }
 

@@ -60,7 +60,8 @@ void create_global_state(WorkbenchState& s) {
     if (exists_here("HLP.PRG")) {
         // A help file that cannot be shown says so when F1 is pressed.
         vk::SourceText help = vk::read_source("HLP.PRG");
-        s.help = help.refusal ? "HLP.PRG: " + help.refusal.cp437_text() + "\r\n" : help.text;
+        s.help = help.refusal ? "HLP.PRG: " + help.refusal.cp437_text() + "\r\n" + help.refusal.what_to_do() + "\r\n"
+                              : help.text;
     }
 }
 

@@ -38,8 +38,8 @@ row 0 | grep -q "Aval Mem = [0-9]*K" || fail "the memory text on row 0"
 keys F10
 expect_exit 0
 
-# Alt-F with 25: the editor starts again on line 25 at column 0, on the
-# window row where the cursor was; 0 goes on where it was. Alt-L is the same key.
+# Alt-F with 25: the editor starts again on line 25 at column 0, with the
+# five lines above it in view; 0 goes on where it was. Alt-L is the same key.
 fresh_data
 open_new_program foo
 keys C-y
@@ -52,15 +52,16 @@ wait_for "Find Line Number"
 keys 25 Enter
 wait_gone "Find Line Number"
 wait_row 23 "<Line: 25  Col: 0  >"
-row 3 | grep -q "row25 " || fail "line 25 on the window row of the cursor"
-[ "$(cursor)" = "1 3" ] || fail "the cursor at line 25, column 0: $(cursor)"
+row 7 | grep -q "row25 " || fail "line 25 with five lines above it"
+row 2 | grep -q "row20 " || fail "line 20 on the window's first row"
+[ "$(cursor)" = "1 7" ] || fail "the cursor at line 25, column 0: $(cursor)"
 [ "$(record FOO PRG | head -3 | tr -d '\r')" = "$(printf 'row1\nrow2\nrow3')" ] || fail "the text kept in the record"
 keys Right Right M-l
 wait_for "Find Line Number"
 keys 0 Enter
 wait_gone "Find Line Number"
 keys "+"
-wait_row 3 "ro\+w25"
+wait_row 7 "ro\+w25"
 [ "$(text_at 23 57 20)" = "<Line: 25  Col: 3  >" ] || fail "Alt-L with 0 goes on where it was"
 
 # Alt-S keeps the text and goes on at the same place; Esc then asks even
@@ -68,8 +69,8 @@ wait_row 3 "ro\+w25"
 keys M-s
 stored FOO "ro\+w25" || fail "Alt-S stores the text"
 keys "-"
-wait_row 3 "ro\+-w25"
-[ "$(cursor)" = "5 3" ] || fail "Alt-S goes on at the same place: $(cursor)"
+wait_row 7 "ro\+-w25"
+[ "$(cursor)" = "5 7" ] || fail "Alt-S goes on at the same place: $(cursor)"
 keys Escape
 wait_row 23 "Abandon \[YNS\]\? "
 [ "$(text_at 23 15 15)" = "Abandon [YNS]? " ] || fail "the question at 23/15"

@@ -57,7 +57,8 @@ done
 [ -z "$(broken_frames)" ] || fail "a frame is not whole: $(broken_frames)"
 keys Down Enter
 wait_gone "CHOOSE VARIABLE"
-wait_row 0 "^  \[FOO\]   \[\]  \[2 Variables\] *$"
+# Row 0 is cleared for the new count; the free memory is drawn again with it.
+wait_row 0 "^  \[FOO\]   \[\]  \[2 Variables\] +Aval Mem = [0-9]+K *$"
 keys F10
 expect_exit 0
 [ "$(record FOO VN HOLDVAR)" = "2|ZETA           Beta           " ] || fail "after the delete: '$(record FOO VN HOLDVAR)'"

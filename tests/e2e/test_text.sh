@@ -52,7 +52,7 @@ wait_for "<  Insert >"
 keys F6
 wait_for "EURO.PRG"
 keys Down Enter
-wait_for "EURO.PRG: line 3: U\+20AC has no code page 437 form"
+wait_for "EURO.PRG: line 3, column 11: U\+20AC has no code page 437 form"
 wait_for "Nothing was typed."
 keys Space
 wait_gone "Nothing was typed."
@@ -81,7 +81,8 @@ wait_for "File name not in database"
 keys I
 wait_for "EURO.PRG"
 keys Enter
-wait_for "EURO.PRG: line 3: '€' has no code page 437 form; nothing was imported"
+wait_for "EURO.PRG: line 3, column 11: '€' has no code page 437 form; nothing was"
+wait_for "imported \(replace it, or keep the file in CP437\)"
 expect_exit 1
 [ -z "$(record EURO PRG)" ] || fail "no record was made"
 

@@ -138,8 +138,8 @@ walk() {
     wait_for "Find Line Number"
     keys 4 Enter
     wait_row 23 "<Line: 4   Col: 0  >"
-    # Line 4 stands on the window row the cursor was on: the top one.
-    wait_row 2 "^.RETURN "
+    # Line 4 shows with the three lines above it.
+    wait_row 5 "^.RETURN "
     # Esc and Alt-X ask, and N goes on; Ctrl-W keeps and goes on as well.
     keys Escape
     wait_row 23 "Abandon \[YNS\]\? "
@@ -150,7 +150,7 @@ walk() {
     keys n
     wait_gone "Abandon"
     keys "* end" C-w
-    wait_row 2 "^.\* endRETURN "
+    wait_row 5 "^.\* endRETURN "
     stored HELLO "^\* endRETURN" || fail "$term $look: Ctrl-W stored the text"
     # F10 keeps the text, stores the list and writes HELLO.PRG.
     keys F10

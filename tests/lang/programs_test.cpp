@@ -620,7 +620,8 @@ SET PROCEDURE TO LIB
     {"utf8_source_runs_and_prints_its_text", "* Grüße\n? \"Grüße ½ ╔═╗\", LEN(\"ü\")",
      "Grüße ½ ╔═╗          1\n"},
     {"a_character_without_a_code_page_form_stops_the_run", "? 1\n? \"5 €\"", "", 2,
-     "velkan: cannot read MAIN.PRG: line 2: '€' has no code page 437 form"},
+     "velkan: cannot read MAIN.PRG: line 2, column 6: '€' has no code page 437 form; replace it, or keep the file "
+     "in CP437"},
     {"list_memory_shows_scope_type_and_value_and_the_count", R"(PUBLIC g, t
 g := "public"
 t := REPLICATE("x", 70)

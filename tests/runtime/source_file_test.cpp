@@ -40,9 +40,12 @@ TEST(SourceFile, DecodesUtf8OrCp437IntoCp437WithCrLfLines) {
 TEST(SourceFile, RefusesWhatCannotComeInWhole) {
     SourceText euro = decode_source("one\ntwo\r\n\u00e9 \u20ac\n");
     EXPECT_EQ(euro.refusal.kind, Kind::NoCp437Form);
-    EXPECT_EQ(euro.refusal.utf8_text(), "line 3: '\u20ac' has no code page 437 form");
-    EXPECT_EQ(euro.refusal.cp437_text(), "line 3: U+20AC has no code page 437 form");
-    EXPECT_EQ(decode_source("x\n\U0001F600").refusal.utf8_text(), "line 2: '\U0001F600' has no code page 437 form");
+    // The column counts characters, as the user's other editor shows them.
+    EXPECT_EQ(euro.refusal.utf8_text(), "line 3, column 3: '\u20ac' has no code page 437 form");
+    EXPECT_EQ(euro.refusal.cp437_text(), "line 3, column 3: U+20AC has no code page 437 form");
+    EXPECT_EQ(euro.refusal.what_to_do(), "replace it, or keep the file in CP437");
+    EXPECT_EQ(decode_source("x\n\U0001F600").refusal.utf8_text(),
+              "line 2, column 1: '\U0001F600' has no code page 437 form");
     // CP437's graphic forms of the control codes are not control codes in a text.
     EXPECT_EQ(decode_source("\u263A\u00e9").refusal.kind, Kind::NoCp437Form);
 

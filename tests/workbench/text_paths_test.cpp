@@ -97,7 +97,7 @@ TEST_P(F6Refuses, NamingWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Files, F6Refuses,
     ::testing::Values(Refused{"NoCp437Form", "one\ntwo \u00e9\nthree \u20ac\n",
-                              "INC.PRG: line 3: U+20AC has no code page 437 form"},
+                              "INC.PRG: line 3, column 7: U+20AC has no code page 437 form"},
                       Refused{"TooBig", std::string(vk::kTextLimit + 1, 'x'),
                               "INC.PRG: too big: 16,777,217 bytes; the editor holds 16,777,216"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -146,7 +146,8 @@ TEST_F(TextPaths, AnImportThatCannotComeInWholeMakesNothing) {
         ADD_FAILURE() << "the run went on";
     } catch (const vk::QuitSignal& q) {
         EXPECT_EQ(q.status, 1);
-        EXPECT_EQ(q.message, "velkan: EURO.PRG: line 3: '\u20ac' has no code page 437 form; nothing was imported");
+        EXPECT_EQ(q.message, "velkan: EURO.PRG: line 3, column 1: '\u20ac' has no code page 437 form; nothing was "
+                             "imported (replace it, or keep the file in CP437)");
     }
     vk::SELECT("PRG");
     EXPECT_EQ(vk::LASTREC(), 0);
