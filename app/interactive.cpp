@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +42,9 @@ int run_interactive(const std::function<void(vk::Runtime&)>& body) {
             message = q.message;
         } catch (const vk::BreakSignal&) {
             // BREAK outside any BEGIN SEQUENCE ends the program, as QUIT does.
+        } catch (const std::bad_alloc&) {
+            status = 1;
+            message = "velkan: out of memory";
         } catch (const std::exception& e) {
             status = 1;
             message = std::string("velkan: internal error: ") + e.what();

@@ -19,6 +19,7 @@
 #include "core/locals.h"
 #include "core/console.h"
 #include "core/memvars.h"
+#include "core/nesting.h"
 #include "core/printer.h"
 #include "core/procedures.h"
 #include "terminal/screen.h"
@@ -86,6 +87,9 @@ public:
     // Console output of ? and ??: the screen, or standard output in console mode.
     Console& console() { return console_; }
 
+    // How deep expressions, blocks, macros and calls may still nest.
+    Nesting& nesting() { return nesting_; }
+
     // MEMORY()'s last figure and when it was read (the clock's seconds).
     struct MemoryReading { double at = 0; int kilobytes = -1; };
     MemoryReading& memory_reading() { return memory_reading_; }
@@ -110,6 +114,7 @@ private:
     LocalsView locals_;
     ValueStack value_stack_;
     Console console_;
+    Nesting nesting_;
     MemoryReading memory_reading_;
 };
 

@@ -129,6 +129,8 @@ void release_frame(FramePtr& frame) noexcept {
 }
 
 Value eval_block(Runtime& rt, const Block& b, const Args& args) {
+    // Blocks that evaluate blocks (or themselves) without end.
+    if (rt.nesting().too_deep()) return rt.nesting().raise(rt, "too many nested calls", "EVAL");
     const expr::BlockCode& code = *b.code;
     auto frame = std::make_shared<LocalFrame>(static_cast<std::size_t>(code.params), b.outer);
     for (std::size_t i = 0; i < args.size() && i < frame->slots.size(); ++i) frame->slots[i] = args[i];

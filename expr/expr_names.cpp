@@ -105,6 +105,11 @@ struct Macro : Node {
             raise(cx, RunError{kMiscError, "expression error", "&_1", {Value(e.text())}});
             throw QuitSignal{1, "velkan: expression error: " + e.text()};
         }
+        Nesting& n = cx.rt.nesting();
+        const std::size_t calls = cx.rt.procs().depth();
+        if (n.expanding(last_text, calls)) return raise(cx, RunError{kMiscError, "macro expands itself", last_text, {}});
+        if (n.too_deep()) return n.raise(cx.rt, "nesting too deep", "&" + last_text);
+        MacroExpansion expanding(n, last_text, calls);
         return e.eval(cx.rt);
     }
     bool assignable() const override { return true; }
@@ -112,6 +117,13 @@ struct Macro : Node {
         std::shared_ptr<Expression> keep;
         const Expression& e = compiled(cx);
         keep = last;
+        Nesting& n = cx.rt.nesting();
+        const std::size_t calls = cx.rt.procs().depth();
+        if (n.expanding(last_text, calls)) {
+            raise(cx, RunError{kMiscError, "macro expands itself", last_text, {}});
+            return;
+        }
+        MacroExpansion expanding(n, last_text, calls);
         if (e.ok() && e.assignable()) return e.assign(cx.rt, std::move(v));
         raise(cx, RunError{kMiscError, "expression error", "&_1", {Value(e.text())}});
     }

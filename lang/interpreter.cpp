@@ -91,7 +91,7 @@ Interpreter& interp() {
     return *current;
 }
 
-Interpreter::Interpreter(Runtime& rt) : rt_(rt) {
+Interpreter::Interpreter(Runtime& rt) : rt_(rt), memory_reserve_(new char[kMemoryReserve]) {
     previous_ = current;
     current = this;
     register_functions();
@@ -247,13 +247,62 @@ Value Interpreter::call(const ProcDef& p, Args& args) {
     return result;
 }
 
+namespace {
+
+// Roughly what a frame's LOCALs hold: their slots, their texts and the
+// first level of their arrays.
+std::size_t held_by(const LocalsView& l) {
+    std::size_t n = l.size * sizeof(Value);
+    for (std::size_t i = 0; i < l.size; ++i) {
+        const Value& v = l.slots[i];
+        if (v.is_text()) n += v.text().size();
+        else if (v.is_array()) n += v.arr().size() * sizeof(Value);
+    }
+    return n;
+}
+
+// What the frames of a deep recursion hold, counted while a call lasts.
+class FrameWeight {
+public:
+    FrameWeight(std::size_t& total, std::size_t mine) : total_(total), mine_(mine) { total_ += mine_; }
+    ~FrameWeight() { total_ -= mine_; }
+    FrameWeight(const FrameWeight&) = delete;
+    FrameWeight& operator=(const FrameWeight&) = delete;
+
+private:
+    std::size_t& total_;
+    std::size_t mine_;
+};
+
+}  // namespace
+
 void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
-    if (rt_.procs().depth() > kMaxDepth) too_deep(p);
+    const std::size_t depth = rt_.procs().depth();
+    if (depth > kMaxDepth || rt_.nesting().too_deep()) too_deep(p);
+    // Past a few levels the caller's frame is weighed too, so that a
+    // recursion whose frames hold large values ends before memory does.
+    FrameWeight weight(frames_held_, depth >= kDepthBeforeWeighing ? held_by(rt_.locals()) : 0);
+    if (frames_held_ > kFramesMemory) too_deep(p);
     result.clear();  // a procedure that returns nothing gives NIL
     Exec ex(*this, p, args, passed, result);
     Entered entered(rt_, exec_, ex, slots);
-    run_body(ex, p.body);
+    try {
+        run_body(ex, p.body);
+    } catch (const std::bad_alloc&) {
+        result = out_of_memory();
+        return;
+    }
     if (args) give_back_arguments(ex, *args);
+}
+
+// A statement found no memory: the run-time error of its line, raised once
+// the reserve is let go so that the handler has room to work. The call
+// ends with the handler's answer.
+Value Interpreter::out_of_memory() {
+    memory_reserve_.reset();
+    Value answer = raise_error(rt_, RunError{kMiscError, "out of memory", "", {}});
+    memory_reserve_ = std::unique_ptr<char[]>(new (std::nothrow) char[kMemoryReserve]);
+    return answer;
 }
 
 void Interpreter::give_back_arguments(const Exec& ex, Args& args) {

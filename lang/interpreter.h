@@ -147,6 +147,9 @@ public:
     int pcount() const;
 
     static constexpr std::size_t kMaxDepth = 1500;
+    // Calls this deep weigh the frames beneath them, which may hold this much.
+    static constexpr std::size_t kDepthBeforeWeighing = 64;
+    static constexpr std::size_t kFramesMemory = std::size_t{512} << 20;
 
 private:
     std::shared_ptr<const Program> parse_cached(const std::string& path);
@@ -157,6 +160,7 @@ private:
     [[gnu::noinline]] void look_for_cancel();
     void poll_cancel_key();
     [[noreturn, gnu::noinline, gnu::cold]] void too_deep(const ProcDef& p);
+    [[gnu::noinline, gnu::cold]] Value out_of_memory();
     // At the end of a call with an argument list: what goes back to the caller's variables.
     [[gnu::noinline]] void give_back_arguments(const Exec& ex, Args& args);
 
@@ -176,6 +180,10 @@ private:
     // DO DATE runs them, while DATE() stays the function.
     std::map<std::string, const ProcDef*> file_mains_;
     Interpreter* previous_ = nullptr;
+    std::size_t frames_held_ = 0;  // what the weighed frames hold (call_in)
+    // Let go when memory runs out, so that the error can still be reported.
+    static constexpr std::size_t kMemoryReserve = std::size_t{1} << 20;
+    std::unique_ptr<char[]> memory_reserve_;
 };
 
 inline Runtime& Exec::rt() { return in.rt(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <set>
 
 #include "lang/interpreter.h"
@@ -71,6 +72,10 @@ RunResult run_program(Runtime& rt, const std::string& path, const std::vector<st
             r.status = in.errorlevel();  // BREAK outside any BEGIN SEQUENCE ends the program as QUIT does
         } catch (const ProgramError& e) {
             ended_by_error(r, e, options);
+        } catch (const std::bad_alloc&) {
+            // Out of memory again while the error was raised.
+            r.status = 1;
+            r.message = "velkan: out of memory";
         } catch (const Cancelled& c) {
             r.status = 1;
             r.file = c.file;

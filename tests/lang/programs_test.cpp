@@ -362,6 +362,43 @@ ENDIF)", "one\ntwo\n.F. .F.          0 .T. .F. .T.\n         0          1 abcd a
 };
 INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::ValuesIn(kCalls), case_name);
 
+// Programs that would nest without end stop with an error at their line,
+// what they printed before it kept.
+const Case kRunaways[] = {
+    {"a_block_that_evaluates_itself", R"(? "before"
+b := {|| EVAL(b)}
+EVAL(b))", "before\n", 1, "MAIN.PRG:3: too many nested calls (EVAL) in MAIN"},
+    {"blocks_that_evaluate_each_other", R"(a := {|| EVAL(c)}
+c := {|| EVAL(a)}
+? EVAL(a))", "", 1, "MAIN.PRG:3: too many nested calls (EVAL) in MAIN"},
+    {"a_macro_naming_itself", R"(m := "&m"
+? &m)", "", 1, "MAIN.PRG:2: macro expands itself (&m) in MAIN"},
+    {"two_macros_naming_each_other", R"(x := "&y"
+y := "&x"
+? &x)", "", 1, "MAIN.PRG:3: macro expands itself (&y) in MAIN"},
+    {"a_macro_assigned_through_itself", R"(m := "&m"
+&m := 1)", "", 1, "MAIN.PRG:2: macro expands itself (&m) in MAIN"},
+    // The same text may expand again once a call lies between.
+    {"a_macro_in_a_recursion_is_no_loop", R"P(? down(5)
+FUNCTION down
+PARAMETERS n
+m := "down(n - 1)"
+RETURN IIF(n == 0, 0, 1 + &m))P", "         5\n"},
+    // A recursion whose frames hold large arrays ends long before memory does.
+    {"a_recursion_holding_large_arrays", R"(? deep(1)
+FUNCTION deep(n)
+LOCAL a := ARRAY(100000)
+RETURN deep(n + 1))", "", 1, "MAIN.PRG:4: too many nested calls (DEEP)"},
+    {"an_error_block_recovers_from_a_runaway_block", R"(b := {|| EVAL(b)}
+BEGIN SEQUENCE
+  ERRORBLOCK({|e| BREAK(e)})
+  EVAL(b)
+RECOVER USING e
+  ? "recovered:", e[1]
+END SEQUENCE)", "recovered: too many nested calls\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Runaways, Programs, ::testing::ValuesIn(kRunaways), case_name);
+
 const Case kExpressions[] = {
     {"a_product_has_its_factors_decimals_together", R"(x := 34.5
 ? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6          5\n"},
