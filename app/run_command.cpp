@@ -13,6 +13,7 @@
 #include "report/errdisp.h"
 #include "terminal/cp437.h"
 #include "terminal/terminal_stream.h"
+#include "terminal/termination.h"
 #include "version/version.h"
 #include "workbench/stored_programs.h"
 
@@ -21,6 +22,13 @@ namespace velkan {
 namespace {
 
 void on_sigint(int) { vk::lang::request_cancel(); }
+
+// A request to end is taken at the next statement, so that the run ends in
+// order: its output written, its files closed.
+void on_ending_signal(int sig) {
+    vk::note_termination(sig);
+    vk::lang::request_cancel();
+}
 
 // The page as text lines: 25 of them, trailing blanks cut; or only up to
 // the last line with something on it.
@@ -84,10 +92,16 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
         vk::SystemClock* clock = new vk::SystemClock;
         vk::Runtime rt(std::make_unique<vk::StreamTerminal>(STDIN_FILENO), std::unique_ptr<vk::Clock>(clock));
         vk::RuntimeScope scope(rt);
+        // What is printed reaches standard output at once (a line is ended
+        // only by the next ?), so nothing is lost however the program ends.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
         rt.console().set_sink([](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stdout); });
         struct sigaction sa{};
         sa.sa_handler = on_sigint;
         sigaction(SIGINT, &sa, nullptr);
+        sa.sa_handler = on_ending_signal;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
         result = vk::lang::run_program(rt, path, args, run_options());
         std::fflush(stdout);
         if (print_screen) print_page(rt.screen(), true);

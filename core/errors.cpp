@@ -15,11 +15,17 @@ bool begin_sequence(const std::function<void()>& body) {
     }
 }
 
+std::string operand_excerpt(std::string_view text) {
+    constexpr std::size_t kShown = 80;
+    if (text.size() <= kShown) return std::string(text);
+    return std::string(text.substr(0, kShown)) + "...";
+}
+
 std::string describe_error(const RunError& e) {
     std::string s = e.info;
     if (!e.model.empty()) s += " (" + e.model + ")";
     for (const Value& v : e.operands)
-        if (v.is_text() && !v.text().empty()) s += " " + v.text();
+        if (v.is_text() && !v.text().empty()) s += " " + operand_excerpt(v.text());
     if (!e.procedure.empty()) s += " in " + e.procedure;
     if (e.line > 0) s += " line " + std::to_string(e.line);
     return s;

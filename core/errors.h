@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/value.h"
@@ -51,6 +52,11 @@ bool begin_sequence(const std::function<void()>& body);
 // Unregistered handlers fall back to the default: the program ends with the
 // error printed on standard error (status 1).
 Value raise_error(Runtime& rt, RunError e);
+
+// An operand's text as an error message shows it: the first 80
+// characters, and "..." after them when there are more, so that a huge
+// text makes a short message and a short report entry.
+std::string operand_excerpt(std::string_view text);
 
 // The text the default handler prints, also useful in logs:
 // "velkan: type mismatch (_1 + _2) in EDPRG line 12".

@@ -18,7 +18,7 @@ namespace {
 
 // An operand as the program would write it: texts quoted, numbers trimmed.
 std::string operand_text(const Value& v) {
-    if (v.is_text()) return '"' + v.text() + '"';
+    if (v.is_text()) return '"' + operand_excerpt(v.text()) + '"';
     return alltrim(console_text(v));
 }
 
@@ -44,13 +44,13 @@ std::string error_message(const std::string& info, const std::string& model, con
                           const std::string& procedure) {
     std::string s = info;
     if (model == "_1" && !operands.empty() && operands[0].is_text() && !operands[0].text().empty()) {
-        s += " " + operands[0].text();  // a name: "undefined identifier X"
+        s += " " + operand_excerpt(operands[0].text());  // a name: "undefined identifier X"
     } else {
         std::vector<bool> used;
         if (!model.empty()) s += " (" + model_with_operands(model, operands, used) + ")";
         // A table's open error has its file in _1, not in its info.
         if (info == "open error" && !operands.empty() && !used[0] && operands[0].is_text())
-            s += " " + operands[0].text();
+            s += " " + operand_excerpt(operands[0].text());
     }
     if (!procedure.empty()) s += " in " + procedure;
     return s;

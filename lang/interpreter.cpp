@@ -14,6 +14,7 @@
 #include "runtime/signatures.h"
 #include "core/source_file.h"
 #include "formats/textfns.h"
+#include "terminal/termination.h"
 
 namespace vk::lang {
 
@@ -373,6 +374,7 @@ void Interpreter::too_deep(const ProcDef& p) {
 
 void Interpreter::look_for_cancel() {
     steps_to_look.store(kStepsBetweenLooks, std::memory_order_relaxed);
+    throw_if_terminating();
     if (cancel_requested.exchange(false, std::memory_order_relaxed) && cancel_enabled)
         throw Cancelled{file(), rt_.line()};
     poll_cancel_key();

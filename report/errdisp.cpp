@@ -45,7 +45,7 @@ std::string detail_text(const Value& v) {
     switch (v.type()) {
         case Type::Number: return number_text(v);
         case Type::Array: return "{...}";
-        default: return say_text(v);
+        default: return operand_excerpt(say_text(v));
     }
 }
 
