@@ -95,6 +95,8 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
         // What is printed reaches standard output at once (a line is ended
         // only by the next ?), so nothing is lost however the program ends.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
+        // A reader that stops early (| head) ends the output, not the run.
+        signal(SIGPIPE, SIG_IGN);
         rt.console().set_sink([](std::string_view t) { std::fwrite(t.data(), 1, t.size(), stdout); });
         struct sigaction sa{};
         sa.sa_handler = on_sigint;
