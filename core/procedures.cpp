@@ -79,7 +79,7 @@ void Procedures::push(std::string_view name, int caller_line) {
     // Names of the language's procedures come in upper case already.
     bool plain = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && !(c >= 'a' && c <= 'z'); });
     if (!plain)
-        for (char& c : a.copied) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        upper_in_place(a.copied);
 }
 
 ProcFrame::ProcFrame(Runtime& rt, std::string_view name) : rt_(rt), scope_(rt.vars()), caller_line_(rt.line()) {

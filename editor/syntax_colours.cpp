@@ -62,9 +62,7 @@ SyntaxScheme syntax_scheme(const vk::Value& colours) {
 }
 
 std::string SyntaxWords::upper(std::string_view word) {
-    std::string u(word);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
+    return vk::upper(word);
 }
 
 void SyntaxWords::add_command(std::string_view name, std::string_view syntax) {

@@ -1,6 +1,7 @@
 #include "formats/dospath.h"
 
 #include "formats/textfile.h"
+#include "formats/textfns.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -181,7 +182,7 @@ std::string base_name(std::string_view name) {
     if (last != std::string::npos) s.erase(0, last + 1);
     std::size_t dot = s.find('.');
     if (dot != std::string::npos) s.erase(dot);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    upper_in_place(s);
     return s;
 }
 
