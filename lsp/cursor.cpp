@@ -1,6 +1,7 @@
 #include "lsp/cursor.h"
 
 #include "lang/source.h"
+#include "syntax/lexer.h"
 #include "lsp/prg_file.h"
 
 namespace vk::lsp {
@@ -42,19 +43,13 @@ LineBefore line_before(const TextDocument& doc, const Position& p) {
 }
 
 bool in_string_or_comment(std::string_view part) {
-    if (is_comment_line(part)) return true;
-    char quote = 0;
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        char c = part[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if ((c == '&' || c == '/') && i + 1 < part.size() && part[i + 1] == c) {
-            return true;
-        }
-    }
-    return quote != 0;
+    // The language's own lexer says where texts and comments are.
+    std::vector<syntax::Token> t = syntax::tokens(part, true);
+    if (t.empty()) return false;
+    const syntax::Token& last = t.back();
+    // A /* */ comment closed before the position is behind it.
+    if (last.kind == syntax::Tok::Comment) return !(last.closed && part.substr(last.begin, 2) == "/*");
+    return last.kind == syntax::Tok::Text && !last.closed;
 }
 
 char next_char_after(const TextDocument& doc, const WordAt& w) {

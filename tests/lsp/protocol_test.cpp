@@ -154,7 +154,7 @@ TEST_F(LspTest, CompletionOffersCommandsFunctionsProceduresAndDefines) {
     write_file(dir.file("LIB.PRG"), "* Adds the tax.\nFUNCTION ADDTAX(amount, rate)\nRETURN amount * rate\n");
     LspClient c(dir.path(), data.path());
     std::string u = uri("A.PRG");
-    c.open(u, "#define TAXRATE 1.2\n? SUBS\nset co\nx := ADDT\ny := TAXR\n? \"SUBS\n  subs\n");
+    c.open(u, "#define TAXRATE 1.2\n? SUBS\nset co\nx := ADDT\ny := TAXR\n? \"SUBS\n  subs\n? [SUBS\nx := 1 && SUBS\n");
 
     json r = c.request("textDocument/completion", at(u, 1, 6));
     const json* substr = item(r, "SUBSTR");
@@ -186,7 +186,10 @@ TEST_F(LspTest, CompletionOffersCommandsFunctionsProceduresAndDefines) {
     ASSERT_NE(item(r, "TAXRATE"), nullptr) << r.dump();
     EXPECT_EQ((*item(r, "TAXRATE"))["detail"], "#define TAXRATE 1.2");
 
-    EXPECT_EQ(labels(c.request("textDocument/completion", at(u, 5, 7))), std::vector<std::string>{});  // in a string
+    // Nothing inside a text, a [text] or a comment.
+    for (auto [line, character] : {std::pair{5, 7}, {7, 7}, {8, 14}})
+        EXPECT_EQ(labels(c.request("textDocument/completion", at(u, line, character))), std::vector<std::string>{})
+            << line;
     r = c.request("textDocument/completion", at(u, 6, 6));
     ASSERT_NE(item(r, "SUBSTR"), nullptr);
     EXPECT_EQ((*item(r, "SUBSTR"))["textEdit"]["newText"], "substr(${1:text}, ${2:start}, ${3:count})");
