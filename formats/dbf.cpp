@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "formats/binio.h"
@@ -117,7 +118,10 @@ DbfFile DbfFile::open(const std::string& path, bool shared) {
 
 bool DbfFile::refresh() {
     if (!shared_) return false;
-    lock::Update reading(fd_.get(), lock::Kind::Read, path_.c_str());
+    // Inside an update this program holds the write lock: a read lock taken
+    // over it would replace it, and its release let it go.
+    std::optional<lock::Update> reading;
+    if (updating_ == 0) reading.emplace(fd_.get(), lock::Kind::Read, path_.c_str());
     unsigned char h[20];
     if (!bin::read_at(fd_.get(), h, sizeof h, 0)) throw corrupt(path_, "unreadable header");
     const uint32_t changes = bin::u32(h + kChangesAt), count = bin::u32(h + 4);

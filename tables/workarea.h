@@ -217,7 +217,11 @@ public:
     // is never waited for: the request answers false.
     // RLOCK(): the current record alone, read again; DBRLOCK(n): record n
     // beside those held; FLOCK(): the whole table.
-    bool lock_record(bool alone, uint32_t n = 0);
+    // With `named`, the lock says which process holds it (holder()).
+    bool lock_record(bool alone, uint32_t n = 0, bool named = false);
+    // The process holding record n of the current shared table with its
+    // name given; 0 when none does.
+    long holder(uint32_t n);
     bool lock_table();
     // UNLOCK / DBRUNLOCK(n) (0: every lock of the area) / UNLOCK ALL.
     void unlock(uint32_t n = 0);

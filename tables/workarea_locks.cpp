@@ -43,7 +43,7 @@ bool WorkAreas::need_exclusive(const char* command) {
     return false;
 }
 
-bool WorkAreas::lock_record(bool alone, uint32_t n) {
+bool WorkAreas::lock_record(bool alone, uint32_t n, bool named) {
     WorkArea* a = current();
     if (!a) return false;
     if (!a->table_.shared()) return true;
@@ -52,9 +52,9 @@ bool WorkAreas::lock_record(bool alone, uint32_t n) {
     lock::RecordLocks& locks = a->table_.locks();
     if (alone && !locks.holds_file()) {
         // RLOCK() lets the area's other locks go; a refused one keeps them.
-        if (n < 1 || n > a->lastrec() || !locks.lock_record(n)) return false;
+        if (n < 1 || n > a->lastrec() || !locks.lock_record(n, named)) return false;
         release_all_but(locks, n);
-    } else if (n < 1 || n > a->lastrec() || !locks.lock_record(n)) {
+    } else if (n < 1 || n > a->lastrec() || !locks.lock_record(n, named)) {
         return false;
     }
     // The program sees the record as the program that changed it last left it.
@@ -64,6 +64,11 @@ bool WorkAreas::lock_record(bool alone, uint32_t n) {
             a->load(n);
         });
     return true;
+}
+
+long WorkAreas::holder(uint32_t n) {
+    WorkArea* a = current();
+    return a && a->table_.shared() ? lock::holder(a->table_.descriptor().get(), n) : 0;
 }
 
 bool WorkAreas::lock_table() {

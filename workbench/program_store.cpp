@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "formats/textfns.h"
 #include "core/xbase.h"
+#include "tables/workarea.h"
 #include "tables/xbase_data.h"
 #include "workbench/here.h"
 
@@ -103,6 +104,11 @@ bool find_or_create_program(const std::string& dir, const std::string& memname) 
     if (typed.empty()) typed = memname;
     // The header line keeps the name as typed, without the field's blanks.
     if (text.empty()) text = "* " + typed + "\r\n";
+    // Another VELKAN may have made a program of that name since it was
+    // asked for: the look and the append are one change of the table.
+    vk::DbfFile::Updating adding(vk::rt().areas().current()->table());
+    if (seek_program(program_key(typed)))
+        throw vk::QuitSignal{1, "velkan: " + program_key(typed) + " was just made in another VELKAN; nothing was made"};
     vk::APPEND_BLANK();
     vk::REPLACE("PRG", vk::Value::memo(text));
     vk::REPLACE("PRGNAME", vk::Value(program_key(typed)));

@@ -93,10 +93,11 @@ std::string open_failure(const std::string& table) {
     return "velkan: cannot open the table " + table + " in " + dir;
 }
 
-// USE of a workbench table; false when it did not open.
-bool use_table(const std::string& table) {
+// USE of a workbench table, shared with other VELKANs or for this one
+// alone; false when it did not open.
+bool use_table(const std::string& table, bool shared) {
     try {
-        return vk::USE(table);
+        return vk::rt().areas().use(table, "", shared);
     } catch (const vk::BreakSignal&) {
     } catch (const vk::QuitSignal& q) {
         if (q.status != 1) throw;  // a hang-up
@@ -104,33 +105,28 @@ bool use_table(const std::string& table) {
     return false;
 }
 
-// Opens a table with its index. The index is built when its file is
-// missing, and built again, with a notice, when it does not hold exactly
-// the table's keys.
-void open_table(int area, const std::string& table, const std::string& index, const std::string& key,
-                std::vector<std::string>& notices) {
-    vk::SELECT(area);
-    // Checked before the table is opened here: each file takes one lock.
+// The checks a VELKAN makes with the table to itself, before any other
+// VELKAN works on it: the index is built when its file is missing, and
+// built again, with a notice, when it does not hold exactly the table's
+// keys, or when a crash left records behind the header's count. False
+// when another VELKAN has the table open (it made the checks).
+bool check_table_alone(const std::string& table, const std::string& index, const std::string& key,
+                       std::vector<std::string>& notices) {
+    // Checked before the table is opened here: each file takes one lock
+    // (and a table another VELKAN has open shows no fault).
     std::string ntx = index + ".NTX";
     bool build = !std::filesystem::exists(data_file(ntx));
-    if (!build) {
-        if (std::string fault = index_fault(data_file(table + ".DBF"), data_file(ntx), key); !fault.empty()) {
-            notices.push_back(ntx + " was damaged and was built again from " + table + ".DBF");
-            notices.push_back("(" + fault + ")");
-            build = true;
-        }
+    std::string fault = build ? "" : index_fault(data_file(table + ".DBF"), data_file(ntx), key);
+    if (!use_table(table, false)) {
+        // Damaged, missing or held for itself by another program: said once.
+        if (!vk::NETERR()) throw vk::QuitSignal{1, open_failure(table)};
+        return false;
     }
-    bool opened = use_table(table);
-    // A VELKAN that was just hung up may hold the tables a moment longer,
-    // while it stores its text and ends: it is waited for, a little.
-    const auto deadline = std::chrono::steady_clock::now() + kHeldTableWait;
-    while (!opened && vk::NETERR() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        opened = use_table(table);
+    if (!fault.empty()) {
+        notices.push_back(ntx + " was damaged and was built again from " + table + ".DBF");
+        notices.push_back("(" + fault + ")");
+        build = true;
     }
-    // Another VELKAN holds the table (the open-error handler lets that pass
-    // silently), or the error box was left: nothing can be edited.
-    if (!opened) throw vk::QuitSignal{1, open_failure(table)};
     if (uint32_t extra = vk::rt().areas().current()->table().uncounted(); extra > 0) {
         // Records a crash left behind the header's count are kept, and said so.
         notices.push_back(table + ".DBF held " + std::to_string(extra) + " record(s) its header did not count");
@@ -138,16 +134,59 @@ void open_table(int area, const std::string& table, const std::string& index, co
         build = true;  // the index lacks their keys
     }
     if (build) vk::INDEX_ON(key, index);
-    vk::SET_INDEX(index);
-    vk::GO_TOP();
+    vk::USE();
+    return true;
 }
 
-void open_tables() {
+// Opens a table with its index, shared with every other VELKAN on the
+// data directory; true when this one had it to itself first.
+bool open_table(int area, const std::string& table, const std::string& index, const std::string& key,
+                std::vector<std::string>& notices) {
+    vk::SELECT(area);
+    // A VELKAN that was just hung up may hold the tables a moment longer,
+    // while it stores its text and ends, and so may one that checks them
+    // alone: it is waited for, a little.
+    const auto deadline = std::chrono::steady_clock::now() + kHeldTableWait;
+    for (;;) {
+        const bool alone = check_table_alone(table, index, key, notices);
+        bool opened = use_table(table, true);
+        if (opened && !alone && !std::filesystem::exists(data_file(index + ".NTX"))) {
+            // Only a VELKAN with the table to itself can build its index.
+            vk::USE();
+            vk::rt().areas().set_file_status(32, true);
+            opened = false;
+        }
+        if (opened) {
+            vk::SET_INDEX(index);
+            vk::GO_TOP();
+            return alone;
+        }
+        // A program holds the table for itself alone (--init, or one of the
+        // user's), or the error box was left: nothing can be edited.
+        if (!vk::NETERR() || std::chrono::steady_clock::now() >= deadline) throw vk::QuitSignal{1, open_failure(table)};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// True when this VELKAN had every table to itself first.
+bool open_tables() {
     std::vector<std::string> notices;
-    open_table(1, "COMAND", "COMAND", "comand+code", notices);
-    open_table(3, "FUNCT", "FUNCT", "comand+code", notices);
-    open_table(2, "PRG", "PRGM", "prgname", notices);
+    bool alone = open_table(1, "COMAND", "COMAND", "comand+code", notices);
+    alone = open_table(3, "FUNCT", "FUNCT", "comand+code", notices) && alone;
+    alone = open_table(2, "PRG", "PRGM", "prgname", notices) && alone;
     for (std::size_t i = 0; i < notices.size(); i += 2) vk::MSG({notices[i], notices[i + 1]});
+    return alone;
+}
+
+// The program's record stays locked while it is edited, the lock naming
+// this process, so that a second VELKAN on the same program is refused and
+// can say by whom.
+void hold_program(const std::string& name) {
+    vk::SELECT("PRG");
+    if (vk::rt().areas().lock_record(true, 0, true)) return;
+    long pid = vk::rt().areas().holder(static_cast<uint32_t>(vk::RECNO()));
+    throw vk::QuitSignal{1, name + " is being edited in another VELKAN" +
+                                (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string())};
 }
 
 // The program's texts are read once before editing, so that a damaged memo
@@ -199,16 +238,16 @@ void VELKAN(const std::optional<std::string>& memname_arg, WorkbenchState& state
     vk::SET_CURSOR(false);
     create_global_state(state);
     vk::CLEAR();
-    open_tables();
-    // With the tables held no other VELKAN writes here: what an interrupted
-    // whole-file write left behind can go.
-    vk::remove_interrupted_writes(vk::dos::data_dir());
+    // When this VELKAN had the tables to itself no other one was writing
+    // here: what an interrupted whole-file write left behind can go.
+    if (open_tables()) vk::remove_interrupted_writes(vk::dos::data_dir());
     if (program.name.empty()) {
         vk::MSG({"You must enter the name of a .PRG file"});
         vk::CLEAR();
         return;
     }
     bool stored_before = find_or_create_program(state.program_dir, program.name);
+    hold_program(vk::trim(vk::FIELD_GET("PRGNAME").text()));
     check_program_readable();
     take_in_outside_edit(state, stored_before);
     sign_on();

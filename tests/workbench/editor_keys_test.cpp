@@ -9,6 +9,8 @@
 #include "editor/variable_list.h"
 #include "core/keyboard.h"
 #include "core/xbase.h"
+#include "core/runtime.h"
+#include "tables/workarea.h"
 #include "tables/xbase_data.h"
 #include "workbench/session_fixture.h"
 
@@ -94,8 +96,11 @@ TEST_F(EditorKeys, AFilteredLookUpWithNothingToListTypesNothing) {
     create_foo(keys());
     keys().then([&] {
               vk::SELECT("FUNCT");
+              // The workbench has its tables shared: a change needs the lock.
+              ASSERT_TRUE(vk::rt().areas().lock_table());
               for (vk::GO_TOP(); !vk::EOF_(); vk::SKIP())
                   if (vk::FIELD_GET("CODE").text().rfind("UDF", 0) == 0) vk::REPLACE("CODE", vk::Value("FUN"));
+              vk::rt().areas().unlock();
               vk::GO_TOP();
               before = vk::RECNO();
               vk::SELECT("PRG");

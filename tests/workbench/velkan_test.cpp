@@ -100,3 +100,46 @@ TEST_F(VelkanSession, NoArgumentSaysSoAfterTheIndexesWereBuilt) {
 
 }  // namespace
 }  // namespace velkan
+
+namespace velkan {
+namespace {
+
+using SharedSession = test::Session;
+
+// Another VELKAN on the directory, as far as the files can tell: the
+// tables open shared and one program's record locked in its name.
+struct OtherVelkan {
+    int fd;
+    explicit OtherVelkan(const std::string& prg_dbf, uint32_t editing) : fd(open(prg_dbf.c_str(), O_RDWR)) {
+        EXPECT_TRUE(vk::lock::take_open(fd, true));
+        EXPECT_TRUE(vk::lock::RecordLocks(fd).lock_record(editing, true));
+    }
+    ~OtherVelkan() { close(fd); }
+};
+
+TEST_F(SharedSession, AProgramEditedInAnotherVelkanIsRefusedAndAnotherOneIsEdited) {
+    store_program("FOO", "* foo\r\n");
+    store_program("BAR", "* bar\r\n");
+    vk::USE(data.file("PRG.DBF"));  // the other VELKAN built the index as it started
+    vk::INDEX_ON("prgname", data.file("PRGM.NTX"));
+    vk::USE();
+    OtherVelkan other(data.file("PRG.DBF"), 1);
+    Ending e = run(std::string("foo"));
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.message, "FOO is being edited in another VELKAN (process " + std::to_string(getpid()) + ")");
+    vk::CLOSE_DATABASES();
+
+    // Beside it, another program is edited and stored, and a new one made.
+    keys().key(' ').keys("Y").key(key::F10);
+    VELKAN(std::string("bar"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "Y* bar\r\n");
+    vk::CLOSE_DATABASES();
+    keys().key(key::Enter).key(key::Enter).key(key::Enter).key(' ').keys("Z").key(key::F10);
+    VELKAN(std::string("baz"));
+    EXPECT_EQ(vk::FIELD_GET("PRG").text(), "Z* baz\r\n");
+    EXPECT_EQ(vk::RECNO(), 3);
+    EXPECT_TRUE(keys().script_done());
+}
+
+}  // namespace
+}  // namespace velkan
