@@ -62,6 +62,8 @@ public:
 struct CallSite {
     std::string name;    // as written
     std::size_t offset;  // of the name in the text
+    std::size_t args = 0;
+    std::string literals;  // per argument: 'C', 'N' or 'L' for a literal of that type, ' ' for others
 };
 
 class Expression {

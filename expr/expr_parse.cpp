@@ -186,6 +186,7 @@ private:
     Token take() {
         peek();
         have_ = false;
+        ++taken_;
         prev_ = cur_.kind;
         return cur_;
     }
@@ -200,8 +201,27 @@ private:
         take();
     }
 
+    // How deep the tree being built is: brackets, prefix operators and the
+    // terms of a chain (1 + 1 + ...) each add a level. Past the bound the
+    // text is refused, so neither parsing nor evaluating runs out of stack.
+    static constexpr int kMostDepth = 500;
+    int depth_ = 0;
+    struct Level {
+        Parser& p;
+        int n;
+        explicit Level(Parser& parser, int levels = 1) : p(parser), n(0) {
+            for (int i = 0; i < levels; ++i) more();
+        }
+        ~Level() { p.depth_ -= n; }
+        void more() {
+            ++n;
+            if (++p.depth_ > kMostDepth) p.fail("nesting too deep");
+        }
+    };
+
     // Assignment binds loosest and from the right: a := b := 0.
     NodePtr parse_expr() {
+        Level level(*this);
         NodePtr l = parse_or();
         if (peek().kind == Tok::Assign || peek().kind == Tok::Compound) {
             if (!l->assignable()) fail("cannot assign to this");
@@ -214,20 +234,24 @@ private:
     }
     NodePtr parse_or() {
         NodePtr l = parse_and();
-        while (is_op(".OR.")) { take(); l = make_binary(Op::Or, std::move(l), parse_and()); }
+        Level chain(*this, 0);
+        while (is_op(".OR.")) { take(); chain.more(); l = make_binary(Op::Or, std::move(l), parse_and()); }
         return l;
     }
     NodePtr parse_and() {
         NodePtr l = parse_not();
-        while (is_op(".AND.")) { take(); l = make_binary(Op::And, std::move(l), parse_not()); }
+        Level chain(*this, 0);
+        while (is_op(".AND.")) { take(); chain.more(); l = make_binary(Op::And, std::move(l), parse_not()); }
         return l;
     }
     NodePtr parse_not() {
+        Level level(*this);
         if (is_op(".NOT.") || is_op("!")) { take(); return make_unary(UOp::Not, parse_not()); }
         return parse_relation();
     }
     NodePtr parse_relation() {
         NodePtr l = parse_additive();
+        Level chain(*this, 0);
         for (;;) {
             Op op;
             if (is_op("=")) op = Op::Eq;
@@ -240,12 +264,15 @@ private:
             else if (is_op("$")) op = Op::Contains;
             else return l;
             take();
+            chain.more();
             l = make_binary(op, std::move(l), parse_additive());
         }
     }
     NodePtr parse_additive() {
         NodePtr l = parse_multiplicative();
+        Level chain(*this, 0);
         for (;;) {
+            if (is_op("+") || is_op("-")) chain.more();
             if (is_op("+")) { take(); l = make_binary(Op::Add, std::move(l), parse_multiplicative()); }
             else if (is_op("-")) { take(); l = make_binary(Op::Sub, std::move(l), parse_multiplicative()); }
             else return l;
@@ -253,6 +280,7 @@ private:
     }
     NodePtr parse_multiplicative() {
         NodePtr l = parse_power();
+        Level chain(*this, 0);
         for (;;) {
             Op op;
             if (is_op("*")) op = Op::Mul;
@@ -260,15 +288,18 @@ private:
             else if (is_op("%")) op = Op::Mod;
             else return l;
             take();
+            chain.more();
             l = make_binary(op, std::move(l), parse_power());
         }
     }
     NodePtr parse_power() {
         NodePtr l = parse_unary();
-        while (is_op("**") || is_op("^")) { take(); l = make_binary(Op::Pow, std::move(l), parse_unary()); }
+        Level chain(*this, 0);
+        while (is_op("**") || is_op("^")) { take(); chain.more(); l = make_binary(Op::Pow, std::move(l), parse_unary()); }
         return l;
     }
     NodePtr parse_unary() {
+        Level level(*this);
         if (is_op("-")) { take(); return make_unary(UOp::Neg, parse_unary()); }
         if (is_op("+")) { take(); return make_unary(UOp::Plus, parse_unary()); }
         if (is_op("!")) { take(); return make_unary(UOp::Not, parse_unary()); }
@@ -288,8 +319,10 @@ private:
     // a[i], a[i][j] and a[i, j] (the same as a[i][j]).
     NodePtr parse_postfix() {
         NodePtr n = parse_primary();
+        Level chain(*this, 0);
         while (peek().kind == Tok::LBracket) {
             take();
+            chain.more();
             for (;;) {
                 n = make_subscript(std::move(n), parse_expr());
                 if (peek().kind != Tok::Comma) break;
@@ -323,9 +356,11 @@ private:
         take();  // (
         std::vector<NodePtr> args;
         std::vector<bool> by_ref;
+        std::string literals;
         if (peek().kind != Tok::RParen) {
             for (;;) {
                 bool ref = false;
+                char literal = ' ';
                 // An empty argument ("f(a,,b)") passes an undefined value.
                 if (peek().kind == Tok::Comma || peek().kind == Tok::RParen) {
                     args.push_back(make_literal(Value()));
@@ -336,15 +371,20 @@ private:
                     args.push_back(std::move(target));
                     ref = true;
                 } else {
+                    const Tok first = peek().kind;
+                    const int taken = taken_;
                     args.push_back(parse_expr());
+                    if (taken_ == taken + 1)
+                        literal = first == Tok::String ? 'C' : first == Tok::Number ? 'N' : first == Tok::Logical ? 'L' : ' ';
                 }
+                literals.push_back(literal);
                 by_ref.push_back(ref);
                 if (peek().kind != Tok::Comma) break;
                 take();
             }
         }
         expect(Tok::RParen, "')'");
-        calls_.push_back(CallSite{name.text, name.offset});
+        calls_.push_back(CallSite{name.text, name.offset, args.size(), std::move(literals)});
         std::string key = upper(name.text);
         if ((key == "IIF" || key == "IF") && args.size() == 3)
             return make_iif(std::move(args[0]), std::move(args[1]), std::move(args[2]));
@@ -457,6 +497,7 @@ private:
     const NameScope* scope_;
     Token cur_;
     bool have_ = false;
+    int taken_ = 0;  // tokens taken so far: a literal argument is one
     Tok prev_ = Tok::End;
     std::vector<std::vector<std::string>> blocks_;  // parameters of the blocks being parsed, innermost last
     std::vector<CallSite> calls_;

@@ -187,7 +187,11 @@ StatementPtr parse_set_procedure(Parse& p) {
         return nullptr;
     }
     Expression file;
+    std::size_t from = p.cursor();
     if (!p.at_end()) file = p.name_expression();
+    std::string written(p.line().text.substr(from, p.cursor() - from));
+    while (!written.empty() && written.front() == ' ') written.erase(0, 1);
+    if (!written.empty() && written[0] != '(' && written[0] != '&') p.note_procedure_file(written);
     expect_end(p);
     return simple([file = std::move(file)](Exec& ex) {
         if (file.ok()) ex.in.set_procedure_file(file.eval(ex.rt()).text());

@@ -33,6 +33,13 @@ struct If : Statement {
         }
         return run_body(ex, otherwise);
     }
+    void for_each_body(const std::function<void(const Body&)>& f) const override {
+        for (auto& b : branches) f(b.second);
+        f(otherwise);
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        for (auto& b : branches) f("IF", b.first);
+    }
 };
 
 // IF without ELSEIF or ELSE, the commonest form, runs without a list of branches.
@@ -43,6 +50,10 @@ struct IfThen : Statement {
         // The line is this statement's already: run_body set it.
         if (condition(ex, cond, "IF")) return run_body(ex, body);
         return Flow::Next;
+    }
+    void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("IF", cond);
     }
 };
 
@@ -87,6 +98,10 @@ struct While : Statement {
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
         }
+    }
+    void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("WHILE", cond);
     }
 };
 
@@ -144,6 +159,13 @@ struct For : Statement {
             }
         }
     }
+    void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("FOR", var);
+        f(":=", start);
+        f("TO", limit);
+        if (step.ok()) f("STEP", step);
+    }
 };
 
 StatementPtr parse_for(Parse& p) {
@@ -184,6 +206,13 @@ struct Case : Statement {
             if (condition(ex, cases[i].first, "CASE")) return run_body(ex, cases[i].second);
         }
         return run_body(ex, otherwise);
+    }
+    void for_each_body(const std::function<void(const Body&)>& f) const override {
+        for (auto& c : cases) f(c.second);
+        f(otherwise);
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        for (auto& c : cases) f("CASE", c.first);
     }
 };
 
@@ -226,6 +255,13 @@ struct Sequence : Statement {
         if (using_var.ok()) using_var.assign(rt, std::move(broke));
         return run_body(ex, recover);
     }
+    void for_each_body(const std::function<void(const Body&)>& f) const override {
+        f(body);
+        f(recover);
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        if (using_var.ok()) f("USING", using_var);
+    }
 };
 
 StatementPtr parse_sequence(Parse& p) {
@@ -258,6 +294,9 @@ struct ReturnValue : Statement {
     Flow run(Exec& ex) const override {
         expr::eval_into_inline(value, ex.rt(), ex.result);
         return Flow::Return;
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("RETURN", value);
     }
 };
 
@@ -299,6 +338,10 @@ struct Do : Statement {
         for (std::size_t i = 0; i < args.size(); ++i)
             if (by_ref[i]) args[i].assign(rt, std::move(values[i]));
         return Flow::Next;
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("DO", name);
+        for (const Expression& a : args) f("WITH", a);
     }
 };
 

@@ -25,6 +25,7 @@ Value dimensioned(Runtime& rt, const std::vector<Expression>& dims) {
 // One declared name: "name", "name := value", "name[3, 2]".
 struct Declared {
     std::string name;
+    std::size_t offset = 0;  // of the name on the line
     std::vector<Expression> dims;
     Expression init;
     bool macro = false;  // &name: the variable named by name's text
@@ -32,7 +33,7 @@ struct Declared {
 
 // The names of a declaration statement; `declared`, when given, is told of
 // each as soon as its value is parsed, before the next name's.
-std::vector<Declared> declarations(Parse& p, bool allow_init,
+std::vector<Declared> declarations(Parse& p, bool allow_init, SymbolKind kind,
                                    const std::function<void(const Declared&)>& declared = nullptr) {
     std::vector<Declared> out;
     do {
@@ -40,6 +41,7 @@ std::vector<Declared> declarations(Parse& p, bool allow_init,
         d.macro = p.symbol("&");
         d.name = p.name();
         if (d.name.empty()) break;
+        d.offset = p.name_offset();
         if (p.symbol("[")) {
             d.dims = p.expression_list();
             if (!p.symbol("]")) p.error("expected ']'");
@@ -53,10 +55,20 @@ std::vector<Declared> declarations(Parse& p, bool allow_init,
             d.init = p.expression();
         }
         if (declared) declared(d);
+        if (!d.macro) p.note_declaration(kind, d.name, d.offset);
         out.push_back(std::move(d));
     } while (!p.failed() && p.symbol(","));
     expect_end(p);
     return out;
+}
+
+// The names written between two offsets of the line (PARAMETERS a, b).
+void note_declared_words(Parse& p, SymbolKind kind, std::size_t from, std::size_t to) {
+    std::string_view t = p.line().text;
+    syntax::Lexer lx(t.substr(0, to));
+    lx.seek(from, false);
+    for (syntax::Token w = lx.next(); w.kind != syntax::Tok::End; w = lx.next())
+        if (w.kind == syntax::Tok::Word) p.note_declaration(kind, std::string(w.text(t)), w.begin);
 }
 
 Value initial(Runtime& rt, const Declared& d, Value none) {
@@ -110,7 +122,7 @@ StatementPtr parse_local(Parse& p) {
     // Each name is declared once its own value is parsed: "LOCAL x := x"
     // reads the outer x, "LOCAL a := 1, b := a + 1" the new a.
     std::vector<int> slot_of;
-    std::vector<Declared> ds = declarations(p, true, [&](const Declared& d) { slot_of.push_back(p.declare_local(d.name)); });
+    std::vector<Declared> ds = declarations(p, true, SymbolKind::Local, [&](const Declared& d) { slot_of.push_back(p.declare_local(d.name)); });
     std::vector<std::pair<int, Declared>> slots;
     for (std::size_t i = 0; i < ds.size(); ++i) slots.emplace_back(slot_of[i], std::move(ds[i]));
     return simple([slots = std::move(slots)](Exec& ex) {
@@ -125,7 +137,7 @@ StatementPtr parse_local(Parse& p) {
 
 // STATIC: set once, when the file is loaded; the statement itself does nothing then.
 StatementPtr parse_static(Parse& p) {
-    for (Declared& d : declarations(p, true)) {
+    for (Declared& d : declarations(p, true, SymbolKind::Static)) {
         if (!d.dims.empty()) {
             // STATIC a[3]: an array of that size from the start.
             std::string dims;
@@ -139,7 +151,7 @@ StatementPtr parse_static(Parse& p) {
 
 template <bool Public>
 StatementPtr parse_memvar_declaration(Parse& p) {
-    std::vector<Declared> ds = declarations(p, true);
+    std::vector<Declared> ds = declarations(p, true, Public ? SymbolKind::Public : SymbolKind::Private);
     const NameScope* scope = p.scope();
     return simple([ds = std::move(ds), scope](Exec& ex) {
         Runtime& rt = ex.rt();
@@ -171,7 +183,9 @@ StatementPtr parse_private(Parse& p) {
 }
 
 StatementPtr parse_parameters(Parse& p) {
+    std::size_t from = p.cursor();
     std::vector<std::string> names = field_names(p);
+    note_declared_words(p, SymbolKind::Parameters, from, p.cursor());
     expect_end(p);
     p.note_parameters();
     // A parameter is the procedure's variable, also where a field has its name.
@@ -190,17 +204,21 @@ StatementPtr parse_parameters(Parse& p) {
 
 // MEMVAR and FIELD say what a name is in the lines that follow: the
 // memory variable, or the field, wherever both have the name.
-template <NameSlot::Declared What>
+template <NameSlot::Declared What, SymbolKind Kind>
 StatementPtr parse_name_list(Parse& p) {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, std::size_t>> names;
     do {
         std::string n = p.name();
         if (n.empty()) break;
-        names.push_back(std::move(n));
+        names.emplace_back(n, p.name_offset());
     } while (p.symbol(","));
-    if (p.word("IN")) p.name();
+    std::string alias;
+    if (p.word("IN")) alias = p.name();
     expect_end(p);
-    for (const std::string& n : names) p.declare_name(n, What, true);
+    for (auto& [n, at] : names) {
+        p.declare_name(n, What, true);
+        p.note_declaration(Kind, n, at, alias);
+    }
     return simple([](Exec&) { return Flow::Next; });
 }
 
@@ -282,6 +300,18 @@ StatementPtr parse_list_memory(Parse& p) {
     });
 }
 
+// A line that is an expression: an assignment, a call.
+struct ExpressionStatement : Statement {
+    Expression e;
+    Flow run(Exec& ex) const override {
+        e.run(ex.rt());
+        return Flow::Next;
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        f("", e);
+    }
+};
+
 }  // namespace
 
 StatementPtr make_expression_statement(Parse& p) {
@@ -291,13 +321,12 @@ StatementPtr make_expression_statement(Parse& p) {
         p.error_at(start + e.error_offset(), e.error());
         return nullptr;
     }
-    for (const CallSite& c : e.calls()) p.note_call(c.name, start + c.offset);
+    for (const CallSite& c : e.calls()) p.note_call(c.name, start + c.offset, c.args, c.literals);
     p.set_cursor(start + e.used());
     expect_end(p);
-    return simple([e = std::move(e)](Exec& ex) {
-        e.run(ex.rt());
-        return Flow::Next;
-    });
+    auto s = std::make_unique<ExpressionStatement>();
+    s->e = std::move(e);
+    return s;
 }
 
 void register_variable_statements(CommandTable& t) {
@@ -307,8 +336,8 @@ void register_variable_statements(CommandTable& t) {
     t.add("DECLARE", parse_memvar_declaration<false>);
     t.add("PUBLIC", parse_memvar_declaration<true>);
     t.add("PARAMETERS", parse_parameters);
-    t.add("MEMVAR", parse_name_list<NameSlot::Declared::Memvar>);
-    t.add("FIELD", parse_name_list<NameSlot::Declared::Field>);
+    t.add("MEMVAR", parse_name_list<NameSlot::Declared::Memvar, SymbolKind::Memvar>);
+    t.add("FIELD", parse_name_list<NameSlot::Declared::Field, SymbolKind::Field>);
     t.add("STORE", parse_store);
     t.add("RELEASE", parse_release);
     t.add("CLEAR MEMORY", parse_clear_memory);

@@ -3,6 +3,7 @@
 // its makers and registers them in a function listed in command_table.cpp.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -14,6 +15,7 @@
 #include "lang/program.h"
 #include "lang/source.h"
 #include "lang/statement.h"
+#include "lang/symbols.h"
 #include "expr/expr.h"
 #include "syntax/lexer.h"
 
@@ -43,6 +45,8 @@ public:
     bool symbol(std::string_view s);
     // The next identifier as written; "" (and an error) when there is none.
     std::string name();
+    // Where the name last taken by name() begins on the line.
+    std::size_t name_offset() const { return name_offset_; }
     // One expression; stops before what cannot go on with it.
     Expression expression();
     // Expressions separated by commas.
@@ -82,8 +86,15 @@ public:
     const NameScope* scope() const;
 
     // Names called, for the check of undefined procedures.
-    void note_call(const std::string& name, std::size_t offset);
+    // args: how many arguments it has (CallRef::kUnknown for DO), literals
+    // the type letter of each one written as a literal (' ' for others).
+    void note_call(const std::string& name, std::size_t offset, std::size_t args = CallRef::kUnknown,
+                   std::string literals = {});
     void note_external(const std::string& name);
+    // For the program's symbols: a name declared at an offset of the line
+    // (alias: FIELD … IN alias), and a SET PROCEDURE TO file.
+    void note_declaration(SymbolKind kind, const std::string& name, std::size_t offset, std::string alias = {});
+    void note_procedure_file(const std::string& name);
 
     // The parser of a file; statements do not make these.
     struct Impl;
@@ -93,6 +104,7 @@ private:
     Impl& impl_;
     const LogicalLine* line_;
     std::size_t pos_;
+    std::size_t name_offset_ = 0;
     bool failed_ = false;
     void note_expression(const Expression& e, std::size_t start);
 };
@@ -105,7 +117,8 @@ class CommandTable {
 public:
     void add(std::string_view keywords, StatementMaker make);
     // The maker for a line, taking its keywords from p; null when none fits.
-    const StatementMaker* match(Parse& p) const;
+    // keywords gets the entry's keywords ("DO WHILE"), which live as long as the table.
+    const StatementMaker* match(Parse& p, std::string_view* keywords = nullptr) const;
     // Whether the word begins a statement of the table (so "IF (x)" is not a call).
     bool is_keyword(std::string_view word) const;
     // Whether a statement's keywords ("SET FORMAT", "USE") have a parser:
@@ -114,10 +127,15 @@ public:
 
 private:
     struct Entry {
-        std::string first, second;
+        std::string first, second, keywords;
         StatementMaker make;
     };
     std::vector<Entry> entries_;
+    // The entries by the first letter of their first word, in the order
+    // they were added; kSymbols holds "?", "@" and the like.
+    static constexpr std::size_t kSymbols = 26;
+    static std::size_t bucket(std::string_view word);
+    std::vector<std::size_t> by_first_[kSymbols + 1];
 };
 
 // The one table, filled on first use by the functions listed in command_table.cpp.

@@ -1,6 +1,8 @@
 // The file parser: procedures, the dispatch of each line to its statement
 // parser, blocks of nested statements, and the cursor the parsers use.
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "lang/commands.h"
 #include "lang/scope.h"
@@ -33,6 +35,54 @@ const char* opener_of(const std::string& w) {
     return nullptr;
 }
 
+// The text of a line that holds only comments, without their markers;
+// nothing when it holds code or nothing at all.
+std::optional<std::string> comment_only(std::string_view line) {
+    std::vector<syntax::Token> tokens = syntax::tokens(line, true);
+    if (tokens.empty()) return std::nullopt;
+    std::string out;
+    for (const syntax::Token& t : tokens) {
+        if (t.kind != syntax::Tok::Comment) return std::nullopt;
+        std::string_view c = t.text(line);
+        if (c.size() >= 4 && keyword_matches(c.substr(0, 4), "NOTE")) c.remove_prefix(4);
+        while (!c.empty() && (c.front() == '*' || c.front() == '/' || c.front() == '&')) c.remove_prefix(1);
+        if (c.size() >= 2 && c.substr(c.size() - 2) == "*/") c.remove_suffix(2);
+        while (!c.empty() && (c.front() == ' ' || c.front() == '\t')) c.remove_prefix(1);
+        while (!c.empty() && (c.back() == ' ' || c.back() == '\t' || c.back() == '*')) c.remove_suffix(1);
+        if (!out.empty() && !c.empty()) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+// Each routine's comment: the comment lines right above its header.
+void note_leading_comments(std::string_view text, FileSymbols& symbols) {
+    if (symbols.routines.empty()) return;
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t nl = std::min(text.find('\n', at), text.size());
+        std::string_view l = text.substr(at, nl - at);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(l);
+        at = nl + 1;
+    }
+    for (Routine& r : symbols.routines) {
+        std::vector<std::string> above;
+        for (int l = r.range.begin.line - 1; l >= 1 && l <= static_cast<int>(lines.size()); --l) {
+            std::optional<std::string> c = comment_only(lines[static_cast<std::size_t>(l - 1)]);
+            if (!c) break;
+            above.push_back(std::move(*c));
+        }
+        for (auto it = above.rbegin(); it != above.rend(); ++it) r.comment += (r.comment.empty() ? "" : "\n") + *it;
+    }
+}
+
+// Whether the line is one expression that is a call: "NAME(...)" to its end.
+bool whole_call(std::string_view line) {
+    Expression e = Expression::parse_statement(line);
+    return e.ok() && e.used() == line.size();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the table
@@ -40,8 +90,14 @@ const char* opener_of(const std::string& w) {
 void CommandTable::add(std::string_view keywords, StatementMaker make) {
     std::string k = upper(keywords);
     std::size_t space = k.find(' ');
-    Entry e{k.substr(0, space), space == std::string::npos ? "" : k.substr(space + 1), std::move(make)};
+    Entry e{k.substr(0, space), space == std::string::npos ? "" : k.substr(space + 1), k, std::move(make)};
+    by_first_[bucket(e.first)].push_back(entries_.size());
     entries_.push_back(std::move(e));
+}
+
+std::size_t CommandTable::bucket(std::string_view word) {
+    char c = word.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    return c >= 'A' && c <= 'Z' ? static_cast<std::size_t>(c - 'A') : kSymbols;
 }
 
 bool CommandTable::is_keyword(std::string_view word) const {
@@ -67,26 +123,36 @@ bool CommandTable::knows(std::string_view keywords) const {
     return false;
 }
 
-const StatementMaker* CommandTable::match(Parse& p) const {
+const StatementMaker* CommandTable::match(Parse& p, std::string_view* keywords) const {
     std::size_t start = p.cursor();
     std::string_view rest = p.rest();
     // "?", "??", "@", "!": the longest that fits.
     const Entry* best = nullptr;
-    for (const Entry& e : entries_)
-        if (symbolic(e.first) && rest.substr(0, e.first.size()) == e.first &&
-            (!best || e.first.size() > best->first.size()))
-            best = &e;
+    for (std::size_t i : by_first_[kSymbols]) {
+        const Entry& e = entries_[i];
+        if (rest.substr(0, e.first.size()) == e.first && (!best || e.first.size() > best->first.size())) best = &e;
+    }
     if (best) {
         p.set_cursor(start + (rest.data() - p.rest().data()) + best->first.size());
+        if (keywords) *keywords = best->keywords;
         return &best->make;
     }
-    // Two words first ("DO WHILE" before "DO"), then one.
+    // The first two words, read once; two words first ("DO WHILE" before "DO"), then one.
+    std::string_view t = p.line().text;
+    syntax::Lexer lx(t);
+    lx.seek(start, false);
+    syntax::Token first = lx.next(), second = lx.next();
+    if (first.kind != syntax::Tok::Word) return nullptr;
+    std::string_view w1 = first.text(t), w2 = second.kind == syntax::Tok::Word ? second.text(t) : std::string_view();
     for (int words = 2; words >= 1; --words) {
-        for (const Entry& e : entries_) {
-            if (symbolic(e.first) || (words == 2) == e.second.empty()) continue;
+        for (std::size_t i : by_first_[bucket(w1)]) {
+            const Entry& e = entries_[i];
+            if ((words == 2) == e.second.empty()) continue;
+            if (!keyword_matches(w1, e.first) || (words == 2 && !keyword_matches(w2, e.second))) continue;
             p.set_cursor(start);
-            if (!p.word(e.first)) continue;
-            if (words == 2 && !p.word(e.second)) continue;
+            p.word(e.first);  // taken through the cursor, so the words count as keywords
+            if (words == 2) p.word(e.second);
+            if (keywords) *keywords = e.keywords;
             return &e.make;
         }
     }
@@ -104,8 +170,102 @@ struct Parse::Impl {
     ProcScope* proc_scope = nullptr;
     ProcDef* proc = nullptr;
     bool in_main = true;
+    FileSymbols& symbols;
+    // The routine being read in the symbols (-1: the statements before the
+    // first), and where its declarations begin there.
+    int routine = -1;
+    std::size_t routine_declarations = 0;
+    // Words the statements' parsers took as keywords, by line and offset.
+    std::vector<std::pair<const LogicalLine*, std::size_t>> keywords;
+    // Blocks open around the statement being read; past the bound the rest
+    // of the file is left unread.
+    int depth = 0;
+    bool too_deep = false;
+    Position file_end;  // just past the last line
+    static constexpr int kMostNested = 200;
 
-    Impl(const std::vector<LogicalLine>& l, Program& p) : lines(l), prog(p), file_scope(p.new_scope(nullptr)) {}
+    Impl(const std::vector<LogicalLine>& l, Program& p)
+        : lines(l), prog(p), file_scope(p.new_scope(nullptr)), symbols(*p.symbols) {}
+
+    bool own_file(const LogicalLine& line) const { return *line.file == prog.path; }
+
+    Range range_at(const LogicalLine& line, std::size_t offset, std::size_t length) const {
+        auto [l, c] = line.place(offset);
+        return {{l, c}, {l, c + static_cast<int>(length)}};
+    }
+
+    void declare(SymbolKind kind, const LogicalLine& line, const std::string& name, std::size_t offset,
+                 std::string alias) {
+        if (!own_file(line) || name.empty()) return;
+        Declaration d;
+        d.name = name;
+        d.kind = kind;
+        d.at = range_at(line, offset, name.size());
+        // A declaration of the whole file stands before the first routine: STATIC, MEMVAR, FIELD.
+        bool whole_file = in_main && (kind == SymbolKind::Static || kind == SymbolKind::Memvar || kind == SymbolKind::Field);
+        d.visible = {d.at.begin, whole_file ? file_end : Position{}};
+        if (!whole_file && routine >= 0) d.routine = upper(symbols.routines[static_cast<std::size_t>(routine)].name);
+        d.alias = std::move(alias);
+        symbols.declarations.push_back(std::move(d));
+    }
+
+    // The routine read so far ends where the next begins (or the file ends).
+    void end_routine(Position end) {
+        if (routine >= 0) symbols.routines[static_cast<std::size_t>(routine)].range.end = end;
+        for (std::size_t i = routine_declarations; i < symbols.declarations.size(); ++i)
+            if (symbols.declarations[i].visible.end.line == 0) symbols.declarations[i].visible.end = end;
+        routine_declarations = symbols.declarations.size();
+    }
+
+    // The names of a statement's line that are not its keywords.
+    // Run once the whole file is read, when every keyword is known.
+    std::vector<const LogicalLine*> statement_lines;
+    void note_references(const LogicalLine& line) {
+        if (!own_file(line)) return;
+        syntax::Lexer lx(line.text);
+        syntax::Token before, t;
+        bool before_do = false;
+        const Reference* by_reference = nullptr;  // the last name, when @ came before it
+        for (t = lx.next(); t.kind != syntax::Tok::End; before = t, t = lx.next()) {
+            // @alias->name: a field of another work area, unless the alias is M or MEMVAR.
+            if (by_reference && t.kind == syntax::Tok::Operator && t.text(line.text) == "->" &&
+                !keyword_matches(by_reference->name, "M") && !keyword_matches(by_reference->name, "MEMVAR")) {
+                const Position at = by_reference->at.begin;
+                prog.findings.push_back({prog.path, at.line, at.col - 1, false,
+                                         "@" + by_reference->name + "->… passes a field by reference: pass its value, "
+                                         "or copy it into a variable and pass that"});
+            }
+            by_reference = nullptr;
+            if (t.kind == syntax::Tok::Operator && line.text[t.begin] == '&' && t.end == t.begin + 1) {
+                auto [l, c] = line.place(t.begin);
+                symbols.macros.push_back({l, c});
+            }
+            if (t.kind != syntax::Tok::Word) continue;
+            bool keyword = std::binary_search(keywords.begin(), keywords.end(), std::make_pair(&line, std::size_t{t.begin}));
+            bool after_do = before_do;
+            before_do = keyword && keyword_matches(t.text(line.text), "DO");
+            if (keyword || line.made_at(t.begin)) continue;
+            std::size_t after = skip_blanks_at(line.text, t.end);
+            bool call = after_do || (after < line.text.size() && line.text[after] == '(');
+            Reference r{std::string(t.text(line.text)), range_at(line, t.begin, t.end - t.begin),
+                        call ? Use::Call : Use::Value};
+            r.by_reference = before.kind == syntax::Tok::Operator && line.text[before.begin] == '@' &&
+                             before.begin > 0 && prev_is_argument_start(line.text, before.begin);
+            symbols.references.push_back(std::move(r));
+            if (symbols.references.back().by_reference) by_reference = &symbols.references.back();
+        }
+    }
+
+    static std::size_t skip_blanks_at(std::string_view t, std::size_t i) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        return i;
+    }
+    // Whether what stands before offset is '(' or ',': an argument begins there.
+    static bool prev_is_argument_start(std::string_view t, std::size_t offset) {
+        std::size_t i = offset;
+        while (i > 0 && (t[i - 1] == ' ' || t[i - 1] == '\t')) --i;
+        return i > 0 && (t[i - 1] == '(' || t[i - 1] == ',');
+    }
 
     void error(const LogicalLine& line, std::size_t offset, std::string message) {
         auto [l, c] = line.place(offset);
@@ -114,17 +274,30 @@ struct Parse::Impl {
 
     // "PROCEDURE name", "FUNCTION name(a, b)", "STAT FUNC ...": the start
     // of a procedure, with the cursor before its name.
-    static bool header(const LogicalLine& line, std::size_t& pos, bool& function) {
+    static bool header(const LogicalLine& line, std::size_t& pos, bool& function, bool* is_static = nullptr) {
         syntax::RoutineHeader h;
         if (!syntax::routine_header(line.text, h)) return false;
         function = h.function;
         pos = h.name_begin;
+        if (is_static) *is_static = h.is_static;
         return true;
     }
 
-    void start_procedure(const LogicalLine& line, std::size_t pos, bool function) {
+    void start_procedure(const LogicalLine& line, std::size_t pos, bool function, bool is_static) {
         Parse p(*this, line, pos);
         std::string name = p.name();
+        if (own_file(line)) {
+            auto [l, c] = line.place(0);
+            end_routine({l, 1});
+            Routine r;
+            r.name = name;
+            r.function = function;
+            r.is_static = is_static;
+            r.range = {{l, 1}, file_end};
+            r.name_at = range_at(line, pos, name.size());
+            symbols.routines.push_back(std::move(r));
+            routine = static_cast<int>(symbols.routines.size()) - 1;
+        }
         auto def = std::make_unique<ProcDef>();
         def->name = upper(name);
         def->function = function;
@@ -137,6 +310,8 @@ struct Parse::Impl {
                     std::string param = p.name();
                     if (param.empty()) break;
                     proc_scope->add_local(param);
+                    declare(SymbolKind::Parameter, line, param, p.name_offset(), {});
+                    if (routine >= 0 && own_file(line)) symbols.routines[static_cast<std::size_t>(routine)].params.push_back(param);
                     ++def->declared_params;
                 } while (p.symbol(","));
                 if (!p.symbol(")")) p.error("expected ')'");
@@ -176,10 +351,12 @@ std::size_t skip_blanks(std::string_view t, std::size_t i) {
 
 bool Parse::word(std::string_view keyword) {
     std::string_view t = line_->text;
-    std::size_t i = skip_blanks(t, pos_), end;
-    std::string w = word_at(t, i, &end);
-    if (!keyword_matches(w, upper(keyword))) return false;
-    pos_ = end;
+    syntax::Lexer lx(t);
+    lx.seek(pos_, false);
+    syntax::Token w = lx.next();
+    if (w.kind != syntax::Tok::Word || !keyword_matches(w.text(t), keyword)) return false;
+    impl_.keywords.emplace_back(line_, w.begin);
+    pos_ = w.end;
     return true;
 }
 
@@ -201,11 +378,12 @@ std::string Parse::name() {
         return "";
     }
     pos_ = w.end;
+    name_offset_ = w.begin;
     return std::string(w.text(t));
 }
 
 void Parse::note_expression(const Expression& e, std::size_t start) {
-    for (const CallSite& c : e.calls()) note_call(c.name, start + c.offset);
+    for (const CallSite& c : e.calls()) note_call(c.name, start + c.offset, c.args, c.literals);
 }
 
 Expression Parse::expression() {
@@ -297,9 +475,17 @@ std::shared_ptr<Value> Parse::declare_static(const std::string& name, Expression
     return cell;
 }
 
-void Parse::note_call(const std::string& name, std::size_t offset) {
+void Parse::note_call(const std::string& name, std::size_t offset, std::size_t args, std::string literals) {
     auto [l, c] = line_->place(offset);
-    impl_.prog.calls.push_back({upper(name), Diagnostic{*line_->file, l, c, true, ""}});
+    impl_.prog.calls.push_back({upper(name), Diagnostic{*line_->file, l, c, true, ""}, args, std::move(literals)});
+}
+
+void Parse::note_declaration(SymbolKind kind, const std::string& name, std::size_t offset, std::string alias) {
+    impl_.declare(kind, *line_, name, offset, std::move(alias));
+}
+
+void Parse::note_procedure_file(const std::string& name) {
+    if (impl_.own_file(*line_)) impl_.prog.symbols->procedure_files.push_back(name);
 }
 
 void Parse::note_external(const std::string& name) { impl_.prog.externals.push_back(upper(name)); }
@@ -313,6 +499,16 @@ std::vector<std::string> Parse::raw_lines() {
 Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string& end, std::string_view opener) {
     Body body;
     const LogicalLine& start = *line_;
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(++d) {}
+        ~Nested() { --depth; }
+    } nested(impl_.depth);
+    if (impl_.depth > Impl::kMostNested && !impl_.too_deep) {
+        impl_.error(start, 0, "nesting too deep: more than " + std::to_string(Impl::kMostNested) + " blocks inside each other");
+        impl_.too_deep = true;
+        impl_.next = impl_.lines.size();
+    }
     while (impl_.next < impl_.lines.size()) {
         const LogicalLine& l = impl_.lines[impl_.next];
         std::size_t pos;
@@ -329,6 +525,8 @@ Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string
                 if (!found && keyword_matches(w, e)) found = &e;
             if (found) {
                 ++impl_.next;
+                impl_.keywords.emplace_back(&l, after - w.size());
+                impl_.statement_lines.push_back(&l);
                 end = std::string(*found);
                 line_ = &l;
                 pos_ = after;
@@ -339,7 +537,7 @@ Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string
         if (StatementPtr s = impl_.statement(l)) body.push_back(std::move(s));
     }
     end.clear();
-    impl_.error(start, 0, std::string(opener) + " without " + std::string(*ends.begin()));
+    if (!impl_.too_deep) impl_.error(start, 0, std::string(opener) + " without " + std::string(*ends.begin()));
     failed_ = true;
     return body;
 }
@@ -350,40 +548,67 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
         p.error("text outside TEXT ... ENDTEXT");
         return nullptr;
     }
+    statement_lines.push_back(&line);
     std::size_t after;
     std::string w = word_at(line.text, 0, &after);
+    const std::size_t paren = skip_blanks(line.text, after);
+    const bool called = !w.empty() && paren < line.text.size() && line.text[paren] == '(';
     // An assignment or a call stands as an expression; so does a keyword
     // followed by an operator ("store := 1" is not STORE).
     bool expression_statement = false;
     if (!w.empty()) {
-        std::size_t i = skip_blanks(line.text, after);
-        std::string_view rest = std::string_view(line.text).substr(i);
+        std::string_view rest = std::string_view(line.text).substr(paren);
         auto starts = [&](std::string_view s) { return rest.substr(0, s.size()) == s; };
         bool assigning = (starts("=") && !starts("==")) || starts(":=") || starts("+=") || starts("-=") ||
                          starts("*=") || starts("/=") || starts("%=") || starts("^=") || starts("++") ||
                          starts("--") || starts("->") || starts("[");
-        expression_statement = assigning || (starts("(") && !commands().is_keyword(w));
+        expression_statement = assigning || (called && !commands().is_keyword(w));
     } else {
         std::string_view t = line.text;
         expression_statement = t.substr(0, 2) == "++" || t.substr(0, 2) == "--" || t[0] == '&' || t[0] == '(';
     }
     StatementPtr s;
+    std::string_view keyword;
     if (!expression_statement) {
-        if (const StatementMaker* make = commands().match(p)) {
+        const std::size_t errors_before = prog.errors.size(), calls_before = prog.calls.size(), next_before = next,
+                          keywords_before = keywords.size(), declarations_before = symbols.declarations.size();
+        if (const StatementMaker* make = commands().match(p, &keyword)) {
             s = (*make)(p);
+            // ZAP(a, b): a command whose syntax does not take the line, written
+            // as a call, is the call of a function of that name.
+            if (p.failed() && called && next == next_before && whole_call(line.text)) {
+                prog.errors.resize(errors_before);
+                prog.calls.resize(calls_before);
+                keywords.resize(keywords_before);
+                symbols.declarations.resize(declarations_before);
+                s.reset();
+                keyword = {};
+                expression_statement = true;
+            }
         } else if (const char* opener = opener_of(w)) {
             p.error(w + " without " + opener);
             return nullptr;
-        } else if (!w.empty() && (!commands().is_keyword(w) || line.text[after] == '(')) {
+        } else if (!w.empty() && (!commands().is_keyword(w) || called)) {
             // SET(1, .T.): a keyword no statement takes, called as a function.
             expression_statement = true;
+        } else if (w.empty()) {
+            syntax::Token first = syntax::Lexer(line.text).next();
+            p.error("unexpected `" + std::string(first.text(line.text)) + "`");
+            return nullptr;
         } else {
             p.error("unknown command " + w);
             return nullptr;
         }
     }
-    if (expression_statement) s = make_expression_statement(p);
-    if (s) s->line = line.line;
+    if (expression_statement) {
+        Parse call(*this, line, 0);
+        s = make_expression_statement(call);
+    }
+    if (s) {
+        s->line = line.line;
+        s->col = line.place(0).second;
+        s->keyword = keyword;
+    }
     return s;
 }
 
@@ -393,6 +618,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     Source src = read_source(text, path, include);
     prog->errors = std::move(src.errors);
     Parse::Impl impl(src.lines, *prog);
+    impl.file_end = {static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2, 1};
 
     // The statements before the first procedure are the main procedure, named after the file.
     std::string stem = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
@@ -409,15 +635,24 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     while (impl.next < impl.lines.size()) {
         const LogicalLine& l = impl.lines[impl.next++];
         std::size_t pos;
-        bool function;
-        if (!l.raw && Parse::Impl::header(l, pos, function)) {
+        bool function, is_static;
+        if (!l.raw && Parse::Impl::header(l, pos, function, &is_static)) {
             impl.finish_procedure();
-            impl.start_procedure(l, pos, function);
+            impl.start_procedure(l, pos, function, is_static);
             continue;
         }
         if (StatementPtr s = impl.statement(l)) impl.proc->body.push_back(std::move(s));
     }
     impl.finish_procedure();
+    impl.end_routine(impl.file_end);
+    std::sort(impl.keywords.begin(), impl.keywords.end());
+    for (const LogicalLine* l : impl.statement_lines) impl.note_references(*l);
+    FileSymbols& symbols = *prog->symbols;
+    symbols.path = path;
+    for (const DefineSite& d : src.defines)
+        symbols.defines.push_back({d.name, d.value, {{d.line, d.col}, {d.line, d.col + static_cast<int>(d.name.size())}}, d.file});
+    symbols.includes = std::move(src.includes);
+    note_leading_comments(text, symbols);
     // A file of procedures alone: the first one is the main procedure.
     if (prog->procs.size() > 1 && prog->procs.front()->body.empty() && prog->procs.front()->frame_size == 0)
         prog->procs.erase(prog->procs.begin());

@@ -93,6 +93,15 @@ LogicalLine Defines::expand(const LogicalLine& in, std::vector<Diagnostic>& erro
 
 LogicalLine Defines::expand(const LogicalLine& in, std::set<std::string>& active,
                             std::vector<Diagnostic>& errors) const {
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(depth_);
+    if (depth_ > kMostDepth) {
+        if (depth_ == kMostDepth + 1) error(errors, in, 0, "nesting too deep: #define replacements inside each other");
+        return in;
+    }
     const std::string& s = in.text;
     std::vector<PpToken> t = pp_tokens(s);
     LineBuilder out(in);

@@ -36,6 +36,10 @@ private:
     std::string call(const Define& d, const std::vector<std::string>& args) const;
 
     std::map<std::string, Define> defines_;
+    // Replacements inside replacements (arguments, results) being made now:
+    // bounded, so a line of calls nested without end cannot run out of stack.
+    mutable int depth_ = 0;
+    static constexpr int kMostDepth = 200;
 };
 
 }  // namespace vk::lang

@@ -9,6 +9,7 @@
 #include "lang/scope.h"
 #include "lang/source.h"
 #include "lang/statement.h"
+#include "lang/symbols.h"
 #include "expr/expr.h"
 
 namespace vk::lang {
@@ -33,8 +34,11 @@ struct StaticInit {
 
 // A name the program calls (a function in an expression, or DO name).
 struct CallRef {
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::string name;
     Diagnostic where;
+    std::size_t args = kUnknown;  // a call in an expression: how many arguments it has
+    std::string literals;         // the type letter of each argument written as a literal, ' ' for others
 };
 
 struct Program {
@@ -45,6 +49,10 @@ struct Program {
     std::vector<std::string> externals;  // EXTERNAL names
     std::vector<Diagnostic> errors;
     bool ok() const { return errors.empty(); }
+    // What the checker reports that the parser found on its way; they do not stop a run.
+    std::vector<Diagnostic> findings;
+    // What its names mean, for the checker and the editor's tools.
+    std::shared_ptr<FileSymbols> symbols = std::make_shared<FileSymbols>();
 
     // The names of the file and of each procedure, kept as long as the
     // program: statements that parse a macro when run look names up there.

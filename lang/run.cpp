@@ -9,6 +9,7 @@
 #include <new>
 #include <set>
 
+#include "lang/check.h"
 #include "lang/interpreter.h"
 #include "lang/not_available.h"
 #include "core/errors.h"
@@ -128,6 +129,8 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
                 found.push_back({d->file ? *d->file : prog->path, d->line, 1, true,
                                  std::string(d->function ? "FUNCTION " : "PROCEDURE ") + d->name +
                                      " hides the built-in function " + d->name + "()"});
+        for (Diagnostic& d : check_program(*prog, [&](const std::string& n) { return defined.count(n) > 0; }))
+            found.push_back(std::move(d));
         // In the order of the file, as a compiler reports them.
         std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
             return a.line != b.line ? a.line < b.line : a.col < b.col;

@@ -22,6 +22,13 @@ std::pair<int, int> LogicalLine::place(std::size_t offset) const {
     return {at->line, at->col + static_cast<int>(offset - at->offset)};
 }
 
+bool LogicalLine::made_at(std::size_t offset) const {
+    const Piece* at = nullptr;
+    for (const Piece& p : pieces)
+        if (p.offset <= offset) at = &p;
+    return at && at->made;
+}
+
 LineBuilder::LineBuilder(const LogicalLine& like) {
     out_.file = like.file;
     out_.line = like.line;
@@ -283,7 +290,13 @@ private:
             return;
         }
         if (!active()) return;
-        if (word == "DEFINE") return defines_.define(rest, out_.errors);
+        if (word == "DEFINE") {
+            std::string_view value = std::string_view(rest.text).substr(name.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+            auto [dl, dc] = rest.place(0);
+            out_.defines.push_back({name, std::string(value), *file, dl, dc});
+            return defines_.define(rest, out_.errors);
+        }
         if (word == "UNDEF") return defines_.undef(name);
         if (word == "COMMAND" || word == "TRANSLATE" || word == "XCOMMAND" || word == "XTRANSLATE")
             return rules_.add(word, rest, out_.errors);
@@ -292,6 +305,7 @@ private:
             if (r.size() < 2 || (r[0] != '"' && r[0] != '<') || r.back() != (r[0] == '"' ? '"' : '>'))
                 return error(file, line, col, "#include needs a file name in quotes");
             std::string inc(r.substr(1, r.size() - 2));
+            if (depth == 0) out_.includes.push_back(inc);
             if (depth > 16) return error(file, line, col, "#include nested too deeply: " + inc);
             std::optional<std::string> text = include_ ? include_(inc) : std::nullopt;
             if (!text) return error(file, line, col, "cannot read #include file " + inc);

@@ -49,6 +49,8 @@ struct LogicalLine {
 
     // The physical line and column of an offset in text.
     std::pair<int, int> place(std::size_t offset) const;
+    // Whether the byte at offset is text a #define or a rule put there.
+    bool made_at(std::size_t offset) const;
 };
 
 // Builds a logical line from stretches of others and text that a #define
@@ -69,9 +71,17 @@ private:
 // Reads another file for #include: its bytes, or nothing when it cannot be read.
 using IncludeReader = std::function<std::optional<std::string>(const std::string& name)>;
 
+// A #define as written: its name, the rest of its line, and where it stands.
+struct DefineSite {
+    std::string name, value, file;
+    int line = 0, col = 0;
+};
+
 struct Source {
     std::vector<LogicalLine> lines;
     std::vector<Diagnostic> errors;
+    std::vector<DefineSite> defines;
+    std::vector<std::string> includes;  // the file's own #include names, as written
 };
 
 // Splits a file's text into logical lines; errors (an unclosed /* block, a
