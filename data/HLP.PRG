@@ -11,8 +11,9 @@
 
  Going to a line
  Alt-F or Alt-L  Asks "Find Line Number" and jumps to that line, at its
-                 first column.  0, an empty entry or Esc stays where you
-                 are.  A number past the end goes to the last line.
+                 first column, with up to five lines above it in view.
+                 0, an empty entry or Esc stays where you are.  A number
+                 past the end goes to the last line.
 
  Blocks
  Alt-M           Types a block marker (a right half block) at the cursor.
@@ -28,15 +29,22 @@
                  file name; an empty entry writes nothing.  When the file
                  exists you are asked "OVERWRITE? (Y/N)": N writes nothing.
                  The markers are removed as for F8; the clipboard is kept.
+ Alt-Z           Cuts the block: the text between the first two markers
+                 goes to the clipboard and out of the program, with every
+                 marker.  Alt-U brings it back in one step.
+ Alt-Y           Deletes the block the same way; the clipboard is kept.
  Alt-P           Types the clipboard at the cursor, inserted or overwriting
-                 as the insert state says.  Each ";" in it starts a line.
+                 as the insert state says, as it stands: a ";" in it stays
+                 a ";" (it does not start a line).
 
  Keeping the text
  Alt-S           Saves the text so far and goes on editing at the same
                  place.  Ctrl-W does the same.
  F10             Saves the text and ends editing.  The program is then
-                 written out as NAME.PRG in the current directory; if that
-                 file exists you choose Overwrite or Abort.
+                 written out as NAME.PRG in the current directory, unless
+                 it already holds the text.  If that file holds something
+                 else you choose Overwrite or Abort (Abort first when the
+                 file changed on disk while you edited).
 
  Checking and running the program
  Alt-K           Checks the text for errors without running it, with the

@@ -19,12 +19,22 @@ int type_marker(State&) {
 }
 
 int copy_block(State& s) {
-    s.requests.cut = true;
+    s.requests.block = BlockWork::Copy;
     return result::Keep;
 }
 
 int write_block(State& s) {
-    s.requests.cut = s.requests.to_file = true;
+    s.requests.block = BlockWork::ToFile;
+    return result::Keep;
+}
+
+int cut_block(State& s) {
+    s.requests.block = BlockWork::Cut;
+    return result::Keep;
+}
+
+int delete_block(State& s) {
+    s.requests.block = BlockWork::Delete;
     return result::Keep;
 }
 

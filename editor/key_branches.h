@@ -22,6 +22,8 @@ int type_marker(State& s);            // Alt-M
 int copy_block(State& s);             // F8
 int write_block(State& s);            // Alt-F8
 int type_clipboard(State& s);         // Alt-P
+int cut_block(State& s);              // Alt-Z
+int delete_block(State& s);           // Alt-Y
 
 // Reference look-ups.
 int pick_command(State& s);           // F2

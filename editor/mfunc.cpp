@@ -37,6 +37,7 @@ const std::map<int, Branch>& key_table() {
         {key::alt_letter('T'), branch::find_text}, {key::alt_letter('N'), branch::find_next},
         {key::alt_letter('H'), branch::replace_text}, {key::alt_letter('D'), branch::show_outline},
         {key::alt_letter('K'), branch::check_program}, {key::alt_letter('R'), branch::run_program},
+        {key::alt_letter('Z'), branch::cut_block},     {key::alt_letter('Y'), branch::delete_block},
     };
     return table;
 }

@@ -29,12 +29,21 @@ struct EditPosition {
     int window_col = 0;
 };
 
+// What becomes of the marked block once the editor has ended; the markers
+// go in every case.
+enum class BlockWork {
+    None,
+    Copy,    // to the clipboard (F8)
+    ToFile,  // to a file (Alt-F8)
+    Cut,     // to the clipboard, and out of the text (Alt-Z)
+    Delete,  // out of the text (Alt-Y)
+};
+
 // What a key asks the editing loop to do once the editor has ended.
 struct Requests {
-    bool cut = false;      // take the marked block out (F8, Alt-F8)
-    bool to_file = false;  // ... into a file rather than the clipboard (Alt-F8)
-    bool check = false;    // check the program (Alt-K)
-    bool run = false;      // run it (Alt-R)
+    BlockWork block = BlockWork::None;
+    bool check = false;  // check the program (Alt-K)
+    bool run = false;    // run it (Alt-R)
 };
 
 // A notice on the bottom frame line and the cells it covers; a posted one

@@ -11,6 +11,7 @@
 #include "toolkit/pause.h"
 #include "toolkit/utils.h"
 #include "editor/block.h"
+#include "editor/jump.h"
 #include "editor/syntax_colours.h"
 #include "editor/variable_list.h"
 #include "workbench/block_file.h"
@@ -67,14 +68,27 @@ std::string run_editor(const WorkbenchState& s, const std::string& text, vk::edi
 }
 
 // The block work an F8 or Alt-F8 asked for; the text loses its markers.
-void cut_block(WorkbenchState& s, std::string& text) {
+void block_work(WorkbenchState& s, std::string& text) {
+    const BlockWork work = s.requests.block;
     std::string block = marked_block(text);
-    if (s.requests.to_file) {
+    if (work == BlockWork::ToFile) {
         write_block_file(block);
         insert_state_back(s);
-    } else
+    } else if (work == BlockWork::Copy || work == BlockWork::Cut) {
         s.clipboard = block;
-    text = without_markers(text);
+    }
+    if (work == BlockWork::Cut || work == BlockWork::Delete) {
+        // The editor goes on where the block began: on its row of the window
+        // when it was in view, else as after a jump.
+        if (TextPlace at = first_marker(text); at.line > 0) {
+            int row = s.restart.window_row - (s.restart.line - at.line);
+            s.restart = jump_position(at.line, at.col);
+            if (row >= 0) s.restart.window_row = row;
+        }
+        text = without_block(text);
+    } else {
+        text = without_markers(text);
+    }
 }
 
 // After a run-time error broke off the work: the program table current
@@ -126,7 +140,7 @@ void edit_pass(WorkbenchState& s, Editing& e, vk::edit::History& history, const 
     try {
         e.text = run_editor(s, e.text, history, painter);
         // Kept with its markers first, so a block work that fails loses nothing.
-        if (s.requests.cut && keep_text(e.text)) cut_block(s, e.text);
+        if (s.requests.block != BlockWork::None && keep_text(e.text)) block_work(s, e.text);
         if (s.requests.check) check_edited_program(s, e.text);
         if (s.requests.run) {
             // Kept as Alt-S keeps it, variables too: the run may end any way.

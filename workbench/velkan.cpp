@@ -82,6 +82,18 @@ public:
     BoundHandlers& operator=(const BoundHandlers&) = delete;
 };
 
+// A data directory that is not there, or holds none of the tables, is
+// named with the command that makes it, before any error box could leave
+// an err.rep in the user's directory.
+void require_data_directory() {
+    std::string dir = vk::dos::data_dir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        throw vk::QuitSignal{1, "velkan: there is no data directory " + dir + "; make it with: velkan --init"};
+    if (table_missing("COMAND") && table_missing("FUNCT") && table_missing("PRG"))
+        throw vk::QuitSignal{1, "velkan: the data directory " + dir + " holds no tables; make them with: velkan --init"};
+}
+
 // Why a table would not open, in words the user can act on.
 std::string open_failure(const std::string& table) {
     std::string dir = vk::dos::data_dir();
@@ -232,6 +244,7 @@ void VELKAN(const std::optional<std::string>& memname_arg, WorkbenchState& state
         program = *named;
     }
     state.program_dir = program.dir;
+    require_data_directory();
     vk::CLEAR();
     apply_settings();
     vk::INITSUP();

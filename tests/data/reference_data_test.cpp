@@ -188,7 +188,7 @@ TEST(HelpText, DescribesEveryKey) {
         // the workbench keys of the program editor
         "F1", "Alt-F", "Alt-L", "Alt-M", "F8", "Alt-F8", "Alt-P", "F10", "Alt-S", "F2", "F3", "Alt-F2",
         "Alt-F3", "F7", "F4", "F5", "Ctrl-F5", "Alt-F5", "F9", "F6", "Esc", "Alt-X", "Ins", "Alt-I",
-        "Alt-K", "Alt-R", "Alt-C",
+        "Alt-K", "Alt-R", "Alt-C", "Alt-Z", "Alt-Y",
         // the editor's own keys
         "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ctrl-PgUp", "Ctrl-PgDn", "Ctrl-Home",
         "Ctrl-Left", "Ctrl-Right", "Ctrl-Y", "Ctrl-T", "Ctrl-B", "Ctrl-W", "Enter", "Tab", "Backspace", "Del"};

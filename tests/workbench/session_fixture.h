@@ -61,7 +61,7 @@ protected:
     };
     Ending run(const std::optional<std::string>& arg) {
         try {
-            VELKAN(arg);
+            VELKAN(arg, wb);
         } catch (const vk::QuitSignal& q) {
             return {q.status, q.message};
         }

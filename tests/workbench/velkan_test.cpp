@@ -46,6 +46,27 @@ TEST_F(VelkanSession, CreateANewProgramTypeAndSave) {
     EXPECT_TRUE(keys().script_done());
 }
 
+// No data directory, or one without tables: the command that makes it,
+// before any error box, and no err.rep in the user's directory.
+TEST_F(VelkanSession, AMissingDataDirectoryNamesTheCommandThatMakesIt) {
+    struct Case {
+        const char* name;
+        std::string home;
+        const char* says;
+    };
+    vk::test::TempDir empty;
+    for (const Case& c : {Case{"missing", data.file("nothing-here"), "make it with: velkan --init"},
+                          Case{"empty", empty.path(), "holds no tables; make them with: velkan --init"}}) {
+        setenv("VELKAN_HOME", c.home.c_str(), 1);
+        Ending end = run(std::string("foo"));
+        EXPECT_EQ(end.status, 1) << c.name;
+        EXPECT_NE(end.message.find(c.says), std::string::npos) << c.name << ": " << end.message;
+        EXPECT_NE(end.message.find(c.home), std::string::npos) << c.name << ": " << end.message;
+        EXPECT_FALSE(test::screen_has(t.screen(), "PRESS ANY KEY")) << c.name;
+        EXPECT_FALSE(std::ifstream(work.file("err.rep")).good()) << c.name;
+    }
+}
+
 TEST_F(VelkanSession, LeftoversOfInterruptedWritesGoAtStartUp) {
     vk::test::write_file(data.file("PRGM.NTX.vkQ7r2Zt"), "half an index");
     keys().key(' ');
