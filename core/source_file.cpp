@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
+#include "core/editorconfig.h"
 #include "terminal/cp437.h"
 #include "formats/textfile.h"
 
@@ -224,12 +228,63 @@ Encoding encoding_for_new_files() {
     return locale_is_utf8() ? Encoding::Utf8 : Encoding::Cp437;
 }
 
+namespace {
+
+void take_final_newline(const EditorConfig& ec, SourceForm& form) {
+    if (ec.insert_final_newline == "true") form.final_newline = SourceForm::FinalNewline::Ensure;
+    if (ec.insert_final_newline == "false") form.final_newline = SourceForm::FinalNewline::Drop;
+}
+
+// The line ends and end-of-file byte .editorconfig gives a new file.
+bool take_editorconfig(const EditorConfig& ec, SourceForm& form) {
+    if (!ec.any()) return false;
+    if (ec.end_of_line == "lf") form.line_end = LineEnd::Lf;
+    if (ec.end_of_line == "cr") form.line_end = LineEnd::Cr;
+    if (ec.end_of_line == "crlf") form.line_end = LineEnd::CrLf;
+    take_final_newline(ec, form);
+    form.eof_mark = false;  // a project that keeps an .editorconfig keeps no DOS end-of-file bytes
+    return true;
+}
+
+// ... or the first other .PRG file of its directory, by name.
+bool take_sibling(const std::string& host_path, SourceForm& form) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = fs::path(host_path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::vector<fs::path> programs;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+        if (ext == ".PRG" && e.path().filename() != target.filename() && e.is_regular_file(ec)) programs.push_back(e.path());
+    }
+    std::sort(programs.begin(), programs.end());
+    for (const fs::path& p : programs) {
+        auto bytes = read_whole_file(p.string());
+        if (!bytes || bytes->find_first_of("\r\n") == std::string::npos) continue;  // says nothing of line ends
+        SourceForm sibling = form_of(*bytes, form);
+        form.line_end = sibling.line_end;
+        form.eof_mark = sibling.eof_mark;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 SourceForm form_for_writing(const std::string& host_path) {
-    SourceForm fresh;
-    fresh.encoding = encoding_for_new_files();
-    auto bytes = read_whole_file(host_path);
-    if (!bytes) return fresh;
-    return form_of(*bytes, fresh);
+    SourceForm form;
+    form.encoding = encoding_for_new_files();
+    const EditorConfig ec = editorconfig_for(host_path);
+    if (auto bytes = read_whole_file(host_path)) {
+        // An existing file keeps its own form; whether it ends with a line
+        // end is the project's rule on every write.
+        form = form_of(*bytes, form);
+        take_final_newline(ec, form);
+        return form;
+    }
+    if (!take_editorconfig(ec, form)) take_sibling(host_path, form);
+    return form;
 }
 
 std::string without_soft_breaks(std::string_view text) {
@@ -263,6 +318,9 @@ std::string encode_source(std::string_view text, const SourceForm& form) {
             out += utf8_encode(cp437_to_unicode(c));
         }
     }
+    const bool ended = out.size() >= eol.size() && out.compare(out.size() - eol.size(), eol.size(), eol) == 0;
+    if (form.final_newline == SourceForm::FinalNewline::Ensure && !ended && !plain.empty()) out += eol;
+    if (form.final_newline == SourceForm::FinalNewline::Drop && ended) out.resize(out.size() - eol.size());
     if (form.eof_mark) out += kEof;
     return out;
 }

@@ -20,6 +20,9 @@ struct SourceForm {
     LineEnd line_end = LineEnd::CrLf;
     bool eof_mark = true;  // ends with the DOS end-of-file byte 26
     bool bom = false;      // begins with the UTF-8 byte order mark
+    // A new file's last line: ended (a line end added when the text has
+    // none), not ended (a last line end dropped), or as the text has it.
+    enum class FinalNewline { AsIs, Ensure, Drop } final_newline = FinalNewline::AsIs;
     friend bool operator==(const SourceForm&, const SourceForm&) = default;
 };
 
@@ -63,8 +66,11 @@ Encoding encoding_for_new_files();
 // The form of an existing file's bytes; what they do not tell (an ASCII
 // file's encoding, a file without line ends) comes from `otherwise`.
 SourceForm form_of(std::string_view bytes, const SourceForm& otherwise);
-// The form a file at this path is written in: its own when it exists, else
-// the one for new files.
+// The form a file at this path is written in: its own when it exists (and
+// .editorconfig's insert_final_newline). A new file takes its line ends and
+// end-of-file byte from .editorconfig (end_of_line, insert_final_newline,
+// no byte 26 then), else from the other .PRG files beside it, else CR LF
+// and the byte 26; its encoding is the one for new files.
 SourceForm form_for_writing(const std::string& host_path);
 
 // The editor's text in a file's form; soft line breaks (141 LF) are dropped,

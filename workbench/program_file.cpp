@@ -53,8 +53,16 @@ double last_stored(const std::string& program) {
 
 std::string host_file(const std::string& dos_name) { return vk::dos::host_path(dos_name); }
 
-// The text as a file written from it reads back, soft line breaks gone.
-std::string as_written(const std::string& text) { return vk::without_soft_breaks(text); }
+// Whether the file, as read, already holds the text: it reads back as the
+// text, or writing the text would give its very bytes (a last line end the
+// project's rule adds, say).
+bool holds(const std::string& dos_name, const vk::SourceText& file, const std::string& text) {
+    if (file.refusal) return false;
+    if (file.text == vk::without_soft_breaks(text)) return true;
+    std::string host = host_file(dos_name);
+    std::optional<std::string> bytes = vk::read_whole_file(host);
+    return bytes && *bytes == vk::encode_source(text, vk::form_for_writing(host));
+}
 
 // The stored text replaced by the file's, as an import takes it; the
 // variables list stays. False when the record could not take it.
@@ -105,7 +113,7 @@ void take_in_outside_edit(WorkbenchState& s, bool stored_before) {
         return;
     }
     const std::string stored = vk::FIELD_GET("PRG").text();
-    if (file.text == as_written(stored)) return;
+    if (holds(name, file, stored)) return;
     struct stat st{};
     bool file_newer = stat(host_file(name).c_str(), &st) == 0 && seconds_of(st.st_mtim) > last_stored(program_name());
     std::string question = file_newer ? name + " is newer than the stored text.  Use:" :
@@ -119,7 +127,7 @@ bool write_program_file(const WorkbenchState& s, const std::string& text) {
     const std::string name = program_file(s.program_dir, program_name());
     if (exists_here(name)) {
         vk::SourceText file = vk::read_source(name);
-        if (!file.refusal && file.text == as_written(text)) return true;  // nothing to write, nothing to ask
+        if (holds(name, file, text)) return true;  // nothing to write, nothing to ask
         bool changed = s.file_refused || file_seen(name) != s.file_seen;
         std::string question = changed ? " " + name + " changed on disk since it was opened..do you wish to"
                                        : " " + name + " exists..do you wish to";

@@ -40,8 +40,9 @@ wait_for "x = 1 \+ ;"
 row 2 | grep -q "╔═╗ café Ça" || fail "F6 typed the characters"
 keys F10
 expect_exit 0
-printf '* \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9 \xc3\x87a\r\nx = 1 + ;\r\n  2 \xe2\x94\x82\xc3\xbc\xe2\x94\x82\r\n* NEW\r\n\x1a' |
-    cmp - "$WORK/NEW.PRG" || fail "a new file is written in UTF-8 under a UTF-8 locale"
+# Its line ends and end-of-file byte are those of BOX.PRG beside it.
+printf '* \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9 \xc3\x87a\nx = 1 + ;\n  2 \xe2\x94\x82\xc3\xbc\xe2\x94\x82\n* NEW\n' |
+    cmp - "$WORK/NEW.PRG" || fail "a new file is written in UTF-8 under a UTF-8 locale, as BOX.PRG ends its lines"
 
 # A character without a CP437 form: F6 says which and where, types nothing.
 printf 'one\ntwo\nprice = 3 \xe2\x82\xac\n' > "$WORK/EURO.PRG"
@@ -70,7 +71,7 @@ keys F10
 wait_for "NEW.PRG exists..do you wish to"
 keys Enter
 expect_exit 0
-printf 'a = 1 + ;\r\n  b  \xc3\xa9\r\n' > "$E2E_ROOT/pasted"
+printf 'a = 1 + ;\n  b  \xc3\xa9\n' > "$E2E_ROOT/pasted"  # NEW.PRG keeps its LF line ends
 cmp -n "$(stat -c %s "$E2E_ROOT/pasted")" "$E2E_ROOT/pasted" "$WORK/NEW.PRG" || fail "the pasted text: $(od -c "$WORK/NEW.PRG" | head -3)"
 
 # Importing a file with such a character makes nothing and says why.

@@ -122,7 +122,8 @@ walk() {
     keys "RET.TXT" Enter
     wait_gone "WRITE MARKED TEXT"
     wait_row 5 "^.RETURN "
-    printf 'RETURN\x1a' | cmp -s - "$WORK/RET.TXT" || fail "$term $look: RET.TXT: $(od -c "$WORK/RET.TXT")"
+    # A new block file ends as LIB.PRG beside it does: no byte 26.
+    printf 'RETURN' | cmp -s - "$WORK/RET.TXT" || fail "$term $look: RET.TXT: $(od -c "$WORK/RET.TXT")"
 
     # Alt-S keeps the text in the record and goes on.
     keys C-PageUp "* "
@@ -155,7 +156,7 @@ walk() {
     # F10 keeps the text, stores the list and writes HELLO.PRG.
     keys F10
     expect_exit 0
-    printf '* AADD(<array>, <value>)? <expression list>\r\nNAME = CITYCITYCHR(13)\r\nPROCEDURE LIB\r\n* endRETURN\r\nNAME\x1a' |
+    printf '* AADD(<array>, <value>)? <expression list>\r\nNAME = CITYCITYCHR(13)\r\nPROCEDURE LIB\r\n* endRETURN\r\nNAME' |
         cmp -s - "$WORK/HELLO.PRG" || fail "$term $look: HELLO.PRG: $(od -c "$WORK/HELLO.PRG")"
     [ "$(record HELLO PRGDES VN HOLDVAR)" = "Greeting|1|NAME           " ] ||
         fail "$term $look: the record: $(record HELLO PRGDES VN HOLDVAR)"

@@ -138,6 +138,35 @@ TEST_F(NewFiles, TakeTheEncodingTheSettingOrTheLocaleNames) {
     }
 }
 
+// A new file's line ends and end-of-file byte: .editorconfig's when one
+// covers it, else the other .PRG files', else CR LF and the byte 26.
+TEST_F(NewFiles, TakeTheirLineEndsFromEditorconfigElseTheirNeighbours) {
+    struct Case {
+        const char* name;
+        const char* editorconfig;  // nullptr: none
+        const char* neighbour;     // OTHER.PRG's bytes, nullptr: none
+        const char* written;       // NEW.PRG for the text "a\r\nb"
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, nullptr, "a\r\nb\x1a"},
+        {"neighbour", nullptr, "x\ny\n", "a\nb"},
+        {"neighbour with eof", nullptr, "x\r\n\x1a", "a\r\nb\x1a"},
+        {"editorconfig", "root = true\n[*]\nend_of_line = lf\ninsert_final_newline = true\n", "x\r\n\x1a", "a\nb\n"},
+        {"editorconfig crlf", "root = true\n[*.{PRG,prg}]\nend_of_line = crlf\n", nullptr, "a\r\nb"},
+        {"other pattern", "root = true\n[*.py]\nend_of_line = lf\n", nullptr, "a\r\nb\x1a"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        if (c.editorconfig) test::write_file(dir.file(".editorconfig"), c.editorconfig);
+        if (c.neighbour) test::write_file(dir.file("OTHER.PRG"), c.neighbour);
+        ASSERT_TRUE(write_source_file(dir.file("NEW.PRG"), "a\r\nb")) << c.name;
+        EXPECT_EQ(test::read_file(dir.file("NEW.PRG")), c.written) << c.name;
+        // Written again, the file keeps the form it has now.
+        ASSERT_TRUE(write_source_file(dir.file("NEW.PRG"), "a\r\nb")) << c.name;
+        EXPECT_EQ(test::read_file(dir.file("NEW.PRG")), c.written) << c.name;
+    }
+}
+
 TEST_F(NewFiles, AnExistingFileKeepsItsOwnFormAsciiTakesTheSetting) {
     test::TempDir dir;
     setenv("VELKAN_ENCODING", "utf-8", 1);

@@ -94,5 +94,24 @@ TEST_F(ProgramFile, TheLastStoreOfEachProgramIsNoted) {
     EXPECT_EQ(times.rfind("P1 ", 0), 0u) << times;
 }
 
+// A new file follows the project's .editorconfig; the file written so is
+// the stored text at the next start and on leaving, though its last line
+// end was added by the rule.
+TEST_F(ProgramFile, AFileWrittenByTheProjectsRulesHoldsTheStoredText) {
+    vk::test::write_file(work.file(".editorconfig"), "root = true\n[*]\nend_of_line = lf\ninsert_final_newline = true\n");
+    store_program("P1", "one\r\ntwo");
+    keys().key(' ').key(key::F10);
+    ASSERT_EQ(run(std::string("p1")).status, 0);
+    EXPECT_EQ(work_file("P1.PRG"), "one\ntwo\n");
+    keys().key(' ').keys("x").key(key::F10)  // no question at the start: the file holds the text
+        .then([&] { EXPECT_TRUE(test::screen_has(t.screen(), "P1.PRG exists..do you wish to")); })
+        .key(key::Enter);
+    ASSERT_EQ(run(std::string("p1")).status, 0);
+    EXPECT_EQ(work_file("P1.PRG"), "xone\ntwo\n");
+    keys().key(' ').key(key::Esc);  // nothing asked on leaving either
+    ASSERT_EQ(run(std::string("p1")).status, 0);
+    EXPECT_TRUE(keys().script_done());
+}
+
 }  // namespace
 }  // namespace velkan
