@@ -1,0 +1,2 @@
+// Must not compile: the language knows nothing of the language server.
+#include "lsp/features.h"
