@@ -11,6 +11,7 @@
 #include "lang/run.h"
 #include "lsp/server.h"
 #include "report/errdisp.h"
+#include "report/error_report.h"
 #include "terminal/cp437.h"
 #include "terminal/terminal_stream.h"
 #include "terminal/termination.h"
@@ -63,19 +64,22 @@ std::string program_path(const std::string& file) {
 
 // Procedures are found in the program table too; an error that ends the
 // program is kept in err.rep, as the workbench keeps its own.
-vk::lang::RunOptions run_options() {
+// A report that is a symbolic link is left alone, which `refused` notes
+// for the message after the run.
+vk::lang::RunOptions run_options(bool& refused) {
     vk::lang::RunOptions options;
     options.programs = stored_programs(vk::dos::data_dir());
-    options.on_error = [](const vk::lang::RunResult& r) {
-        vk::report_error(vk::Value(r.procedure), vk::Value(r.line), vk::Value(r.error), vk::Value(), vk::Value(),
-                         vk::Value());
+    options.on_error = [&refused](const vk::lang::RunResult& r) {
+        refused = !vk::report_error(vk::Value(r.procedure), vk::Value(r.line), vk::Value(r.error), vk::Value(),
+                                    vk::Value(), vk::Value());
     };
     return options;
 }
 
-void report(const vk::lang::RunResult& r) {
+void report(const vk::lang::RunResult& r, bool report_refused) {
     for (const vk::lang::Diagnostic& d : r.errors) std::fprintf(stderr, "%s\n", vk::lang::format_diagnostic(d).c_str());
     if (!r.message.empty()) std::fprintf(stderr, "%s\n", r.message.c_str());
+    if (report_refused) std::fprintf(stderr, "velkan: %s\n", std::string(vk::kReportLinkRefused).c_str());
 }
 
 }  // namespace
@@ -87,6 +91,7 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
         return 2;
     }
     vk::lang::RunResult result;
+    bool refused = false;
     if (!isatty(STDOUT_FILENO)) {
         // Console mode: output to standard output, keys from standard input.
         vk::SystemClock* clock = new vk::SystemClock;
@@ -104,22 +109,22 @@ int run_command(const std::string& file, const std::vector<std::string>& args, b
         sa.sa_handler = on_ending_signal;
         sigaction(SIGTERM, &sa, nullptr);
         sigaction(SIGHUP, &sa, nullptr);
-        result = vk::lang::run_program(rt, path, args, run_options());
+        result = vk::lang::run_program(rt, path, args, run_options(refused));
         std::fflush(stdout);
         if (print_screen) print_page(rt.screen(), true);
         std::fflush(stdout);
-        report(result);
+        report(result, refused);
         return result.status;
     }
     std::unique_ptr<vk::Screen> last;
     int status = run_interactive([&](vk::Runtime& rt) {
-        result = vk::lang::run_program(rt, path, args, run_options());
+        result = vk::lang::run_program(rt, path, args, run_options(refused));
         last = std::make_unique<vk::Screen>(rt.screen());
     });
     // The terminal is given back: what the program left on the screen is
     // printed, so it stays in view.
     if (last) print_page(*last, print_screen);
-    report(result);
+    report(result, refused);
     return status != 0 ? status : result.status;
 }
 

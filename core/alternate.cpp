@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "formats/textfile.h"
+
 namespace vk {
 
 namespace {
@@ -20,6 +22,7 @@ void drop_final_eof_mark(int fd) {
 
 bool AlternateFile::open(const std::string& host_path, bool additive) {
     close();
+    if (!may_write_through(host_path)) return false;
     int flags = O_RDWR | O_CREAT | O_CLOEXEC | (additive ? 0 : O_TRUNC);
     bin::Fd fd(::open(host_path.c_str(), flags, 0666));
     if (!fd.ok()) return false;

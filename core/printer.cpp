@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "formats/binio.h"
+#include "formats/textfile.h"
 #include "core/errors.h"
 #include "core/printer_routes.h"
 #include "core/runtime.h"
@@ -59,6 +60,7 @@ bool Printer::set_file(std::string_view host_path) {
     prow_ = pcol_ = 0;  // a new destination starts at its top
     line_start_ = true;
     if (host_path.empty()) return true;
+    if (!may_write_through(std::string(host_path))) return false;
     file_ = bin::Fd(open(std::string(host_path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file_.ok()) return false;
     file_name_ = std::string(host_path);

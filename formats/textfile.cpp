@@ -162,8 +162,19 @@ int remove_leftovers_of(const std::string& path) {
     return removed;
 }
 
+bool may_write_through(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == geteuid()) return true;
+    errno = EPERM;
+    return false;
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(target_of(path)) {
+    if (!may_write_through(path)) {
+        error_ = EPERM;
+        return;
+    }
     remove_leftovers_of(target_);
     // Locked while it is written, so that another program's clean-up of a
     // killed run's leftovers never takes a live one.

@@ -23,12 +23,19 @@ std::string memo_text_of(std::string bytes);
 
 // Replaces the file by these bytes without ever leaving it half written: a
 // temporary file beside it is written, flushed and renamed over it. An
-// existing file keeps its permissions (a link is followed to its target).
+// existing file keeps its permissions (a link is followed to its target,
+// when may_write_through allows it).
 // False, with errno set and the old file untouched, when any step fails.
 // In a directory where no file may be made, an existing file that may be
 // written is rewritten in place instead (then a failed write can leave it
 // part new).
 bool write_file_atomically(const std::string& path, std::string_view bytes);
+
+// A symbolic link is written through only when it belongs to the user
+// running VELKAN: a link that someone else planted in a shared directory
+// must not send a write into a file of its planter's choosing. False, with
+// errno EPERM, for such a link; whole-file writes refuse it so.
+bool may_write_through(const std::string& path);
 
 // The same replace for a text made piece by piece (a listing TO FILE): the
 // pieces go to the temporary file as they come, 64 KiB at a time, so the

@@ -26,7 +26,7 @@ std::string error_line(const Value& info, const Value& d1, const Value& d2, cons
 }
 
 void show_box(const std::string& name, const std::string& line, const std::string& error,
-              const std::string& memory, const std::string& alias) {
+              const std::string& memory, const std::string& alias, bool not_reported) {
     COLOR("GR+/R");
     CLEAR_TO(4, 10, 11, 70);
     FRAME(4, 10, 11, 70, true);
@@ -36,6 +36,7 @@ void show_box(const std::string& name, const std::string& line, const std::strin
     std::string memory_text = "Avaialable Memory at error: " + memory;
     SAY(8, 12, memory_text);
     SAY(8, 12 + static_cast<int>(memory_text.size()) + 2, "Selected DBF " + alias);
+    if (not_reported) SAY(9, 12, std::string(kReportLinkRefused));
     SAY(10, 12, "PRESS ANY KEY to continue, ESCAPE to quit program");
 }
 
@@ -49,7 +50,7 @@ std::string detail_text(const Value& v) {
     }
 }
 
-void report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+bool report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
                   const Value& detail2, const Value& detail3) {
     ensure_report_exists();
     ReportEntry entry;
@@ -59,7 +60,7 @@ void report_error(const Value& name, const Value& line, const Value& info, const
     entry.info = error_line(info, detail1, detail2, detail3);
     entry.memory = number_text(Value(MEMORY(0)));
     entry.alias = DBF();
-    append_report_entry(report_entry_text(entry));
+    return append_report_entry(report_entry_text(entry));
 }
 
 int show_and_report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
@@ -71,7 +72,7 @@ int show_and_report_error(const Value& name, const Value& line, const Value& inf
     std::string colour = var_value("COLOR_SAVE").is_text() ? var_text("COLOR_SAVE") : "GR+";
 
     const std::string error = error_line(info, detail1, detail2, detail3);
-    show_box(detail_text(name), detail_text(line), error, number_text(Value(MEMORY(0))), DBF());
+    show_box(detail_text(name), detail_text(line), error, number_text(Value(MEMORY(0))), DBF(), report_is_link());
     INKEY(0);
     report_error(name, line, info, detail1, detail2, detail3);
 

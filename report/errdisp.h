@@ -24,8 +24,9 @@ int show_and_report_error(const Value& name, const Value& line, const Value& inf
                           const Value& detail2, const Value& detail3);
 
 // Appends the error to the report file as the box does, showing nothing
-// (a program run from the command line).
-void report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
+// (a program run from the command line); false when the report is a
+// symbolic link, which is never written through.
+bool report_error(const Value& name, const Value& line, const Value& info, const Value& detail1,
                   const Value& detail2, const Value& detail3);
 
 // A detail as the box and the report show it: text as it is, a number

@@ -37,7 +37,7 @@ std::string report_path() { return dos::host_path(kReportFile); }
 // Writes the entry over the final byte 26 (or after the last byte when the
 // file has none) and ends the file with a byte 26 again.
 void append_in_place(const std::string& path, std::string_view entry) {
-    int fd = ::open(path.c_str(), O_RDWR);
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     off_t end = ::lseek(fd, 0, SEEK_END);
     char last = 0;
@@ -58,29 +58,36 @@ std::string report_entry_text(const ReportEntry& e) {
            "Available memory at error " + e.memory + "K" + "  DBF= " + e.alias + crlf + crlf;
 }
 
+bool report_is_link() {
+    struct stat st;
+    return ::lstat(report_path().c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void ensure_report_exists() {
     KeepFileStatus keep;
     struct stat st;
-    if (::stat(report_path().c_str(), &st) != 0) MEMOWRIT(kReportFile, "");
+    if (::lstat(report_path().c_str(), &st) != 0) MEMOWRIT(kReportFile, "");
 }
 
-void append_report_entry(std::string_view entry) {
+bool append_report_entry(std::string_view entry) {
     KeepFileStatus keep;
     std::string path = report_path();
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::lstat(path.c_str(), &st) != 0) {
         MEMOWRIT(kReportFile, entry);
-        return;
+        return true;
     }
+    if (S_ISLNK(st.st_mode)) return false;
     if (st.st_size <= static_cast<off_t>(kMemoReadLimit)) {
         std::string text = MEMOREAD(kReportFile);
         // A report that could not be read is not replaced by the entry alone.
         if (rt().areas().dos_error() == 0) {
             MEMOWRIT(kReportFile, text + std::string(entry));
-            return;
+            return true;
         }
     }
     append_in_place(path, entry);
+    return true;
 }
 
 }  // namespace vk

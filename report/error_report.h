@@ -22,6 +22,13 @@ struct ReportEntry {
 // The six CR LF lines of an entry.
 std::string report_entry_text(const ReportEntry& e);
 
+// Whether err.rep is a symbolic link. The report is never written through
+// one: a link planted in a shared directory would send the entries into
+// any file its planter chose.
+bool report_is_link();
+// What the user is told when it is one.
+inline constexpr std::string_view kReportLinkRefused = "err.rep is a symbolic link: the error is not added to it";
+
 // Creates the report empty (only its end-of-file byte) when it is missing.
 void ensure_report_exists();
 
@@ -29,7 +36,8 @@ void ensure_report_exists();
 // written back whole; a larger one gets the entry written in place of its
 // end-of-file byte, so that nothing already in it is cut. A failure goes
 // unnoticed, and the status of the last file operation (DOSERROR(),
-// NETERR()) is that of before.
-void append_report_entry(std::string_view entry);
+// NETERR()) is that of before. False, with nothing written, when the
+// report is a symbolic link.
+bool append_report_entry(std::string_view entry);
 
 }  // namespace vk

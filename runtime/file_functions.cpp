@@ -13,6 +13,7 @@
 
 #include "formats/dates.h"
 #include "formats/dospath.h"
+#include "formats/textfile.h"
 #include "core/runtime.h"
 
 namespace vk {
@@ -131,6 +132,7 @@ void register_file_functions(Procedures& p) {
     });
     p.define("FCREATE", kUnsafe, [](Args& a) {
         mode_t mode = (arg_int(a, 1) & 1) ? 0444 : 0666;  // attribute 1: read-only
+        if (!may_write_through(arg(a, 0).text())) return handed_out(-1);
         return handed_out(::open(arg(a, 0).text().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     });
     p.define("FCLOSE", kUnsafe, [](Args& a) {

@@ -48,6 +48,15 @@ expect OPERAND 1 '^OPERAND.PRG:2: type mismatch \("x{80}\.\.\." \+ 1\)'
 [ "$(wc -c <err.txt)" -lt 200 ] || fail "the message is $(wc -c <err.txt) bytes"
 [ "$(wc -c <err.rep)" -lt 400 ] || fail "the report entry is $(wc -c <err.rep) bytes"
 
+# A report that is a symbolic link is not written through, and the run says so.
+rm -f err.rep
+printf 'someone else%s file\n' "'s" >target.txt
+ln -s target.txt err.rep
+run OPERAND 0
+expect "OPERAND with err.rep a link" 1 'err.rep is a symbolic link: the error is not added to it'
+[ "$(cat target.txt)" = "someone else's file" ] || fail "the report went through its link: $(head -c 200 target.txt)"
+rm err.rep
+
 # Ended from outside while it loops: what it printed is out, whatever the signal.
 printf '? "started"\nDO WHILE .T.\nENDDO\n' >LOOP.PRG
 for sig in TERM KILL; do

@@ -1,5 +1,8 @@
 #include "report/errdisp.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "report/error_report.h"
@@ -161,6 +164,24 @@ TEST_F(ErrdispTest, AnExistingReportIsFoundWhateverTheCaseOfItsName) {
     std::string text = read_file(dir.file("ERR.REP"));
     EXPECT_EQ(text.substr(0, 11), "old entry\r\n");
     EXPECT_EQ(text.substr(11, 20), "03/07/24  2:05:09 pm");
+}
+
+// A report that is a symbolic link (planted in a shared directory) is
+// never written through: the box says so, the file it points to stays, and
+// a program run from the command line is told the same.
+TEST_F(ErrdispTest, AReportThatIsASymbolicLinkIsNotWrittenThrough) {
+    write_file(dir.file("target.txt"), "someone's file");
+    ASSERT_EQ(symlink("target.txt", dir.file("err.rep").c_str()), 0);
+    std::vector<std::string> box;
+    t.term().then([&] { box = text_picture(t.screen(), 4, 10, 11, 70); }).key('x');
+    EXPECT_TRUE(broke_off());
+    ASSERT_EQ(box.size(), 8u);
+    EXPECT_EQ(box[5], boxed("err.rep is a symbolic link: the error is not added to it"));
+    EXPECT_FALSE(report_error(Value("MAIN"), Value(3), Value("type mismatch"), Value(), Value(), Value()));
+    EXPECT_EQ(read_file(dir.file("target.txt")), "someone's file");
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("err.rep").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // Past what a whole-file read takes, the entry still goes at the end and

@@ -151,6 +151,24 @@ TEST_F(TextFileTest, AWriteRemovesItsFilesLeftoversButNotALiveWrite) {
     EXPECT_EQ(test::read_file("FOO.PRG"), "new");
 }
 
+// A link someone else planted is not written through, whatever writes the
+// whole file; the user's own link is.
+TEST_F(TextFileTest, AWholeFileWriteGoesThroughOnlyTheUsersOwnLinks) {
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made as root";
+    test::write_file("victim.txt", "theirs");
+    ASSERT_EQ(symlink("victim.txt", "PLANTED.TXT"), 0);
+    ASSERT_EQ(lchown("PLANTED.TXT", 65534, 65534), 0);
+    ASSERT_EQ(symlink("victim.txt", "MINE.TXT"), 0);
+    EXPECT_FALSE(MEMOWRIT("PLANTED.TXT", "x"));
+    EXPECT_FALSE(write_file_atomically("PLANTED.TXT", "x"));
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_FALSE(t.rt().alternate().open("PLANTED.TXT", false));
+    EXPECT_FALSE(t.rt().printer().set_file("PLANTED.TXT"));
+    EXPECT_EQ(test::read_file("victim.txt"), "theirs");
+    EXPECT_TRUE(MEMOWRIT("MINE.TXT", "mine"));
+    EXPECT_EQ(test::read_file("victim.txt"), "mine\x1a");
+}
+
 TEST_F(TextFileTest, ExpressionsReachTheFileFunctions) {
     test::write_file("h.prg", "x\x8d\ny");
     EXPECT_EQ(evaluate_text(t.rt(), "HARDCR(MEMOREAD('H.PRG'))").text(), "x\r\ny");
