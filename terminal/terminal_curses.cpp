@@ -44,10 +44,11 @@ struct Emergency {
 };
 Emergency emergency;
 
-const int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[std::size(kFatalSignals)];
-// A hang-up and a request to end let the program keep its work first.
-const int kEndingSignals[] = {SIGHUP, SIGTERM};
+// A hang-up, a request to end and an interrupt from outside (the keys
+// Ctrl-C and Ctrl-\ are keys here) let the program keep its work first.
+const int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 struct sigaction previous_ending[std::size(kEndingSignals)];
 struct sigaction previous_winch;
 struct sigaction previous_stop;
@@ -98,7 +99,7 @@ void on_fatal_signal(int sig) {
 // Notes the signal and wakes the key wait, which ends the program in order.
 void on_ending_signal(int sig) {
     int saved_errno = errno;
-    note_termination(sig);
+    note_termination(sig == SIGQUIT ? SIGINT : sig);  // either interrupt ends as Ctrl-C does
     ssize_t ignored = write(emergency.winch_pipe[1], &kWokenByEnd, 1);
     (void)ignored;
     errno = saved_errno;
