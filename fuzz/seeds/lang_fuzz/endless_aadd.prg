@@ -1,0 +1,4 @@
+a := {}
+DO WHILE .T.
+   AADD(a, SPACE(1000))
+ENDDO

@@ -1,0 +1,14 @@
+DBCREATE("T", {{"K", "C", 5, 0}, {"M", "M", 10, 0}})
+USE T
+FOR i := 1 TO 20
+   APPEND BLANK
+   REPLACE K WITH STR(i, 5), M WITH REPLICATE("m", i * 40)
+NEXT
+INDEX ON K TO TK
+GO 3
+DELETE
+PACK
+COUNT TO n
+? n, RECNO()
+SEEK "   10"
+? FOUND(), M
