@@ -10,6 +10,7 @@
 
 #include "core/runtime.h"
 #include "terminal/terminal_headless.h"
+#include "tables/workarea.h"
 #include "tables/xbase_data.h"
 
 namespace {
@@ -109,6 +110,25 @@ void BM_StoreProgram(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreProgram)->ArgName("commit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A locked REPLACE as a multi-user program makes it: GOTO, RLOCK(),
+// REPLACE, UNLOCK, in a table open shared (the locks, the header's change
+// count read and written, the update lock) and in one open for this
+// program alone (every lock held already).
+void BM_LockedReplace(benchmark::State& state) {
+    const bool shared = state.range(0) != 0;
+    Bench b(1000);
+    vk::USE();
+    if (!b.rt.areas().use("T", "", shared)) std::abort();
+    std::mt19937 rng(3);
+    for (auto _ : state) {
+        vk::GOTO(1 + rng() % 1000);
+        if (!b.rt.areas().lock_record(true)) state.SkipWithError("not locked");
+        vk::REPLACE("NAME", vk::Value(Bench::name(rng)));
+        b.rt.areas().unlock();
+    }
+}
+BENCHMARK(BM_LockedReplace)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
