@@ -17,6 +17,7 @@
 #include "core/xbase.h"
 #include "tables/xbase_data.h"
 #include "workbench/data_check.h"
+#include "tables/workarea.h"
 #include "workbench/here.h"
 #include "workbench/program_store.h"
 #include "workbench/write_report.h"
@@ -84,6 +85,15 @@ FileSeen file_seen(const std::string& dos_name) {
 }
 
 void note_stored(const std::string& program) {
+    // Other VELKANs note their stores in the same file: the read and the
+    // rewrite are made under the program table's update lock, so that no
+    // note is written over.
+    std::optional<vk::DbfFile::Updating> alone;
+    try {
+        if (vk::WorkArea* prg = vk::rt().areas().find("PRG")) alone.emplace(prg->table());
+    } catch (const vk::DataError&) {
+        // Held too long elsewhere: the note is written all the same.
+    }
     std::map<std::string, double> times = store_times();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
