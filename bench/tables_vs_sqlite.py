@@ -3,7 +3,10 @@
 
 Makes a 100,000-record table (NAME C20, CITY C12, QTY N5, AMOUNT N10.2)
 from one text file, then times in each: an index on the 20-character
-name, SUM ... FOR, REPLACE ALL, COPY TO ... FOR and LIST ... TO FILE.
+name, SUM ... FOR, COUNT ... FOR, REPLACE ALL, COPY TO ... FOR, LIST ...
+TO FILE, 10,000 SEEKs of names in a random order (each a SELECT by name
+in sqlite3), and PACK after deleting about half (VACUUM after a DELETE,
+which rebuilds the index too, as PACK with the index open does).
 VELKAN runs each step as a program of its own under `velkan --run`, timed
 from outside less the time of a program that only opens the table; sqlite3
 runs the same steps in one session with .timer on.
@@ -19,28 +22,43 @@ import sys
 import tempfile
 import time
 
-STEPS = ["index", "sum", "replace", "copy", "list"]
+STEPS = ["index", "sum", "count", "replace", "copy", "list", "seek", "pack"]
+SEEKS = 10000
 
 # Each step is a program of its own, timed from outside; a program that
 # only opens the table is timed the same way and taken off.
 STEP_PROGRAMS = {
     "index": "INDEX ON NAME TO BNAME",
     "sum": "SUM AMOUNT TO total FOR QTY > 50",
+    "count": "COUNT TO n FOR QTY > 50",
     "replace": "REPLACE ALL QTY WITH QTY + 1",
     "copy": "COPY TO HALF FOR QTY > 50",
     "list": "LIST NAME, QTY TO FILE LISTED",
+    # The names to find stand in KEYS.TXT, 20 characters and CR LF each.
+    "seek": ("SET INDEX TO BNAME\nt := MEMOREAD(\"KEYS.TXT\")\nfound := 0\n"
+             "FOR i := 0 TO %d\n   SEEK SUBSTR(t, i * 22 + 1, 20)\n   IF FOUND()\n      found++\n"
+             "   ENDIF\nNEXT\n? found" % (SEEKS - 1)),
+    "pack": "SET INDEX TO BNAME\nPACK",
 }
+# Run before PACK, untimed, as the DELETE before sqlite's VACUUM is.
+DELETE_PROGRAM = "DELETE FOR QTY > 50"
 RUNS = 3
 
-SQL = """
+SQL_BEFORE_SEEKS = """
 .timer on
 CREATE INDEX bname ON bench(name);
 SELECT 'sum', SUM(amount) FROM bench WHERE qty > 50;
+SELECT 'count', COUNT(*) FROM bench WHERE qty > 50;
 UPDATE bench SET qty = qty + 1;
 CREATE TABLE half AS SELECT * FROM bench WHERE qty > 50;
 .output listed.txt
 SELECT name, qty FROM bench;
+.output found.txt
+"""
+SQL_AFTER_SEEKS = """
 .output stdout
+DELETE FROM bench WHERE qty > 50;
+VACUUM;
 """
 
 
@@ -52,6 +70,11 @@ def make_rows(n):
         name = "".join(rnd.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(12)) + "%08d" % i
         rows.append((name, rnd.choice(cities), rnd.randint(1, 100), round(rnd.uniform(1, 9999), 2)))
     return rows
+
+
+def seek_keys(rows):
+    rnd = random.Random(7)
+    return [rows[rnd.randrange(len(rows))][0] for _ in range(SEEKS)]
 
 
 def run_velkan(velkan, work, rows):
@@ -72,9 +95,13 @@ def run_velkan(velkan, work, rows):
         subprocess.run([velkan, "--run", name], cwd=work, env=env, check=True, capture_output=True)
         return time.perf_counter() - start
 
+    with open(os.path.join(work, "KEYS.TXT"), "w", newline="") as f:
+        f.write("".join(k + "\r\n" for k in seek_keys(rows)))
     base = min(timed("OPENONLY", "") for _ in range(RUNS))
     times = {}
     for step in STEPS:
+        if step == "pack":
+            timed("DELETE", DELETE_PROGRAM)
         # REPLACE changes the table, so each step runs once, in order, like sqlite's.
         times[step] = max(0.0, timed(step.upper(), STEP_PROGRAMS[step]) - base)
     return times
@@ -88,11 +115,16 @@ def run_sqlite(work, rows):
     setup = ("CREATE TABLE bench(name TEXT, city TEXT, qty INTEGER, amount REAL);\n"
              ".mode csv\n.import bench.csv bench\n")
     subprocess.run(["sqlite3", db], input=setup, cwd=work, check=True, text=True, capture_output=True)
-    out = subprocess.run(["sqlite3", db], input=SQL, cwd=work, check=True, text=True,
-                         capture_output=True).stdout
+    seeks = "".join("SELECT qty FROM bench WHERE name = '%s';\n" % k for k in seek_keys(rows))
+    out = subprocess.run(["sqlite3", db], input=SQL_BEFORE_SEEKS + seeks + SQL_AFTER_SEEKS, cwd=work,
+                         check=True, text=True, capture_output=True).stdout
     reals = [float(m) for m in re.findall(r"Run Time: real ([0-9.]+)", out)]
-    # .timer reports every statement; the five steps are the five SQL statements.
-    return dict(zip(STEPS, reals[:5]))
+    # .timer reports every statement: one each for the first six steps, one
+    # a SEEK, then the DELETE (not a step of its own) and the VACUUM.
+    times = dict(zip(STEPS[:6], reals[:6]))
+    times["seek"] = sum(reals[6:6 + SEEKS])
+    times["pack"] = reals[6 + SEEKS + 1]
+    return times
 
 
 def main():

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -315,15 +316,18 @@ void DbfFile::read_record(uint32_t n, std::string& out) const {
 
 void DbfFile::read_records(uint32_t first, uint32_t count, std::string& out) const {
     out.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(record_length_));
+    read_records(first, count, out.data());
+}
+
+void DbfFile::read_records(uint32_t first, uint32_t count, char* out) const {
+    const std::size_t len = static_cast<std::size_t>(record_length_);
     uint64_t at = static_cast<uint64_t>(header_length_) + static_cast<uint64_t>(first - 1) * record_length_;
-    if (!bin::read_at(fd_.get(), out.data(), out.size(), at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
+    if (!bin::read_at(fd_.get(), out, count * len, at)) throw corrupt(path_, "record " + std::to_string(first) + " unreadable");
     // Held records are newer than the file's.
     if (held_.empty()) return;
-    const std::size_t len = static_cast<std::size_t>(record_length_);
     const uint32_t held_end = held_first_ + static_cast<uint32_t>(held_.size() / len);
     const uint32_t from = std::max(first, held_first_), to = std::min(first + count, held_end);
-    if (from < to)
-        out.replace((from - first) * len, (to - from) * len, held_, (from - held_first_) * len, (to - from) * len);
+    if (from < to) std::memcpy(out + (from - first) * len, held_.data() + (from - held_first_) * len, (to - from) * len);
 }
 
 void DbfFile::write_record(uint32_t n, std::string_view rec, Date today) {

@@ -89,6 +89,7 @@ public:
     void read_record(uint32_t n, std::string& out) const;
     // count records from first into out, one after another.
     void read_records(uint32_t first, uint32_t count, std::string& out) const;
+    void read_records(uint32_t first, uint32_t count, char* out) const;  // count records' room at out
     void write_record(uint32_t n, std::string_view rec, Date today);
     // Whether the header already carries this session's date and count, so
     // a record written needs no date (write_record's `today` goes unused).

@@ -288,68 +288,123 @@ void NtxFile::write_header() {
     if (!bin::write_at(fd_.get(), h, kIndexPage, 0)) throw write_failed(path_);
 }
 
+IndexKeys::IndexKeys(int key_size, std::size_t expected) : key_size_(static_cast<std::size_t>(std::max(key_size, 0))) {
+    bytes_.reserve(expected * key_size_);
+    recnos_.reserve(expected);
+}
+
+void IndexKeys::add(std::string_view key, uint32_t recno) {
+    std::size_t n = std::min(key.size(), key_size_);
+    bytes_.append(key.data(), n);
+    bytes_.append(key_size_ - n, ' ');
+    recnos_.push_back(recno);
+}
+
+IndexKeys IndexKeys::of(int key_size, std::vector<IndexEntry> entries) {
+    IndexKeys keys(key_size, entries.size());
+    for (const IndexEntry& e : entries) keys.add(e.key, e.recno);
+    return keys;
+}
+
+namespace {
+
+// A key's place in the sort: its first eight bytes as one number (in the
+// order of the bytes), so that most comparisons need no look at the keys.
+struct SortItem {
+    uint64_t head;
+    uint32_t index;
+    uint32_t recno;
+};
+
+uint64_t head_of(std::string_view key) {
+    uint64_t h = 0;
+    for (std::size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return h;
+}
+
+// The keys' order (by key, then by record number), without the later
+// records of a key when the index is unique.
+std::vector<SortItem> sorted(const IndexKeys& keys, bool unique) {
+    const std::size_t n = keys.size(), size = static_cast<std::size_t>(keys.key_size());
+    std::vector<SortItem> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = {head_of(keys.key(i)), static_cast<uint32_t>(i), keys.recno(i)};
+    auto rest = [&](const SortItem& a, const SortItem& b) {
+        return size > 8 ? std::memcmp(keys.key(a.index).data() + 8, keys.key(b.index).data() + 8, size - 8) : 0;
+    };
+    std::sort(order.begin(), order.end(), [&](const SortItem& a, const SortItem& b) {
+        if (a.head != b.head) return a.head < b.head;
+        int c = rest(a, b);
+        return c != 0 ? c < 0 : a.recno < b.recno;
+    });
+    if (unique)
+        order.erase(std::unique(order.begin(), order.end(),
+                                [&](const SortItem& a, const SortItem& b) { return a.head == b.head && rest(a, b) == 0; }),
+                    order.end());
+    return order;
+}
+
+}  // namespace
+
 NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
                        std::vector<IndexEntry> entries, bool unique) {
+    return build(path, key_expr, key_size, decimals, IndexKeys::of(key_size, std::move(entries)), unique);
+}
+
+NtxFile NtxFile::build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                       const IndexKeys& keys, bool unique) {
     std::string bytes;
-    image(path, key_expr, key_size, decimals, std::move(entries), unique, bytes);
+    image(path, key_expr, key_size, decimals, keys, unique, bytes);
     if (!write_file_atomically(path, bytes)) throw write_failed(path);
     return open(path);
 }
 
 NtxFile NtxFile::image(const std::string& path, const std::string& key_expr, int key_size, int decimals,
-                       std::vector<IndexEntry> entries, bool unique, std::string& bytes) {
+                       const IndexKeys& keys, bool unique, std::string& bytes) {
     const int m = items_per_page(key_size);
     if (m == 0) throw DataError(DataError::Kind::BadKey, path, "index key too long for a page: " + path);
-    std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
-        int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.recno < b.recno;
-    });
-    if (unique)
-        entries.erase(std::unique(entries.begin(), entries.end(),
-                                  [](const IndexEntry& a, const IndexEntry& b) { return a.key == b.key; }),
-                      entries.end());
+    std::vector<SortItem> level = sorted(keys, unique);
+    const int item = key_size + 8, base = slot_table_end(m);
     bytes.assign(kIndexPage, '\0');
-    auto add_page = [&](const Node& n) {
+    bytes.reserve((level.size() / static_cast<std::size_t>(m) * 9 / 8 + 16) * kIndexPage);
+    // One page of count items from level[first], each with the page
+    // beneath it (none in a leaf), and the rightmost child after them.
+    std::vector<uint32_t> below;  // pages of the level beneath: one more than the items
+    auto child = [&](std::size_t g) { return below.empty() ? 0u : below[g]; };
+    auto add_page = [&](std::size_t first, std::size_t count) {
         std::size_t at = bytes.size();
         bytes.resize(at + kIndexPage);
-        encode(bin::uc(bytes) + at, n, m, key_size);
+        unsigned char* b = bin::uc(bytes) + at;
+        bin::put16(b, static_cast<uint32_t>(count));
+        for (int i = 0; i <= m; ++i) bin::put16(b + kOffsetTable + 2 * i, static_cast<uint32_t>(base + i * item));
+        for (std::size_t i = 0; i < count; ++i) {
+            unsigned char* slot = b + base + static_cast<int>(i) * item;
+            bin::put32(slot, child(first + i));
+            bin::put32(slot + 4, level[first + i].recno);
+            std::memcpy(slot + 8, keys.key(level[first + i].index).data(), static_cast<std::size_t>(key_size));
+        }
+        bin::put32(b + base + static_cast<int>(count) * item, child(first + count));
         return static_cast<uint32_t>(at);
     };
-    std::vector<Node::Item> level;
-    level.reserve(entries.size());
-    for (IndexEntry& e : entries) {
-        e.key.resize(static_cast<std::size_t>(key_size), ' ');
-        level.push_back({0, e.recno, std::move(e.key)});
-    }
-    std::vector<uint32_t> below;  // pages of the level beneath: one more than the items
     uint32_t root = 0;
     for (;;) {
         const std::size_t n = level.size();
-        auto child = [&](std::size_t g) { return below.empty() ? 0u : below[g]; };
         if (n <= static_cast<std::size_t>(m)) {
-            Node r;
-            for (std::size_t g = 0; g < n; ++g) r.items.push_back({child(g), level[g].recno, std::move(level[g].key)});
-            r.right = child(n);
-            root = add_page(r);
+            root = add_page(0, n);
             break;
         }
         // Pages filled evenly, one item between neighbours going up a level.
         const std::size_t pages = (n + 1 + m) / (m + 1);
-        const std::size_t placed = n - (pages - 1), base = placed / pages, extra = placed % pages;
-        std::vector<Node::Item> up;
+        const std::size_t placed = n - (pages - 1), per_page = placed / pages, extra = placed % pages;
+        std::vector<SortItem> up;
         std::vector<uint32_t> up_below;
+        up.reserve(pages);
+        up_below.reserve(pages);
         std::size_t g = 0;
         for (std::size_t p = 0; p < pages; ++p) {
-            Node page_node;
-            std::size_t cnt = base + (p < extra ? 1 : 0);
-            for (std::size_t j = 0; j < cnt; ++j, ++g)
-                page_node.items.push_back({child(g), level[g].recno, std::move(level[g].key)});
-            page_node.right = child(g);
-            up_below.push_back(add_page(page_node));
-            if (p + 1 < pages) {
-                up.push_back({0, level[g].recno, std::move(level[g].key)});
-                ++g;
-            }
+            std::size_t count = per_page + (p < extra ? 1 : 0);
+            up_below.push_back(add_page(g, count));
+            g += count;
+            if (p + 1 < pages) up.push_back(level[g++]);
         }
         level = std::move(up);
         below = std::move(up_below);
@@ -367,12 +422,12 @@ NtxFile NtxFile::image(const std::string& path, const std::string& key_expr, int
     return x;
 }
 
-void NtxFile::build_in_place(std::vector<IndexEntry> entries) {
+void NtxFile::build_in_place(const IndexKeys& keys) {
     Looking look(*this, true);
     // The image is made as for a new file; it is written over this one
     // under the change mark, which is cleared last.
     std::string bytes;
-    NtxFile made = image(path_, key_expr_, key_size_, decimals_, std::move(entries), unique_, bytes);
+    NtxFile made = image(path_, key_expr_, key_size_, decimals_, keys, unique_, bytes);
     changing_ = true;
     ++changes_;
     write_header();

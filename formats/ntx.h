@@ -21,6 +21,25 @@ struct IndexEntry {
     uint32_t recno = 0;
 };
 
+// The keys of a whole index as it is built: each exactly key_size bytes
+// (padded with blanks or cut), one after another in one buffer, so that a
+// million keys take two allocations, not a million.
+class IndexKeys {
+public:
+    explicit IndexKeys(int key_size, std::size_t expected = 0);
+    void add(std::string_view key, uint32_t recno);
+    std::size_t size() const { return recnos_.size(); }
+    int key_size() const { return static_cast<int>(key_size_); }
+    std::string_view key(std::size_t i) const { return {bytes_.data() + i * key_size_, key_size_}; }
+    uint32_t recno(std::size_t i) const { return recnos_[i]; }
+    static IndexKeys of(int key_size, std::vector<IndexEntry> entries);
+
+private:
+    std::size_t key_size_;
+    std::string bytes_;
+    std::vector<uint32_t> recnos_;
+};
+
 class NtxFile {
 public:
     // Throws DataError (Open, CorruptIndex). A shared index may be open in
@@ -31,6 +50,8 @@ public:
     // Writes a whole new index of these entries (sorted here) and opens it.
     // The file is replaced at once: a failure leaves the old one whole. A
     // unique index keeps only the first record (by number) of each key.
+    static NtxFile build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
+                         const IndexKeys& keys, bool unique = false);
     static NtxFile build(const std::string& path, const std::string& key_expr, int key_size, int decimals,
                          std::vector<IndexEntry> entries, bool unique = false);
     // The most items a page of this key size holds (even), 0 when the key
@@ -57,7 +78,7 @@ public:
     bool look_afresh();
     // The index built again from these entries in its own file, for an
     // index other programs hold open too (build replaces the file).
-    void build_in_place(std::vector<IndexEntry> entries);
+    void build_in_place(const IndexKeys& keys);
 
     // Positioning; each throws DataError (CorruptIndex) on a damaged page.
     std::optional<IndexEntry> first();
@@ -103,7 +124,7 @@ private:
         NtxFile& f_;
     };
     static NtxFile image(const std::string& path, const std::string& key_expr, int key_size, int decimals,
-                         std::vector<IndexEntry> entries, bool unique, std::string& bytes);
+                         const IndexKeys& keys, bool unique, std::string& bytes);
     void read_afresh();
     const Page& page(uint32_t offset);
     Node load_node(uint32_t offset);

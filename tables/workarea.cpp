@@ -53,24 +53,8 @@ void WorkArea::load(uint32_t n) {
     index_at_.reset();
     if (n >= 1 && n <= table_.record_count()) {
         // The record after the one before is the walk of a scope or a
-        // listing: the records that follow are read with it, 64 KiB at once.
-        if (n < ahead_first_ || n >= ahead_first_ + ahead_count_) {
-            if (n == recno_ + 1) {
-                const std::size_t len = static_cast<std::size_t>(table_.record_length());
-                ahead_count_ = std::min<uint32_t>(table_.record_count() - n + 1,
-                                                  static_cast<uint32_t>(std::max<std::size_t>(1, 65536 / len)));
-                table_.read_records(n, ahead_count_, ahead_);
-                ahead_first_ = n;
-            } else {
-                std::string raw;
-                table_.read_record(n, raw);
-                set_record(n, raw);
-                eof_ = false;
-                return;
-            }
-        }
-        const std::size_t len = static_cast<std::size_t>(table_.record_length());
-        set_record(n, std::string_view(ahead_).substr((n - ahead_first_) * len, len));
+        // listing: the records that follow are read with it.
+        set_record(n, blocks_.get(table_, n, n == recno_ + 1));
         eof_ = false;
     } else {
         set_record(table_.record_count() + 1, table_.blank_record());

@@ -17,6 +17,7 @@
 #include "formats/ntx.h"
 #include "expr/expr.h"
 #include "core/memvars.h"
+#include "tables/record_blocks.h"
 
 namespace vk {
 
@@ -76,11 +77,8 @@ private:
     void each_file(F&& fn);
     void load(uint32_t n);           // record n, or the empty record past the end
     void land(const IndexEntry& e);  // the entry's record, through the controlling index
-    // A record written: the copy read ahead of it changes with it.
-    void note_written(uint32_t n, std::string_view rec) {
-        if (n >= ahead_first_ && n < ahead_first_ + ahead_count_)
-            ahead_.replace((n - ahead_first_) * rec.size(), rec.size(), rec);
-    }
+    // A record written: the copy read of it changes with it.
+    void note_written(uint32_t n, std::string_view rec) { blocks_.written(n, rec); }
     void set_record(uint32_t n, std::string_view raw);
 
     std::string alias_;
@@ -101,10 +99,8 @@ private:
     // from it, in the index's own order, even where the record's key has
     // changed since the index was written (a walk then never goes round).
     std::optional<IndexEntry> index_at_;
-    // Records read at once when the area moves on in the file's order:
-    // ahead_count_ records from ahead_first_.
-    std::string ahead_;
-    uint32_t ahead_first_ = 0, ahead_count_ = 0;
+    // Records as they were read, in blocks.
+    RecordBlocks blocks_;
 };
 
 class WorkAreas;
@@ -276,7 +272,7 @@ private:
     void rebuild(WorkArea& a, OpenIndex& ix);
     void insert_key(OpenIndex& ix, const std::string& key, uint32_t recno);
     void follow_relations(WorkArea& a);
-    std::vector<IndexEntry> all_keys(WorkArea& a, const Expression& key, int size, int decimals);
+    IndexKeys all_keys(WorkArea& a, const Expression& key, int size, int decimals);
     bool replace_in(WorkArea& a, int field, const Value& v);
     void write_record(WorkArea& a, const std::string& rec);
     // A record changed in memory, not yet written.

@@ -2,6 +2,7 @@
 #include "tables/workarea.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -34,31 +35,51 @@ std::string WorkAreas::key_of(WorkArea& a, OpenIndex& ix) {
     return key_bytes(ix.key.eval(rt_), ix.file);
 }
 
-std::vector<IndexEntry> WorkAreas::all_keys(WorkArea& a, const Expression& key, int size, int decimals) {
-    std::vector<IndexEntry> out;
+namespace {
+
+// The character field a key expression is no more than the name of: its
+// bytes in the record are the key. -1 for any other expression.
+int plain_text_field(WorkArea& a, const Expression& key, int size) {
+    const std::string name = alltrim(key.text());
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        }))
+        return -1;
+    int i = a.field_index(memvar_key(name));
+    if (i < 0) return -1;
+    const FieldDesc& f = a.table().fields()[static_cast<std::size_t>(i)];
+    return f.type == 'C' && f.length == size ? i : -1;
+}
+
+}  // namespace
+
+IndexKeys WorkAreas::all_keys(WorkArea& a, const Expression& key, int size, int decimals) {
     const uint32_t count = a.lastrec();
-    out.reserve(count);
+    IndexKeys out(size, count);
     const uint32_t saved = a.recno_;
     const uint32_t chunk = std::max<uint32_t>(1, 262144 / static_cast<uint32_t>(a.table_.record_length()));
     const std::size_t reclen = static_cast<std::size_t>(a.table_.record_length());
+    const int field = plain_text_field(a, key, size);
+    const std::size_t field_at = field >= 0 ? static_cast<std::size_t>(a.table_.fields()[static_cast<std::size_t>(field)].offset) : 0;
     std::string buf;
-    // A stand-in index file that only carries the size and decimals.
-    struct Shape { int size, decimals; } shape{size, decimals};
     CurrentIs here(*this, a);
     for (uint32_t first = 1; first <= count; first += chunk) {
         uint32_t n = std::min(chunk, count - first + 1);
         a.table_.read_records(first, n, buf);
         for (uint32_t i = 0; i < n; ++i) {
-            a.set_record(first + i, std::string_view(buf).substr(i * reclen, reclen));
-            Value v = key.eval(rt_);
-            std::string k;
-            switch (v.type()) {
-                case Type::Number: k = str_number(v.num(), shape.size, shape.decimals); break;
-                case Type::Date: k = padr(dtos(v.date()), shape.size); break;
-                case Type::Logical: k = padr(v.logical() ? "T" : "F", shape.size); break;
-                default: k = padr(v.text(), shape.size); break;
+            std::string_view record = std::string_view(buf).substr(i * reclen, reclen);
+            if (field >= 0) {
+                out.add(record.substr(field_at, static_cast<std::size_t>(size)), first + i);
+                continue;
             }
-            out.push_back({std::move(k), first + i});
+            a.set_record(first + i, record);
+            Value v = key.eval(rt_);
+            switch (v.type()) {
+                case Type::Number: out.add(str_number(v.num(), size, decimals), first + i); break;
+                case Type::Date: out.add(dtos(v.date()), first + i); break;
+                case Type::Logical: out.add(v.logical() ? "T" : "F", first + i); break;
+                default: out.add(v.text(), first + i); break;
+            }
         }
     }
     a.load(saved);
@@ -66,10 +87,10 @@ std::vector<IndexEntry> WorkAreas::all_keys(WorkArea& a, const Expression& key, 
 }
 
 void WorkAreas::rebuild(WorkArea& a, OpenIndex& ix) {
-    std::vector<IndexEntry> keys = all_keys(a, ix.key, ix.file.key_size(), ix.file.decimals());
+    IndexKeys keys = all_keys(a, ix.key, ix.file.key_size(), ix.file.decimals());
     // Other programs hold a shared index open: it is built in its own file.
-    if (ix.file.shared()) return ix.file.build_in_place(std::move(keys));
-    ix.file = NtxFile::build(ix.file.path(), ix.file.key_expr(), ix.file.key_size(), ix.file.decimals(), std::move(keys),
+    if (ix.file.shared()) return ix.file.build_in_place(keys);
+    ix.file = NtxFile::build(ix.file.path(), ix.file.key_expr(), ix.file.key_size(), ix.file.decimals(), keys,
                              ix.file.unique());
 }
 
@@ -130,11 +151,11 @@ bool WorkAreas::index_on(const std::string& key_text, const std::string& file, b
         std::string path = table_path(file, "NTX");
         if (NtxFile::items_per_page(size) == 0)
             throw DataError(DataError::Kind::BadKey, path, "index key of " + std::to_string(size) + " bytes");
-        std::vector<IndexEntry> keys = all_keys(*a, key, size, decimals);
+        IndexKeys keys = all_keys(*a, key, size, decimals);
         a->indexes_.clear();
         a->order_ = 1;
         unique = unique || rt_.settings().on(Setting::Unique);
-        a->indexes_.push_back(OpenIndex{NtxFile::build(path, key_text, size, decimals, std::move(keys), unique), std::move(key)});
+        a->indexes_.push_back(OpenIndex{NtxFile::build(path, key_text, size, decimals, keys, unique), std::move(key)});
         go_top();
         return true;
     });

@@ -20,8 +20,8 @@ namespace vk {
 
 void WorkAreas::refresh(WorkArea& a) {
     if (!a.table_.shared()) return;
-    // What was read ahead may be another program's past.
-    if (a.table_.refresh()) a.ahead_count_ = 0;
+    // What was read may be another program's past.
+    if (a.table_.refresh()) a.blocks_.forget();
     for (OpenIndex& ix : a.indexes_)
         if (ix.file.look_afresh()) rebuild(a, ix);
 }
@@ -60,7 +60,7 @@ bool WorkAreas::lock_record(bool alone, uint32_t n, bool named) {
     // The program sees the record as the program that changed it last left it.
     if (n == a->recno_ && !a->eof_)
         guarded(rt_, "RLOCK", [&] {
-            a->ahead_count_ = 0;
+            a->blocks_.forget();
             a->load(n);
         });
     return true;
@@ -78,7 +78,7 @@ bool WorkAreas::lock_table() {
     if (!a->table_.locks().lock_file()) return false;
     guarded(rt_, "FLOCK", [&] {
         refresh(*a);
-        a->ahead_count_ = 0;
+        a->blocks_.forget();
         if (!a->eof_) a->load(a->recno_);
     });
     return true;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -108,14 +109,20 @@ bool pack(Runtime& rt) {
     const bool memo = a->table().has_memo();
     const std::size_t fields = a->table().fields().size();
     bool ok = run_file_step(rt, "PACK", [&] {
-        std::string raw;
+        if (!memo) {
+            // Records without memos are copied as they stand, read 256 KiB at a time.
+            const std::size_t len = static_cast<std::size_t>(a->table().record_length());
+            const uint32_t chunk = static_cast<uint32_t>(std::max<std::size_t>(1, 262144 / len));
+            std::string block;
+            for (uint32_t first = 1; first <= a->lastrec(); first += chunk) {
+                a->table().read_records(first, std::min(chunk, a->lastrec() - first + 1), block);
+                for (std::size_t at = 0; at < block.size(); at += len)
+                    if (block[at] != '*') out.add_raw(std::string_view(block).substr(at, len));
+            }
+            return;
+        }
         std::vector<Value> values(fields);
         for (uint32_t n = 1; n <= a->lastrec(); ++n) {
-            if (!memo) {
-                a->table().read_record(n, raw);
-                if (raw[0] != '*') out.add_raw(raw);
-                continue;
-            }
             w.go_to(n);
             if (a->deleted()) continue;
             for (std::size_t i = 0; i < fields; ++i) values[i] = a->field(static_cast<int>(i));

@@ -103,6 +103,55 @@ TEST_F(NtxTest, KeptInStepOverRandomAppendsAndReplaces) {
     for (GO_BOTTOM(); !BOF(); SKIP(-1)) ASSERT_EQ(RECNO(), want[--i].second);
 }
 
+// A whole index built at once holds its keys in order, equal keys by
+// record number, one of each for a unique index: keys shorter than, as long
+// as and longer than the eight bytes compared first, many sharing them, over
+// enough pages for three levels.
+TEST_F(NtxTest, ABuiltIndexHoldsItsKeysInOrderOfKeyThenRecord) {
+    std::mt19937 rng(11);
+    for (int size : {3, 8, 20}) {
+        for (bool unique : {false, true}) {
+            IndexKeys keys(size);
+            std::vector<std::pair<std::string, uint32_t>> want;
+            for (uint32_t r = 1; r <= 5000; ++r) {
+                std::string k(static_cast<std::size_t>(size), 'A');
+                for (int i = 0; i < size; ++i)
+                    if (i == 1 || i >= 8) k[static_cast<std::size_t>(i)] = static_cast<char>('A' + rng() % 3);
+                keys.add(k, r);
+                want.emplace_back(k, r);
+            }
+            std::sort(want.begin(), want.end());
+            if (unique)
+                want.erase(std::unique(want.begin(), want.end(), [](auto& a, auto& b) { return a.first == b.first; }),
+                           want.end());
+            NtxFile f = NtxFile::build(dir.file("K.NTX"), "k", size, 0, keys, unique);
+            std::vector<IndexEntry> got = f.entries();
+            ASSERT_EQ(got.size(), want.size()) << size << unique;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                ASSERT_EQ(got[i].key, want[i].first) << size << unique << i;
+                ASSERT_EQ(got[i].recno, want[i].second) << size << unique << i;
+            }
+        }
+    }
+}
+
+// A key that is a character field alone is taken from the record as it
+// stands; the same key through an expression gives the same index.
+TEST_F(NtxTest, AFieldKeyAndAnExpressionOfItBuildTheSameIndex) {
+    comand_table({{"beta", "x"}, {"alpha", "y"}, {"", "z"}, {"beta", "a"}, {"Alpha", "b"}});
+    INDEX_ON("comand", "BYFIELD");
+    std::vector<IndexEntry> by_field = t.rt().areas().current()->indexes().front().file.entries();
+    INDEX_ON("comand + ''", "BYEXPR");
+    std::vector<IndexEntry> by_expr = t.rt().areas().current()->indexes().front().file.entries();
+    ASSERT_EQ(by_field.size(), 5u);
+    ASSERT_EQ(by_field.size(), by_expr.size());
+    for (std::size_t i = 0; i < by_field.size(); ++i) {
+        EXPECT_EQ(by_field[i].key, by_expr[i].key) << i;
+        EXPECT_EQ(by_field[i].recno, by_expr[i].recno) << i;
+    }
+    EXPECT_EQ(by_field[0].recno, 3u);  // the blank name first
+}
+
 uint32_t u16_of(const std::string& s, std::size_t at) {
     return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
 }

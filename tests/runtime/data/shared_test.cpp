@@ -241,5 +241,33 @@ TEST_F(SharedTest, AnotherProgramsRecordsKeysAndMemosAreSeen) {
     EXPECT_EQ(order, "B:note of B N:mmmmmmmmm Q: Z:note of Z ");
 }
 
+// Records this program has read and keeps are read again once another
+// program has changed the table: a GOTO back and a SEEK show its change.
+TEST_F(SharedTest, RecordsKeptFromAnEarlierReadGiveWayToAnotherProgramsChange) {
+    comand_table({{"A", ""}, {"B", ""}, {"C", ""}});
+    INDEX_ON("comand", "COMAND");
+    USE();
+    ASSERT_TRUE(use_shared("COMAND"));
+    ASSERT_TRUE(SET_INDEX("COMAND"));
+    std::string order;
+    for (GO_TOP(); !EOF_(); SKIP()) order += comand();
+    ASSERT_EQ(order, "ABC");
+    start_other([&] {
+        WorkAreas& w = rt().areas();
+        if (!w.use("COMAND", "", true) || !w.set_index({"COMAND"})) _exit(4);
+        w.go_to(2);
+        if (!w.lock_record(true)) _exit(5);
+        w.replace("COMAND", Value("D"));
+        w.unlock();
+    });
+    wait_for_other();
+    GOTO(2);
+    EXPECT_EQ(comand(), "D");
+    ASSERT_TRUE(SEEK(Value("D")));
+    EXPECT_EQ(RECNO(), 2);
+    EXPECT_EQ(comand(), "D");
+    end_other();
+}
+
 }  // namespace
 }  // namespace vk

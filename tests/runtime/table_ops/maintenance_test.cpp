@@ -57,6 +57,30 @@ TEST_F(MaintenanceTest, PackRemovesDeletedRecordsCompactsTheMemoAndRebuildsTheIn
     EXPECT_FALSE(FILE("NOTES.DBF.packing"));
 }
 
+// A table without memos is copied as it stands, in reads of many records:
+// the records kept come out in order across the reads' edges.
+TEST_F(MaintenanceTest, PackWithoutMemosKeepsTheOthersInOrder) {
+    ASSERT_TRUE(DBCREATE("MANY", {{"ID", 'N', 6, 0}, {"NAME", 'C', 30, 0}}));
+    ASSERT_TRUE(USE("MANY"));
+    const int count = 12000;  // 37 bytes a record: more than one read of 256 KiB
+    for (int i = 1; i <= count; ++i) {
+        APPEND_BLANK();
+        REPLACE("ID", Value(i));
+        REPLACE("NAME", Value("name " + std::to_string(i)));
+        if (i % 3 == 0) DELETE();
+    }
+    ASSERT_TRUE(pack(t.rt()));
+    ASSERT_EQ(LASTREC(), count - count / 3);
+    int want = 1, seen = 0;
+    for (GO_TOP(); !EOF_(); SKIP(), ++want, ++seen) {
+        if (want % 3 == 0) ++want;
+        ASSERT_EQ(static_cast<int>(FIELD_GET("ID").num()), want);
+        ASSERT_EQ(trim(FIELD_GET("NAME").text()), "name " + std::to_string(want));
+        ASSERT_FALSE(DELETED());
+    }
+    EXPECT_EQ(seen, count - count / 3);
+}
+
 TEST_F(MaintenanceTest, ZapLeavesNoRecordsAndEmptyFiles) {
     notes_table();
     INDEX_ON("ID", "BYID");
