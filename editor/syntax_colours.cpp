@@ -106,8 +106,8 @@ void SyntaxWords::add_function(std::string_view name) {
 bool SyntaxWords::begins_statement(std::string_view word) const {
     std::string u = upper(word);
     auto at = std::lower_bound(commands_.begin(), commands_.end(), u);
-    if (at == commands_.end()) return false;
-    return *at == u || (u.size() >= 4 && at->compare(0, u.size(), u) == 0);
+    // The first command at or after the word is the one it may cut.
+    return at != commands_.end() && vk::syntax::keyword_matches(u, *at);
 }
 
 SyntaxWords words_from_tables() {

@@ -19,14 +19,23 @@ enum class Tok {
     Pipe, Comma, Arrow, Assign, Compound, Inc, Dec, At, Macro, MacroParen
 };
 
+// A token's texts are views of the text being parsed, which outlives the
+// parse, so reading a token copies no text.
 struct Token {
     Tok kind = Tok::End;
-    std::string text;    // identifier (as written), operator, string contents, macro name, error
-    std::string suffix;  // macro: the text after "&name."
-    Value value;         // number or logical literal
+    std::string_view text;    // identifier (as written), operator, string contents, macro name
+    std::string_view suffix;  // macro: the text after "&name."
+    std::string error;        // Bad: what is wrong
+    Value value;              // number or logical literal
     std::size_t offset = 0, end = 0;
 };
 
+
+// ".and." as the parser compares it.
+std::string_view dotted_operator(std::string_view x) {
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(x[1])));
+    return c == 'A' ? ".AND." : c == 'O' ? ".OR." : ".NOT.";
+}
 
 // The expression parser's tokens, made from the language's one lexer: it
 // adds literal values, macro names and the operators' meanings.
@@ -40,7 +49,7 @@ public:
             scan(t);
         } catch (const SyntaxError& e) {
             t.kind = Tok::Bad;
-            t.text = e.message;
+            t.error = e.message;
             t.offset = e.offset;
             lx_.seek(s_.size(), false);
         }
@@ -58,7 +67,7 @@ private:
             case syntax::Tok::Text:
                 if (!k.closed) throw SyntaxError{"unterminated text", k.begin};
                 t.kind = Tok::String;
-                t.text = std::string(x.substr(1, x.size() - 2));
+                t.text = x.substr(1, x.size() - 2);
                 return;
             case syntax::Tok::Number: {
                 std::size_t dot = x.find('.');
@@ -74,7 +83,7 @@ private:
                 return;
             case syntax::Tok::Word:
                 t.kind = Tok::Ident;
-                t.text = std::string(x);
+                t.text = x;
                 return;
             case syntax::Tok::Dot: throw SyntaxError{"unexpected '.'", k.begin};
             case syntax::Tok::Comma: t.kind = Tok::Comma; return;
@@ -96,13 +105,13 @@ private:
     void op(Token& t, const syntax::Token& k, std::string_view x) {
         if (x[0] == '.') {
             t.kind = Tok::Op;
-            t.text = upper(x);
+            t.text = dotted_operator(x);
             return;
         }
         if (x == "&") return macro(t, k);
         if (x.size() == 2 && x[1] == '=' && std::string_view("+-*/%^").find(x[0]) != std::string_view::npos) {
             t.kind = Tok::Compound;
-            t.text = std::string(1, x[0]);
+            t.text = x.substr(0, 1);
             return;
         }
         if (x == "=>") {  // not an operator of expressions: '=' and then '>'
@@ -121,7 +130,7 @@ private:
             }
         if (x == ":") throw SyntaxError{"unexpected character ':'", k.begin};
         t.kind = Tok::Op;
-        t.text = std::string(x);
+        t.text = x;
     }
 
     // "&name", "&name.suffix" (the suffix is added to the name's text), "&(".
@@ -135,11 +144,11 @@ private:
         std::size_t start = i;
         while (i < s_.size() && syntax::ident_char(s_[i])) ++i;
         t.kind = Tok::Macro;
-        t.text = std::string(s_.substr(start, i - start));
+        t.text = s_.substr(start, i - start);
         if (i < s_.size() && s_[i] == '.') {  // "&name." ends the name; what follows is added to its text
             std::size_t from = ++i;
             while (i < s_.size() && syntax::ident_char(s_[i])) ++i;
-            t.suffix = std::string(s_.substr(from, i - from));
+            t.suffix = s_.substr(from, i - from);
         }
         lx_.seek(i, true);
     }
@@ -148,7 +157,7 @@ private:
     syntax::Lexer lx_;
 };
 
-Op compound_op(const std::string& c) {
+Op compound_op(std::string_view c) {
     switch (c[0]) {
         case '+': return Op::Add;
         case '-': return Op::Sub;
@@ -168,7 +177,7 @@ public:
         out.root = parse_expr();
         if (statement) out.root = statement_assignment(std::move(out.root));
         const Token& t = peek();
-        if (t.kind == Tok::Bad && !prefix) throw SyntaxError{t.text, t.offset};
+        if (t.kind == Tok::Bad && !prefix) throw SyntaxError{t.error, t.offset};
         if (!prefix && t.kind != Tok::End) throw SyntaxError{"unexpected text after the expression", t.offset};
         out.used = t.kind == Tok::End ? text_.size() : t.offset;
         out.calls = std::move(calls_);
@@ -183,17 +192,21 @@ private:
         }
         return cur_;
     }
-    Token take() {
+    // The token taken stays readable until the next one is looked at.
+    const Token& take() {
         peek();
         have_ = false;
         ++taken_;
         prev_ = cur_.kind;
         return cur_;
     }
-    bool is_op(const char* op) { return peek().kind == Tok::Op && peek().text == op; }
+    bool is_op(std::string_view op) {
+        const Token& t = peek();
+        return t.kind == Tok::Op && t.text == op;
+    }
     [[noreturn]] void fail(const std::string& message) {
         const Token& t = peek();
-        if (t.kind == Tok::Bad) throw SyntaxError{t.text, t.offset};
+        if (t.kind == Tok::Bad) throw SyntaxError{t.error, t.offset};
         throw SyntaxError{message, t.offset};
     }
     void expect(Tok k, const char* what) {
@@ -333,7 +346,8 @@ private:
         return n;
     }
 
-    NodePtr name_node(const std::string& name) {
+    NodePtr name_node(std::string_view written) {
+        const std::string name(written);
         std::string key = memvar_key(name);
         int levels = static_cast<int>(blocks_.size());
         for (int level = levels - 1; level >= 0; --level) {
@@ -384,11 +398,11 @@ private:
             }
         }
         expect(Tok::RParen, "')'");
-        calls_.push_back(CallSite{name.text, name.offset, args.size(), std::move(literals)});
+        calls_.push_back(CallSite{std::string(name.text), name.offset, args.size(), std::move(literals)});
         std::string key = upper(name.text);
         if ((key == "IIF" || key == "IF") && args.size() == 3)
             return make_iif(std::move(args[0]), std::move(args[1]), std::move(args[2]));
-        return make_call(name.text, std::move(args), std::move(by_ref));
+        return make_call(std::string(name.text), std::move(args), std::move(by_ref));
     }
 
     // {|a, b| expr, expr}: the parameters are slots of the block's own frame.
@@ -424,7 +438,7 @@ private:
 
     NodePtr parse_primary() {
         const Token& next = peek();
-        if (next.kind == Tok::Bad) fail(next.text);
+        if (next.kind == Tok::Bad) fail(next.error);
         if (next.kind == Tok::End) fail("expected a value");
         Token t = take();
         switch (t.kind) {
@@ -432,7 +446,7 @@ private:
             case Tok::Logical:
                 return make_literal(t.value);
             case Tok::String:
-                return make_text(t.text);
+                return make_text(std::string(t.text));
             case Tok::LParen: {
                 NodePtr n = parse_expr();
                 // (a, b, c): each in turn, the value of the last.
@@ -464,7 +478,7 @@ private:
                 return make_array(std::move(items));
             }
             case Tok::Macro:
-                return make_macro(name_node(t.text), t.suffix);
+                return make_macro(name_node(t.text), std::string(t.suffix));
             case Tok::MacroParen: {
                 expect(Tok::LParen, "'('");
                 NodePtr inner = parse_expr();
@@ -478,10 +492,10 @@ private:
                         take();
                         NodePtr inner = parse_expr();
                         expect(Tok::RParen, "')'");
-                        return make_alias_expr(t.text, std::move(inner));
+                        return make_alias_expr(std::string(t.text), std::move(inner));
                     }
                     if (peek().kind != Tok::Ident) fail("expected a field name after '->'");
-                    return make_alias_field(t.text, take().text);
+                    return make_alias_field(std::string(t.text), std::string(take().text));
                 }
                 if (peek().kind == Tok::LParen) return parse_call(t);
                 if (upper(t.text) == "NIL") return make_literal(Value());

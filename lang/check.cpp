@@ -43,9 +43,8 @@ private:
             const Statement& s = *body[i];
             if (declaration(s.keyword)) {
                 if (executable)
-                    error(s.line, s.col, std::string(s.keyword) +
-                                             " after an executable statement: declarations go at the top of their "
-                                             "routine, before any other statement");
+                    error(s.line, s.col,
+                          std::string(s.keyword) + " after an executable statement: declare at the routine's top");
             } else if (Checker::executable(s.keyword)) {
                 executable = true;
             }
@@ -53,8 +52,7 @@ private:
                 error(s.line, s.col, std::string(s.keyword) + " outside a loop: it belongs inside DO WHILE or FOR");
             if (leaves_block(s.keyword) && i + 1 < body.size() && !unreachable_told) {
                 const Statement& next = *body[i + 1];
-                warning(next.line, next.col,
-                        "this statement is never run: " + std::string(s.keyword) + " before it leaves the block");
+                warning(next.line, next.col, "never run: " + std::string(s.keyword) + " above it leaves the block");
                 unreachable_told = true;
             }
             const int inner = loops + (loop(s.keyword) ? 1 : 0);
@@ -65,9 +63,17 @@ private:
     void unused_variables() {
         const FileSymbols& sym = *prog_.symbols;
         // The places each name is read, and the macros, in the order of the text.
-        std::map<std::string, std::vector<Position>> reads;
-        for (const Reference& r : sym.references)
-            if (r.use == Use::Value) reads[upper(r.name)].push_back(r.at.begin);
+        std::map<std::string, std::vector<Position>, std::less<>> reads;
+        for (const Declaration& d : sym.declarations)
+            if (d.kind == SymbolKind::Local || d.kind == SymbolKind::Static) reads[upper(d.name)];
+        if (reads.empty()) return;
+        std::string key;
+        for (const Reference& r : sym.references) {
+            if (r.use != Use::Value) continue;
+            key.assign(r.name);
+            for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            if (auto it = reads.find(key); it != reads.end()) it->second.push_back(r.at.begin);
+        }
         for (auto& [name, places] : reads) std::sort(places.begin(), places.end());
         std::vector<Position> macros = sym.macros;
         std::sort(macros.begin(), macros.end());
@@ -93,8 +99,7 @@ private:
             if (!r.by_reference) continue;
             if (resolve(sym, r.name, r.at.begin, Use::Value).kind == SymbolKind::Field)
                 error(r.at.begin.line, r.at.begin.col - 1,
-                      "@" + r.name + " passes a field by reference: pass " + r.name +
-                          " (its value), or copy it into a variable and pass that");
+                      "@" + r.name + ": a field is not passed by reference; pass its value");
         }
         for (const Diagnostic& d : prog_.findings) out_.push_back(d);
     }
@@ -117,8 +122,7 @@ private:
             if (c.args > sig->most()) {
                 warning(at.line, at.col,
                         c.name + "() takes at most " + std::to_string(sig->most()) + " argument" +
-                            (sig->most() == 1 ? "" : "s") + "; this call gives " + std::to_string(c.args) +
-                            ": the rest are ignored");
+                            (sig->most() == 1 ? "" : "s") + ", not " + std::to_string(c.args) + ": the rest are ignored");
                 continue;
             }
             for (std::size_t i = 0; i < c.literals.size(); ++i) {
@@ -126,9 +130,8 @@ private:
                 if (letter == ' ' || sig->accepts(i, letter)) continue;
                 std::size_t p = std::min(i, sig->params.size() - 1);
                 warning(at.line, at.col,
-                        c.name + "() is given " + type_word(letter) + " as argument " + std::to_string(i + 1) +
-                            " (" + sig->params[p].name + "), which takes " + type_letters(sig->params[p].types) +
-                            ": the call is an argument error when it runs");
+                        c.name + "() argument " + std::to_string(i + 1) + " (" + sig->params[p].name + ") takes " +
+                            type_letters(sig->params[p].types) + ", not " + type_word(letter));
             }
         }
     }

@@ -222,6 +222,9 @@ struct Parse::Impl {
     std::vector<const LogicalLine*> statement_lines;
     void note_references(const LogicalLine& line) {
         if (!own_file(line)) return;
+        // The keywords of this line, among all of the file's sorted by line.
+        const auto own = std::equal_range(keywords.begin(), keywords.end(), std::make_pair(&line, std::size_t{0}),
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
         syntax::Lexer lx(line.text);
         syntax::Token before, t;
         bool before_do = false;
@@ -232,8 +235,7 @@ struct Parse::Impl {
                 !keyword_matches(by_reference->name, "M") && !keyword_matches(by_reference->name, "MEMVAR")) {
                 const Position at = by_reference->at.begin;
                 prog.findings.push_back({prog.path, at.line, at.col - 1, false,
-                                         "@" + by_reference->name + "->… passes a field by reference: pass its value, "
-                                         "or copy it into a variable and pass that"});
+                                         "@" + by_reference->name + "->…: a field is not passed by reference; pass its value"});
             }
             by_reference = nullptr;
             if (t.kind == syntax::Tok::Operator && line.text[t.begin] == '&' && t.end == t.begin + 1) {
@@ -241,7 +243,7 @@ struct Parse::Impl {
                 symbols.macros.push_back({l, c});
             }
             if (t.kind != syntax::Tok::Word) continue;
-            bool keyword = std::binary_search(keywords.begin(), keywords.end(), std::make_pair(&line, std::size_t{t.begin}));
+            bool keyword = std::find(own.first, own.second, std::make_pair(&line, std::size_t{t.begin})) != own.second;
             bool after_do = before_do;
             before_do = keyword && keyword_matches(t.text(line.text), "DO");
             if (keyword || line.made_at(t.begin)) continue;

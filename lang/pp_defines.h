@@ -20,6 +20,7 @@ public:
     void define(const LogicalLine& at, std::vector<Diagnostic>& errors);
     void undef(const std::string& name) { defines_.erase(name); }
     bool defined(const std::string& name) const { return defines_.count(name) > 0; }
+    bool empty() const { return defines_.empty(); }
 
     // The line with its names and pseudo-function calls replaced, outside
     // texts; what a replacement gives is looked at again, except for the

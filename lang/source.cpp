@@ -4,6 +4,7 @@
 #include "formats/textfns.h"
 #include "lang/pp_defines.h"
 #include "lang/pp_rules.h"
+#include "syntax/lexer.h"
 
 namespace vk::lang {
 
@@ -189,7 +190,8 @@ private:
         LogicalLine l = std::move(cur_);
         if (l.text.empty()) return;
         if (pending_directive_) return directive(l, depth);
-        keep(defines_.expand(l, out_.errors), 0);
+        // Most files define nothing: their lines go on as they are, not copied.
+        keep(defines_.empty() ? std::move(l) : defines_.expand(l, out_.errors), 0);
     }
 
     // A line after #define: #translate rules replace stretches of it, each
@@ -218,43 +220,32 @@ private:
         out_.errors.push_back({*l.file, line, col, false, std::move(message)});
     }
 
-    // Drops && and // comments and /* */ blocks outside texts; col gets the
-    // column of the first byte kept.
+    // Drops && and // comments and /* */ blocks outside texts (as the lexer
+    // reads them, so "[a // b]" is a text); col gets the column of the
+    // first byte kept.
     void strip_comments(const std::string& s, std::string& kept, int& col) {
-        char quote = 0;
+        syntax::Lexer lx(s, in_comment_);
         bool first = true;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            char c = s[i];
-            if (in_comment_) {
-                if (c == '*' && i + 1 < s.size() && s[i + 1] == '/') {
-                    in_comment_ = false;
-                    ++i;
-                    kept += ' ';
-                }
+        std::size_t from = 0;
+        for (syntax::Token t = lx.next(); t.kind != syntax::Tok::End; t = lx.next()) {
+            if (t.kind == syntax::Tok::Comment) {
+                kept.append(s, from, t.begin - from);
+                from = t.end;
+                const bool block = t.begin < s.size() && (in_comment_ || s.compare(t.begin, 2, "/*") == 0);
+                if (!block) break;  // // or && : the rest of the line
+                if (t.closed) kept += ' ';
+                in_comment_ = !t.closed;
                 continue;
             }
-            if (quote) {
-                kept += c;
-                if (c == quote) quote = 0;
-                continue;
-            }
-            if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
-                break;
-            } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-                break;
-            } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-                in_comment_ = true;
-                ++i;
-                continue;
-            }
-            if (first && c != ' ' && c != '\t') {
-                col = static_cast<int>(i) + 1;
+            if (first) {
+                col = static_cast<int>(t.begin) + 1;
                 first = false;
             }
-            kept += c;
+            kept.append(s, from, t.end - from);
+            from = t.end;
         }
+        if (from < s.size() && !in_comment_) kept.append(s, from, s.size() - from);
+        in_comment_ = lx.in_comment();
     }
 
     // A line that begins with #: its word, then what the word works on.

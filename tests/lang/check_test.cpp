@@ -33,7 +33,7 @@ struct Case {
 
 TEST(Check, FindsWhatTheLanguageRefuses) {
     const Case cases[] = {
-        {"declarations after an executable statement",
+        {"declarations after an executable statement: declare at",
          "FUNCTION Main()\n"
          "LOCAL a := 1\n"
          "? a\n"
@@ -44,8 +44,8 @@ TEST(Check, FindsWhatTheLanguageRefuses) {
          "MEMVAR d\n"
          "FIELD e\n"
          "RETURN b + c\n",
-         {"4:1: error: LOCAL after an executable statement", "6:4: error: STATIC after an executable statement",
-          "8:1: error: MEMVAR after an executable statement", "9:1: error: FIELD after an executable statement"}},
+         {"4:1: error: LOCAL after an executable statement: declare at", "6:4: error: STATIC after an executable statement: declare at",
+          "8:1: error: MEMVAR after an executable statement: declare at", "9:1: error: FIELD after an executable statement: declare at"}},
         {"EXIT and LOOP outside a loop",
          "PROCEDURE Main\n"
          "EXIT\n"
@@ -76,7 +76,7 @@ TEST(Check, FindsWhatTheLanguageRefuses) {
          "RETURN x\n"
          "FUNCTION Pass(a, b)\n"
          "RETURN a\n",
-         {"4:6: error: @name passes a field by reference", "5:6: error: @CUST->… passes a field by reference"}},
+         {"4:6: error: @name: a field is not passed by reference", "5:6: error: @CUST->…: a field is not passed"}},
         {"a line that begins with a literal or a bracket",
          "123\n"
          "[a] := 1\n"
@@ -93,9 +93,9 @@ TEST(Check, WarnsOfWhatRunsButIsLikelyAMistake) {
          "? SUBSTR(\"abc\", 1, 2, 3)\n"
          "? LEN(5)\n"
          "? UPPER(\"a\"), LEFT(\"abc\", \"1\"), STR(1.5, 4, 1)\n",
-         {"1:3: warning: SUBSTR() takes at most 3 arguments; this call gives 4",
-          "2:3: warning: LEN() is given a number as argument 1",
-          "3:15: warning: LEFT() is given a text as argument 2"}},
+         {"1:3: warning: SUBSTR() takes at most 3 arguments, not 4",
+          "2:3: warning: LEN() argument 1 (text or array) takes CA, not a number",
+          "3:15: warning: LEFT() argument 2 (count) takes N, not a text"}},
         {"LOCALs and STATICs never used; a macro may use any",
          "FUNCTION Main()\n"
          "LOCAL used := 1, unused\n"
@@ -117,7 +117,7 @@ TEST(Check, WarnsOfWhatRunsButIsLikelyAMistake) {
          "   ? \"never\"\n"
          "END\n"
          "RETURN 2\n",
-         {"4:4: warning: this statement is never run: RETURN", "9:4: warning: this statement is never run: BREAK"}},
+         {"4:4: warning: never run: RETURN above it", "9:4: warning: never run: BREAK above it"}},
         {"a routine that hides a built-in",
          "? Upper(1)\n"
          "FUNCTION Upper(x)\n"

@@ -125,8 +125,8 @@ set_to(@n, 9)
 FUNCTION set_to(v, x)
 v := x
 RETURN NIL)", "         9\n"},
-    {"private_is_seen_by_a_called_procedure_local_is_not", R"(PRIVATE p := "private"
-LOCAL l := "local"
+    {"private_is_seen_by_a_called_procedure_local_is_not", R"(LOCAL l := "local"
+PRIVATE p := "private"
 show()
 FUNCTION show
 ? p
@@ -659,11 +659,11 @@ SET PROCEDURE TO LIB
     {"a_character_without_a_code_page_form_stops_the_run", "? 1\n? \"5 €\"", "", 2,
      "velkan: cannot read MAIN.PRG: line 2, column 6: '€' has no code page 437 form; replace it, or keep the file "
      "in CP437"},
-    {"list_memory_shows_scope_type_and_value_and_the_count", R"(PUBLIC g, t
+    {"list_memory_shows_scope_type_and_value_and_the_count", R"(LOCAL not_shown := 1
+PUBLIC g, t
 g := "public"
 t := REPLICATE("x", 70)
 PRIVATE n := 42, d := CTOD("12/25/87"), a := {1, 2}, b := {|| 1}, u, flag := .T.
-LOCAL not_shown := 1
 sub()
 LIST MEMORY TO FILE MEM
 ? MEMOREAD("MEM.TXT") == "", LEN(MEMOREAD("MEM.TXT")) > 0
