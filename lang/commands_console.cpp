@@ -51,12 +51,11 @@ std::string joined(Runtime& rt, const std::vector<Expression>& list) {
     return out;
 }
 
+// ? and ??: the values on a line, apart by a blank; ? starts a new line first.
 template <bool NewLine>
-StatementPtr parse_print(Parse& p) {
+struct Print : Statement {
     std::vector<Expression> list;
-    if (!p.at_end()) list = p.expression_list();
-    expect_end(p);
-    return simple([list = std::move(list)](Exec& ex) {
+    Flow run(Exec& ex) const override {
         Runtime& rt = ex.rt();
         std::string text = joined(rt, list);
         if (NewLine)
@@ -64,7 +63,18 @@ StatementPtr parse_print(Parse& p) {
         else
             qqout(rt, text);
         return Flow::Next;
-    });
+    }
+    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
+        for (const Expression& e : list) f(NewLine ? "?" : "??", e);
+    }
+};
+
+template <bool NewLine>
+StatementPtr parse_print(Parse& p) {
+    auto s = std::make_unique<Print<NewLine>>();
+    if (!p.at_end()) s->list = p.expression_list();
+    expect_end(p);
+    return s;
 }
 
 // TEXT [TO PRINTER | TO FILE name] ... ENDTEXT: the lines between, each on a
