@@ -81,22 +81,26 @@ std::vector<Physical> physical_lines(std::string_view text) {
     std::vector<Physical> out;
     std::string cur;
     int line = 1, start = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\x8D' && (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r'))) {
-            if (text[i + 1] == '\r') ++i;
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            ++line;  // a soft break still counts as a line of the editor
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] != '\n' && text[j] != '\x8D') ++j;
+        cur.append(text, i, j - i);
+        if (j == text.size()) break;
+        i = j + 1;
+        if (text[j] == '\x8D') {
+            if (i < text.size() && (text[i] == '\n' || text[i] == '\r')) {
+                if (text[i] == '\r') ++i;
+                if (i < text.size() && text[i] == '\n') ++i;
+                ++line;  // a soft break still counts as a line of the editor
+            } else {
+                cur += '\x8D';
+            }
             continue;
         }
-        if (c == '\n') {
-            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-            out.push_back({std::move(cur), start});
-            cur.clear();
-            start = ++line;
-            continue;
-        }
-        cur += c;
+        if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+        out.push_back({std::move(cur), start});
+        cur.clear();
+        start = ++line;
     }
     if (!cur.empty()) {
         if (cur.back() == '\r') cur.pop_back();
