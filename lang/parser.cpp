@@ -609,6 +609,8 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
     if (s) {
         s->line = line.line;
         s->col = line.place(0).second;
+        const LogicalLine& last = lines[next - 1];  // the last line the statement took
+        s->end_line = last.pieces.empty() ? last.line : last.pieces.back().line;
         s->keyword = keyword;
     }
     return s;

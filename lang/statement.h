@@ -27,6 +27,7 @@ using Body = std::vector<StatementPtr>;
 struct Statement {
     int line = 0;  // of the source file the procedure is in
     int col = 1;
+    int end_line = 0;  // its last line: a block's closing line, a continued line's last part
     // The command's keywords as its table lists them ("IF", "DO WHILE",
     // "SET PROCEDURE", "?"); "" for a line that is an expression.
     std::string_view keyword;

@@ -64,6 +64,15 @@ TEST(StatementTree, NodesKnowTheirCommandPlaceAndBodies) {
     for (const Case& c : cases) EXPECT_EQ(tree(c.source), c.tree) << c.what;
 }
 
+TEST(StatementTree, ANodeEndsOnItsLastLine) {
+    auto prog = Interpreter::parse_file_text("? 1 + ;\n  2\nIF .T.\n  ? 3\nENDIF\n? 4\n", "/nowhere/E.PRG");
+    const Body& body = prog->procs.front()->body;
+    ASSERT_EQ(body.size(), 3u);
+    EXPECT_EQ(body[0]->end_line, 2);  // continued with ';'
+    EXPECT_EQ(body[1]->end_line, 5);  // to its ENDIF
+    EXPECT_EQ(body[2]->end_line, 6);
+}
+
 TEST(Symbols, RoutinesDeclarationsAndDefines) {
     const std::string source =
         "#define LIMIT 10\n"        // 1
