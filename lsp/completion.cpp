@@ -126,7 +126,7 @@ json completion(Knowledge k, PrgFile& f, const Position& p) {
                              {"textEdit", edit(word.range, user_snippet(proc))}});
         }
     }
-    for (const VarPlace& v : variables_seen(k.workspace, f, p.line)) {
+    for (const VarPlace& v : variables_seen(k.workspace, f, p.line, doc.codepoint_of_character(p.line, p.character))) {
         if (!begins_with(v.decl->name, word.text)) continue;
         items.push_back({{"label", v.decl->name},
                          {"kind", kVariable},

@@ -68,7 +68,8 @@ json hover(Knowledge k, PrgFile& f, const Position& p) {
     for (const DefineInfo& d : f.facts().defines)
         if (d.name == w->text) return markdown("```xbase\n#define " + d.name + " " + d.value + "\n```", w->range);
     if (!names_a_routine(doc, *w)) {
-        std::vector<VarPlace> vars = variable_declarations(k.workspace, f, w->text, p.line);
+        std::vector<VarPlace> vars = variable_declarations(k.workspace, f, w->text, p.line,
+                                                          doc.codepoint_of_character(p.line, w->range.start.character));
         if (!vars.empty()) {
             const VarPlace& v = vars.front();
             const std::vector<ProcInfo>& procs = v.file->facts().procs;

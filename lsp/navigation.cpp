@@ -19,24 +19,12 @@ json proc_location(const ProcPlace& p) {
 
 std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-// Every use of the variable where its declaration is seen: its routine,
-// its file, or every file for a PUBLIC (and a PRIVATE, which the routines it
-// calls see too, in its file).
 json variable_references(Workspace& ws, const VarPlace& v, bool with_declaration) {
     json out = json::array();
-    auto add_uses = [&](const PrgFile& file, bool whole_file) {
-        const FileFacts& facts = file.facts();
-        for (const NameUse& u : name_uses(file.doc(), facts.procs)) {
-            if (u.key != v.decl->key || (!whole_file && u.proc != v.decl->proc)) continue;
-            bool is_declaration = &file == v.file && u.line == v.decl->line && u.col == v.decl->col;
-            if (is_declaration && !with_declaration) continue;
-            out.push_back(location(file, u.line, u.col, u.length));
-        }
-    };
-    if (v.decl->kind == "PUBLIC") {
-        for (PrgFile* file : ws.files()) add_uses(*file, true);
-    } else {
-        add_uses(*v.file, v.decl->proc < 0 || v.decl->kind == "PRIVATE");
+    if (with_declaration) out.push_back(location(*v.file, v.decl->line, v.decl->col, v.decl->length));
+    for (const NamePlace& u : variable_uses(ws, v)) {
+        bool is_declaration = u.file == v.file && u.line == v.decl->line && u.col == v.decl->col;
+        if (!is_declaration) out.push_back(location(*u.file, u.line, u.col, u.length));
     }
     return out;
 }
@@ -51,7 +39,7 @@ json definition(Knowledge k, PrgFile& f, const Position& p) {
         if (d.name == w->text) out.push_back(location(f, d.line, d.col, static_cast<int>(d.name.size())));
     if (!out.empty()) return out;
     if (!names_a_routine(f.doc(), *w)) {
-        for (const VarPlace& v : variable_declarations(k.workspace, f, w->text, p.line))
+        for (const VarPlace& v : variable_declarations(k.workspace, f, w->text, p.line, f.doc().codepoint_of_character(p.line, w->range.start.character)))
             out.push_back(location(*v.file, v.decl->line, v.decl->col, v.decl->length));
         if (!out.empty()) return out;
     }
@@ -69,7 +57,8 @@ json references(Knowledge k, PrgFile& f, const Position& p, bool with_declaratio
     std::string name = upper(w->text);
     json out = json::array();
     if (!names_a_routine(f.doc(), *w)) {
-        std::vector<VarPlace> vars = variable_declarations(k.workspace, f, w->text, p.line);
+        std::vector<VarPlace> vars = variable_declarations(
+            k.workspace, f, w->text, p.line, f.doc().codepoint_of_character(p.line, w->range.start.character));
         if (!vars.empty()) return variable_references(k.workspace, vars.front(), with_declaration);
     }
     std::vector<PrgFile*> files = k.workspace.files();
@@ -101,7 +90,7 @@ json document_symbols(PrgFile& f) {
     json out = json::array();
     for (std::size_t i = 0; i < facts.procs.size(); ++i) {
         const ProcInfo& p = facts.procs[i];
-        int last = i + 1 < facts.procs.size() ? std::max(p.line, facts.procs[i + 1].line - 1) : doc.line_count() - 1;
+        int last = std::max(p.line, std::min(p.last_line, doc.line_count() - 1));
         Range whole{{p.line, 0}, {last, static_cast<int>(doc.position_of(doc.offset_of({last, 1 << 30})).character)}};
         if (p.implicit) continue;  // the file itself
         Range name{{p.line, doc.character_of_codepoint(p.line, p.col)},

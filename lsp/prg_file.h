@@ -21,14 +21,16 @@ struct ProcInfo {
     bool function = false;
     bool implicit = false;  // the statements before the first PROCEDURE
     int line = 0, col = 0, length = 0;  // of the name in the header
+    int last_line = 0;                  // the routine's last line
     std::string header;                 // the header line as written
-    std::string comment;                // the comment lines just above it (else just below)
+    std::string comment;                // the comment lines just above it
     std::vector<std::string> params;    // FUNCTION f(a, b) or its PARAMETERS statement
+    bool function_params = false;       // the header has the list
 };
 
 struct CallInfo {
     std::string name;  // upper case
-    int line = 0, col = 0;
+    int line = 0, col = 0, length = 0;
 };
 
 struct DefineInfo {
