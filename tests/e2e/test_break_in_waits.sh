@@ -46,4 +46,18 @@ wait_for "waiting"
 keys M-c
 wait_for "key +302"
 expect_exit 0
-echo "Alt-C stopped READ, WAIT and INKEY(0); SETCANCEL(.F.) passed it on"
+# Console mode (output to a file, keys from the terminal): Ctrl-C is a
+# SIGINT, and it breaks INKEY(0) too.
+printf '%s\r\n' '? "wait" + "ing"' 'n := INKEY(0)' '? "after"' >"$WORK/CONS.PRG"
+tm kill-server 2>/dev/null || true
+SOCK="velkan-e2e-$$-console"
+tm -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
+    "cd '$WORK' && VELKAN_HOME='$VELKAN_HOME' '$velkan' --run CONS.PRG >out.txt; echo EXIT=\$?; sleep 600"
+velkan_pid >/dev/null
+sleep 1  # the output goes to the file only at the end: the run is given time to reach its wait
+keys C-c
+wait_for "cancelled at CONS.PRG:2"
+expect_exit 1
+grep -q waiting "$WORK/out.txt" || fail "the output before the wait"
+grep -q after "$WORK/out.txt" && fail "the program went on after Ctrl-C"
+echo "Alt-C stopped READ, WAIT and INKEY(0); SETCANCEL(.F.) passed it on; Ctrl-C broke a console wait"
