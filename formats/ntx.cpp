@@ -100,6 +100,7 @@ NtxFile NtxFile::open(const std::string& path, bool shared) {
     bool ro = false;
     x.fd_ = bin::Fd(bin::open_locked(path, ro, shared));
     if (!x.fd_.ok()) throw open_failure(path, errno);
+    remove_leftovers_of(path);  // what killed rebuilds of it left
     x.shared_ = shared;
     // Read while no other program changes it (closing the file on a
     // failure lets the lock go).

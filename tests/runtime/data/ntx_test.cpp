@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 
 #include "data_fixture.h"
@@ -264,6 +265,18 @@ TEST_F(NtxTest, AChangeCutShortIsNoticedAndTheIndexBuiltAgain) {
     SET_INDEX("COMAND");
     EXPECT_EQ(comand_order(), "A/ B/ ");
     EXPECT_EQ(test::read_file(home + "/COMAND.NTX")[279], 0);
+}
+
+// A rebuild killed before its rename leaves its temporary file; the next
+// open of the index takes it away.
+TEST_F(NtxTest, OpeningAnIndexRemovesWhatAKilledRebuildOfItLeft) {
+    comand_table({{"A", ""}});
+    INDEX_ON("comand+code", "COMAND");
+    USE();
+    test::write_file(home + "/COMAND.NTX.vkQ1w2E3", "half an index");
+    USE("COMAND");
+    ASSERT_TRUE(SET_INDEX("COMAND"));
+    EXPECT_FALSE(std::ifstream(home + "/COMAND.NTX.vkQ1w2E3").good());
 }
 
 TEST_F(NtxTest, NumericAndDateKeysOrderAsTheirText) {
