@@ -18,17 +18,13 @@ void RecordBlocks::drop(std::size_t slot) {
     if (b.units == 0) return;
     for (uint32_t u = b.unit; u < b.unit + b.units; ++u)
         if (auto it = where_.find(u); it != where_.end() && it->second == slot) where_.erase(it);
-    held_ -= static_cast<std::size_t>(b.count) * record_length_;
     b.units = b.count = 0;
     free_.push_back(slot);
 }
 
-// A slot to read `bytes` into, the oldest blocks given up to make room.
-std::size_t RecordBlocks::free_slot(std::size_t bytes) {
-    while (held_ + bytes > kMostBytes && held_ > 0) {
-        drop(next_out_);
-        next_out_ = (next_out_ + 1) % blocks_.size();
-    }
+// A slot to read into. Blocks are kept only of a table that they can hold
+// whole, so none has to be given up for room.
+std::size_t RecordBlocks::free_slot() {
     if (!free_.empty()) {
         std::size_t slot = free_.back();
         free_.pop_back();
@@ -41,10 +37,21 @@ std::size_t RecordBlocks::free_slot(std::size_t bytes) {
 std::string_view RecordBlocks::look_up(const DbfFile& table, uint32_t n, bool walking) {
     size_for(table);
     const uint32_t unit = (n - 1) / per_unit_;
+    const uint32_t total = table.record_count();
+    if (walking) {
+        const uint32_t room = static_cast<uint32_t>(std::max<std::size_t>(1, kWalkBytes / record_length_));
+        if (walk_.room < room) {
+            walk_.bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(room) * record_length_);
+            walk_.room = room;
+        }
+        walk_.first = n;
+        walk_.count = std::min(room, total - n + 1);
+        table.read_records(n, walk_.count, walk_.bytes.get());
+        return record_in(walk_, n);
+    }
     // Records come to at random in a table larger than the blocks kept
     // would seldom be found again: the record alone is read, and kept not.
-    if (!walking && static_cast<std::size_t>(table.record_count()) * record_length_ > kMostBytes &&
-        where_.find(unit) == where_.end()) {
+    if (static_cast<std::size_t>(total) * record_length_ > kMostBytes && where_.find(unit) == where_.end()) {
         table.read_record(n, one_);
         return one_;
     }
@@ -55,10 +62,9 @@ std::string_view RecordBlocks::look_up(const DbfFile& table, uint32_t n, bool wa
         }
         drop(it->second);  // it ends before n: the table has grown since
     }
-    const uint32_t units = walking ? static_cast<uint32_t>(kUnitsPerWalk) : 1;
-    const uint32_t first = unit * per_unit_ + 1, total = table.record_count();
-    const uint32_t count = std::min<uint32_t>(per_unit_ * units, total - first + 1);
-    const std::size_t slot = free_slot(static_cast<std::size_t>(count) * record_length_);
+    const uint32_t first = unit * per_unit_ + 1;
+    const uint32_t count = std::min<uint32_t>(per_unit_, total - first + 1);
+    const std::size_t slot = free_slot();
     Block& b = blocks_[slot];
     // Room for the whole units, so records added at the end fit in.
     const uint32_t room = ((count + per_unit_ - 1) / per_unit_) * per_unit_;
@@ -71,7 +77,6 @@ std::string_view RecordBlocks::look_up(const DbfFile& table, uint32_t n, bool wa
     b.units = room / per_unit_;
     b.first = first;
     b.count = count;
-    held_ += static_cast<std::size_t>(count) * record_length_;
     // A unit another block holds goes to this newer one.
     for (uint32_t u = unit; u < unit + b.units; ++u) {
         auto [it, added] = where_.emplace(u, slot);
@@ -91,20 +96,17 @@ void RecordBlocks::write_elsewhere(uint32_t n, std::string_view rec) {
     if (it == where_.end()) return;
     Block& b = blocks_[it->second];
     if (b.holds(n) || (n == b.first + b.count && b.count < b.room)) {
-        if (!b.holds(n)) {  // a record added at the table's end, in the block's room
-            ++b.count;
-            held_ += record_length_;
-        }
+        if (!b.holds(n)) ++b.count;  // a record added at the table's end, in the block's room
         std::memcpy(b.bytes.get() + (n - b.first) * record_length_, rec.data(), record_length_);
     }
 }
 
 void RecordBlocks::forget() {
+    walk_.count = 0;
     blocks_.clear();
     free_.clear();
     where_.clear();
-    held_ = 0;
-    next_out_ = last_ = 0;
+    last_ = 0;
 }
 
 }  // namespace vk
