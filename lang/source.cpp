@@ -56,12 +56,13 @@ void LineBuilder::made(std::string_view text, std::pair<int, int> at) {
 
 namespace {
 
-std::string first_word(std::string_view s) {
+// Whether the text's first word (after blanks) is the word, given in upper case, whole.
+bool first_word_is(std::string_view s, std::string_view word) {
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     std::size_t j = i;
     while (j < s.size() && ident_char(s[j])) ++j;
-    return upper(s.substr(i, j - i));
+    return j - i == word.size() && syntax::keyword_matches(s.substr(i, j - i), word);
 }
 
 std::string_view trim(std::string_view s) {
@@ -143,7 +144,7 @@ private:
 
     void line(const Physical& p, const std::shared_ptr<const std::string>& file, int depth) {
         if (in_text_ && !pending_) {
-            if (first_word(p.text) == "ENDTEXT") {
+            if (first_word_is(p.text, "ENDTEXT")) {
                 in_text_ = false;
             } else {
                 if (active()) {
@@ -165,10 +166,10 @@ private:
         std::string_view t = trim(kept);
         const bool directive = !pending_ && !t.empty() && t[0] == '#';
         if (!directive && !pending_ && !active()) {
-            if (first_word(t) == "TEXT") in_text_ = true;  // its lines are left out as written, '#' ones too
+            if (first_word_is(t, "TEXT")) in_text_ = true;  // its lines are left out as written, '#' ones too
             return;
         }
-        if (!pending_ && !t.empty() && (t[0] == '*' || first_word(t) == "NOTE")) return;
+        if (!pending_ && !t.empty() && (t[0] == '*' || first_word_is(t, "NOTE"))) return;
         if (t.empty()) {
             if (pending_) flush(depth);  // a ';' before an empty line continues nothing
             return;
@@ -215,7 +216,7 @@ private:
             return;
         }
         if (l.text.empty()) return;
-        if (first_word(l.text) == "TEXT") in_text_ = true;
+        if (first_word_is(l.text, "TEXT")) in_text_ = true;
         out_.lines.push_back(std::move(l));
     }
 
