@@ -46,6 +46,7 @@ TEST(OneReading, ColoursShowTextsAndCommentsWhereTheParserFindsThem) {
     const Case cases[] = {
         {"? {10, 20}[2] + 1", "        21", "................."},
         {"? [a] + 'b'", "ab", "..sss...sss"},
+        {"? [a // b] // c", "a // b", "..ssssssss.cccc"},
         {"? \"it's\" // more", "it's", "..ssssss.ccccccc"},
         {"? 1 && more", "         1", "....ccccccc"},
         {"? 2 /* a */ + 1", "         3", "....ccccccc...."},
