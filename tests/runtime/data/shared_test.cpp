@@ -171,6 +171,9 @@ TEST_F(SharedTest, AnotherProgramsLocksRefuseAtOnceAndItsTableLockStopsAppends) 
         turn();
         if (!rt().areas().lock_table()) _exit(6);
         turn();
+        // USE again closes the area first: its locks go with it.
+        if (!rt().areas().use("COMAND", "", true)) _exit(7);
+        turn();
     });
     wait_for_other();
     ASSERT_TRUE(use_shared("COMAND"));
@@ -186,6 +189,9 @@ TEST_F(SharedTest, AnotherProgramsLocksRefuseAtOnceAndItsTableLockStopsAppends) 
     APPEND_BLANK();
     EXPECT_TRUE(NETERR());
     EXPECT_EQ(LASTREC(), 2);
+    turn();  // the other program opens the table again, holding no lock
+    GOTO(2);
+    EXPECT_TRUE(w.lock_record(true));
     end_other();
     APPEND_BLANK();
     EXPECT_FALSE(NETERR());
