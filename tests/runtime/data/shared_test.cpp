@@ -277,3 +277,43 @@ TEST_F(SharedTest, RecordsKeptFromAnEarlierReadGiveWayToAnotherProgramsChange) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(SharedTest, AnIndexAnotherProgramLeftHalfChangedIsBuiltAgainInItsOwnFile) {
+    comand_table({{"A", ""}, {"B", ""}, {"C", ""}});
+    INDEX_ON("comand", "COMAND");
+    USE();
+    ASSERT_TRUE(use_shared("COMAND"));
+    ASSERT_TRUE(SET_INDEX("COMAND"));
+    const std::string ntx = home + "/COMAND.NTX";
+    struct stat before {};
+    ASSERT_EQ(stat(ntx.c_str(), &before), 0);
+    start_other([&] {
+        WorkAreas& w = rt().areas();
+        if (!w.use("COMAND", "", true) || !w.set_index({"COMAND"})) _exit(4);
+        // Dies in the middle of a change that put in a key of no record.
+        NtxFile& f = w.current()->indexes().front().file;
+        f.begin_change();
+        f.insert(std::string(20, 'Z'), 99);
+        _exit(0);
+    });
+    int status = 0;
+    waitpid(other, &status, 0);
+    other = -1;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(SEEK(Value("Z")));
+    std::string order;
+    for (GO_TOP(); !EOF_(); SKIP()) order += comand();
+    EXPECT_EQ(order, "ABC");
+    std::vector<IndexEntry> entries = t.rt().areas().current()->indexes().front().file.entries();
+    EXPECT_EQ(entries.size(), 3u);
+    EXPECT_FALSE(t.rt().areas().current()->indexes().front().file.interrupted());
+    struct stat after {};
+    ASSERT_EQ(stat(ntx.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, which other programs hold open
+}
+
+}  // namespace
+}  // namespace vk
