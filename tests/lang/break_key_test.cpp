@@ -1,6 +1,7 @@
 // Alt-C stops a running program in whatever wait it stands, unless the
 // program turned the break key off.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "lang/run.h"
 #include "core/keyboard.h"
@@ -17,6 +18,14 @@ struct Wait {
 
 class BreakKey : public ::testing::TestWithParam<Wait> {
 protected:
+    // In the program's directory, where its tables are made.
+    void SetUp() override {
+        char buf[4096];
+        old_cwd_ = getcwd(buf, sizeof buf) ? buf : ".";
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override { (void)!chdir(old_cwd_.c_str()); }
+    std::string old_cwd_;
     lang::RunResult run(const std::string& source) {
         write_file(dir.file("MAIN.PRG"), source);
         return lang::run_program(t.rt(), dir.file("MAIN.PRG"), {});
@@ -44,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Wait{"MenuTo", "@ 1, 1 PROMPT \"One\"\n@ 1, 6 PROMPT \"Two\"\nMENU TO n", 5},
                       Wait{"Achoice", "n := ACHOICE(1, 1, 5, 20, {\"one\", \"two\"})", 3},
                       Wait{"Memoedit", "x := MEMOEDIT(x, 1, 1, 10, 40)", 3},
-                      Wait{"Alert", "n := ALERT(\"Go on?\", {\"Yes\", \"No\"})", 3}),
+                      Wait{"Alert", "n := ALERT(\"Go on?\", {\"Yes\", \"No\"})", 3},
+                      Wait{"Dbedit", "DBCREATE(\"T\", {{\"A\", \"C\", 5, 0}})\nUSE T\nAPPEND BLANK\nDBEDIT()", 6}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BreakKey, SetCancelOffMakesAltCAKey) {
