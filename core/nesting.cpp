@@ -14,6 +14,10 @@ namespace {
 // parser may use some between two questions).
 constexpr std::size_t kMargin = 1 << 20;
 constexpr std::size_t kAssumedStack = 8 << 20;
+// The most the run time lets nesting take, however large the stack may
+// grow (ulimit -s unlimited): beyond it a runaway program would take all
+// memory before it found the end.
+constexpr std::size_t kMostUsed = std::size_t{64} << 20;
 }  // namespace
 
 Nesting::Nesting() {
@@ -27,6 +31,7 @@ Nesting::Nesting() {
             low = static_cast<const char*>(addr);
         pthread_attr_destroy(&attr);
     }
+    if (static_cast<std::size_t>(here - low) > kMostUsed + kMargin) low = here - kMostUsed - kMargin;
     // A stack smaller than twice the margin keeps a quarter of itself.
     const std::size_t room = static_cast<std::size_t>(here - low);
     const std::size_t margin = std::min(kMargin, room / 4);

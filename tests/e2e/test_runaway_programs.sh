@@ -28,9 +28,11 @@ expect GROW 1 '^GROW.PRG:4: out of memory' before
 printf '? "before"\nb := {|| EVAL(b)}\nEVAL(b)\n' >BLOCK.PRG
 run BLOCK 0
 expect BLOCK 1 '^BLOCK.PRG:3: too many nested calls' before
-# A small stack ends it the same way.
-set +e; (ulimit -s 1024; exec "$velkan" --run BLOCK.PRG >out.txt 2>err.txt); rc=$?; set -e
-expect "BLOCK under a 1 MiB stack" 1 '^BLOCK.PRG:3: too many nested calls' before
+# A small stack ends it the same way, and so does one without a limit.
+for stack in 1024 unlimited; do
+    set +e; (ulimit -s "$stack"; exec "$velkan" --run BLOCK.PRG >out.txt 2>err.txt); rc=$?; set -e
+    expect "BLOCK under ulimit -s $stack" 1 '^BLOCK.PRG:3: too many nested calls' before
+done
 
 printf 'm := "&m"\n? &m\n' >SELF.PRG
 run SELF 0
