@@ -148,17 +148,22 @@ void Keyboard::set_typeahead(int n) {
     rt_.terminal().discard_typeahead();
 }
 
-void Keyboard::set_key(int code, std::string_view procedure) {
+void Keyboard::set_key(int code, std::string_view procedure, Value block) {
     if (procedure.empty())
         hot_keys_.erase(code);
     else
-        hot_keys_[code] = std::string(procedure);
+        hot_keys_[code] = HotKey{std::string(procedure), std::move(block)};
 }
 
 std::optional<std::string> Keyboard::binding(int code) const {
     auto it = hot_keys_.find(code);
     if (it == hot_keys_.end()) return std::nullopt;
-    return it->second;
+    return it->second.procedure;
+}
+
+Value Keyboard::bound_block(int code) const {
+    auto it = hot_keys_.find(code);
+    return it == hot_keys_.end() ? Value() : it->second.block;
 }
 
 int Keyboard::wait_honouring_hot_keys(std::string_view waiting, int line, std::string_view variable,

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/value.h"
 #include "terminal/key_codes.h"
 #include "terminal/terminal.h"
 
@@ -58,9 +59,13 @@ public:
     // for a number out of range.
     bool set_function(int n, std::string_view text);
 
-    // SET KEY n TO name; an empty name removes the binding.
-    void set_key(int code, std::string_view procedure);
+    // SET KEY n TO name; an empty name removes the binding. SETKEY(n,
+    // block) binds the key to a procedure that runs the block, and keeps
+    // the block for SETKEY(n) to give back.
+    void set_key(int code, std::string_view procedure, Value block = Value());
     std::optional<std::string> binding(int code) const;
+    // The block a key was bound to; NIL for none (or a procedure's name).
+    Value bound_block(int code) const;
 
     // The wait of READ, MENU TO, ACHOICE and MEMOEDIT: a key bound with SET
     // KEY calls its procedure with (waiting, line, variable) and the wait
@@ -96,7 +101,11 @@ private:
     std::deque<KeyEvent> queue_;
     int capacity_ = 15;
     KeyEvent last_{};
-    std::map<int, std::string> hot_keys_;
+    struct HotKey {
+        std::string procedure;
+        Value block;
+    };
+    std::map<int, HotKey> hot_keys_;
     std::map<int, std::string> function_texts_;  // key code -> SET FUNCTION text
     KeyWatch watch_;
 };

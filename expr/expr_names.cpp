@@ -50,6 +50,34 @@ struct AliasField : Node {
     }
 };
 
+// (n)->name and (expression)->name: the field of the area the value
+// names, a number or an alias.
+struct AreaField : Node {
+    NodePtr area;
+    std::string name, key;
+    AreaField(NodePtr a, std::string n) : area(std::move(a)), name(std::move(n)), key(memvar_key(name)) {}
+    std::string area_key(Ctx& cx) const {
+        Value v = area->eval(cx);
+        if (v.is_number()) return std::to_string(static_cast<long long>(v.num()));
+        return memvar_key(alltrim(v.text()));
+    }
+    Value eval(Ctx& cx) const override {
+        for (;;) {
+            Value out;
+            std::string alias = area_key(cx);
+            if (FieldAccess* f = cx.rt.vars().field_access(); f && f->get_alias_field(alias, key, out)) return out;
+            undefined(cx, "undefined identifier", "(" + alias + ")->" + name);
+        }
+    }
+    bool safe(const Procedures& p) const override { return area->safe(p); }
+    bool assignable() const override { return true; }
+    void assign(Ctx& cx, Value v) const override {
+        std::string alias = area_key(cx);
+        FieldAccess* f = cx.rt.vars().field_access();
+        if (!f || !f->put_alias_field(alias, key, v)) undefined(cx, "undefined identifier", "(" + alias + ")->" + name);
+    }
+};
+
 // alias->(expression): evaluated with that work area current.
 struct AliasExpr : Node {
     std::string alias;
@@ -135,6 +163,9 @@ struct Macro : Node {
 NodePtr make_variable(std::string name) { return std::make_unique<Variable>(std::move(name)); }
 
 NodePtr make_memvar(std::string name) { return std::make_unique<Memvar>(std::move(name)); }
+NodePtr make_area_field(NodePtr area, std::string name) {
+    return std::make_unique<AreaField>(std::move(area), std::move(name));
+}
 
 NodePtr make_local(int depth, int index, std::string name) {
     return std::make_unique<LocalVar>(depth, index, std::move(name));

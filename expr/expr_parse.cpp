@@ -458,6 +458,11 @@ private:
                     n = make_sequence(std::move(parts));
                 }
                 expect(Tok::RParen, "')'");
+                if (peek().kind == Tok::Arrow) {  // (n)->name: a field of area n
+                    take();
+                    if (peek().kind != Tok::Ident) fail("expected a field name after '->'");
+                    return make_area_field(std::move(n), take().text);
+                }
                 n->parenthesized = true;
                 return n;
             }

@@ -111,6 +111,7 @@ NodePtr make_memvar(std::string name);
 NodePtr make_local(int depth, int index, std::string name);
 NodePtr make_static(std::shared_ptr<Value> cell, std::string name);
 NodePtr make_alias_field(std::string alias, std::string name);
+NodePtr make_area_field(NodePtr area, std::string name);
 NodePtr make_alias_expr(std::string alias, NodePtr inner);
 NodePtr make_call(std::string name, std::vector<NodePtr> args, std::vector<bool> by_ref);
 NodePtr make_subscript(NodePtr base, NodePtr index);

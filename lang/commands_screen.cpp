@@ -45,7 +45,27 @@ struct SayClause {
 struct GetClause {
     std::string name;
     Expression picture, valid, when, range_lo, range_hi, colour;
+    // For a LOCAL or STATIC: a block that gives the value, or with an
+    // argument sets it; made where the GET runs, so it keeps that frame.
+    Expression access;
 };
+
+// GET of a name no memory variable lookup reaches: a LOCAL or a STATIC.
+bool slot_name(Parse& p, const std::string& name) {
+    const NameSlot* s = p.scope() ? p.scope()->find(upper(name)) : nullptr;
+    return s && s->declared == NameSlot::Declared::Slot;
+}
+
+Expression access_block(Parse& p, const std::string& name) {
+    return Expression::parse("{|v_| IIF(v_ == NIL, " + name + ", " + name + " := v_)}", p.scope());
+}
+
+GetAccess access_of(Runtime& rt, const Expression& e) {
+    if (!e.ok()) return {};
+    Value block = e.eval(rt);
+    return GetAccess{[&rt, block] { return eval_block(rt, block, Args{}); },
+                     [&rt, block](const Value& v) { eval_block(rt, block, Args{v}); }};
+}
 
 void say(Runtime& rt, int r, int c, const SayClause& s) {
     ColourFor colour(rt, s.colour);
@@ -57,7 +77,8 @@ void say(Runtime& rt, int r, int c, const SayClause& s) {
 
 void get(Runtime& rt, int r, int c, const GetClause& g) {
     ColourFor colour(rt, g.colour);
-    Get* placed = rt.gets().get(rt, r, c, g.name, g.picture.ok() ? g.picture.eval(rt).text() : std::string());
+    Get* placed = rt.gets().get(rt, r, c, g.name, g.picture.ok() ? g.picture.eval(rt).text() : std::string(),
+                                access_of(rt, g.access));
     if (!placed) return;
     if (g.valid.ok()) placed->valid = [&rt, &e = g.valid] { return e.eval(rt).logical(); };
     if (g.when.ok()) placed->when = [&rt, &e = g.when] { return e.eval(rt).logical(); };
@@ -157,6 +178,7 @@ StatementPtr parse_at(Parse& p) {
         get_part.emplace();
         get_part->name = p.name();
         if (p.symbol("->")) get_part->name += "->" + p.name();
+        else if (slot_name(p, get_part->name)) get_part->access = access_block(p, get_part->name);
         get_clauses(p, *get_part);
     }
     if (!say_part && !get_part) p.error("expected SAY, GET, PROMPT, CLEAR, TO or BOX");

@@ -554,14 +554,16 @@ StatementPtr parse_list(Parse& p) {
     });
 }
 
-// SORT TO file ON field [/A][/D][/C], ... [scope]
+// SORT TO file ON field [/A][/D][/C], ... [scope], the clauses in any
+// order (SORT ON field /D TO file FOR ...).
 StatementPtr parse_sort(Parse& p) {
-    if (!p.word("TO")) p.error("expected TO");
-    Expression file = p.name_expression();
+    Expression file;
     std::vector<SortKey> keys;
     ScopeClauses scope;
     while (!p.failed() && !p.at_end()) {
-        if (p.word("ON")) {
+        if (!file.ok() && p.word("TO")) {
+            file = p.name_expression();
+        } else if (p.word("ON")) {
             do {
                 SortKey k;
                 k.field = p.name();
@@ -578,6 +580,7 @@ StatementPtr parse_sort(Parse& p) {
         } else if (!scope.take(p)) break;
     }
     expect_end(p);
+    if (!file.ok() && !p.failed()) p.error("expected TO");
     if (keys.empty() && !p.failed()) p.error("expected ON");
     return simple([file = std::move(file), keys, scope = std::move(scope)](Exec& ex) {
         sort_to(ex.rt(), text_of(ex, file), keys, scope.scope(ex.rt()));

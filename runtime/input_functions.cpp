@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/runtime.h"
 #include "core/xbase.h"
+#include "expr/expr.h"
 #include "ui/getread.h"
 
 namespace vk {
@@ -131,11 +132,23 @@ void register_input_functions(Procedures& p) {
         if (given(a, 0)) s.set(Setting::Cursor, a[0].is_logical() ? a[0].logical() : arg_int(a, 0) != 0);
         return old;
     });
+    // SETKEY(n, block): the key runs the block with (procedure, line,
+    // variable) at every wait that honours SET KEY; SETKEY(n) gives the
+    // block back, SETKEY(n, NIL) takes it away.
     p.define("SETKEY", kUnsafe, [](Args& a) {
         Keyboard& k = rt().keyboard();
-        std::optional<std::string> bound = k.binding(arg_int(a, 0));
-        Value old = bound ? Value(*bound) : Value();
-        if (a.size() > 1) k.set_key(arg_int(a, 0), a[1].is_text() ? upper(a[1].text()) : std::string());
+        const int code = arg_int(a, 0);
+        Value old = k.bound_block(code);
+        if (a.size() > 1) {
+            // A name no program can write, so it never meets one of theirs.
+            const std::string runner = "SETKEY " + std::to_string(code);
+            if (a[1].is_block()) {
+                rt().procs().define(runner, [block = a[1]](Args& args) { return eval_block(rt(), block, args); });
+                k.set_key(code, runner, a[1]);
+            } else {
+                k.set_key(code, "");
+            }
+        }
         return old;
     });
     p.define("SETPRC", kUnsafe, [](Args& a) {

@@ -101,13 +101,24 @@ bool WorkAreas::select(int n) {
 }
 
 bool WorkAreas::select(const std::string& alias) {
-    std::string key = memvar_key(alias);
+    int i = index_of(memvar_key(alias));
+    if (i < 0 || !areas_[static_cast<std::size_t>(i)]) return false;
+    current_ = i;
+    return true;
+}
+
+int WorkAreas::index_of(const std::string& alias_key) const {
     for (std::size_t i = 0; i < areas_.size(); ++i)
-        if (areas_[i] && areas_[i]->alias() == key) {
-            current_ = static_cast<int>(i);
-            return true;
-        }
-    return false;
+        if (areas_[i] && areas_[i]->alias() == alias_key) return static_cast<int>(i);
+    // A->, ... J-> name areas 1 to 10 and (n)-> area n, where no alias does.
+    int n = 0;
+    if (alias_key.size() == 1 && alias_key[0] >= 'A' && alias_key[0] <= 'J') {
+        n = alias_key[0] - 'A' + 1;
+    } else if (!alias_key.empty() && alias_key.size() < 6 &&
+               std::all_of(alias_key.begin(), alias_key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        n = std::stoi(alias_key);
+    }
+    return n >= 1 && static_cast<std::size_t>(n) <= areas_.size() ? n - 1 : -1;
 }
 
 int WorkAreas::number_of(const std::string& alias) const {
@@ -118,9 +129,8 @@ int WorkAreas::number_of(const std::string& alias) const {
 }
 
 WorkArea* WorkAreas::find(const std::string& alias_key) {
-    for (auto& a : areas_)
-        if (a && a->alias() == alias_key) return a.get();
-    return nullptr;
+    int i = index_of(alias_key);
+    return i < 0 ? nullptr : areas_[static_cast<std::size_t>(i)].get();
 }
 
 int WorkAreas::area_holding(const std::string& path) const {

@@ -147,6 +147,10 @@ public:
     // The table of the current area; null when none is open there.
     WorkArea* current() { return areas_[static_cast<std::size_t>(current_)].get(); }
     WorkArea* find(const std::string& alias_key);
+    // The area (from 0) an alias key names: the area open under that alias,
+    // else a letter A to J for areas 1 to 10, else a number's digits for
+    // that area; -1 for none.
+    int index_of(const std::string& alias_key) const;
     // The area (from 1) whose table, memo or index file is at this path; 0
     // when none is.
     int area_holding(const std::string& path) const;

@@ -17,9 +17,11 @@ const DateForm& dates(Runtime& rt) { return rt.settings().date_form(); }
 
 // The current value of the field's variable; nullopt, after the error was
 // raised, when there is none a field can edit.
-std::optional<Value> editable_value(Runtime& rt, const std::string& name) {
+std::optional<Value> editable_value(Runtime& rt, const std::string& name, const GetAccess& access) {
     Value v;
-    if (!rt.vars().get(name, v)) {
+    if (access) {
+        v = access.fetch();
+    } else if (!rt.vars().get(name, v)) {
         raise_error(rt, RunError{kUndefError, "undefined identifier", name, {}});
         return std::nullopt;
     }
@@ -134,14 +136,15 @@ void show_delimiters(Runtime& rt, const Get& g, int width) {
 
 }  // namespace
 
-Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture) {
-    std::optional<Value> v = editable_value(rt, std::string(name));
+Get* GetList::get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture, GetAccess access) {
+    std::optional<Value> v = editable_value(rt, std::string(name), access);
     if (!v) return nullptr;
     // SET INTENSITY OFF draws fields in the standard colour, also while edited.
     const bool intense = rt.settings().on(Setting::Intensity);
     const ColourSetting& colour = rt.colour();
     Get g{row, col, std::string(name), std::string(picture),
-          intense ? colour.unselected() : colour.standard(), intense ? colour.enhanced() : colour.standard(), {}, {}, {}};
+          intense ? colour.unselected() : colour.standard(), intense ? colour.enhanced() : colour.standard(), {}, {}, {},
+          std::move(access)};
     std::string shown = EntryField(*v, picture, dates(rt)).display();
     show(rt, g, shown, g.unselected);
     show_delimiters(rt, g, static_cast<int>(shown.size()));
@@ -196,7 +199,7 @@ bool GetList::read(Runtime& rt) {
     while (i < gets.size()) {
         const Get& g = gets[i];
         current_var_ = g.name;
-        std::optional<Value> v = editable_value(rt, g.name);
+        std::optional<Value> v = editable_value(rt, g.name, g.access);
         if (!v) return updated_;
         EntryField field(*v, g.picture, dates(rt));
         Move move;
@@ -204,7 +207,8 @@ bool GetList::read(Runtime& rt) {
             move = edit(rt, g, field, note);
             if (move == Move::Abort) break;
             if (field.changed()) {
-                rt.vars().assign(g.name, *field.value());
+                if (g.access) g.access.store(*field.value());
+                else rt.vars().assign(g.name, *field.value());
                 updated_ = true;
             }
             if (acceptable(rt, g, *field.value(), note)) break;

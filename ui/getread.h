@@ -16,6 +16,13 @@ namespace vk {
 
 class Runtime;
 
+// How a field reaches a value that is no memory variable or field.
+struct GetAccess {
+    std::function<Value()> fetch;
+    std::function<void(const Value&)> store;
+    explicit operator bool() const { return static_cast<bool>(fetch); }
+};
+
 // A pending entry field on a variable or field named by text. Its colours
 // are those current when it was placed, as it was drawn then.
 struct Get {
@@ -28,6 +35,9 @@ struct Get {
     // between the two.
     std::function<bool()> when, valid;
     std::optional<std::pair<Value, Value>> range;
+    // Where the value lives when no name reaches it (a LOCAL or STATIC):
+    // fetch reads it, store writes it; empty for a variable or field by name.
+    GetAccess access;
 };
 
 class GetList {
@@ -37,7 +47,9 @@ public:
     // error and places nothing.
     // Returns the field placed, for its WHEN, VALID and RANGE; null when
     // nothing was placed.
-    Get* get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture);
+    // With access, the value is read and written through it, and name is
+    // only what READVAR() gives.
+    Get* get(Runtime& rt, int row, int col, std::string_view name, std::string_view picture, GetAccess access = {});
     // Edits the pending fields and empties the list; true when a field's
     // value was assigned. LASTKEY() is the key that ended it.
     bool read(Runtime& rt);

@@ -98,3 +98,30 @@ CITY := "Oslo"
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(NamesAndFields, WorkAreaLettersAndNumbersNameTheirAreas) {
+    std::string out = run(std::string(kCustomer) + R"(
+SELECT 2
+DBCREATE("ORDS", {{"QTY", "N", 4, 0}})
+USE ORDS
+APPEND BLANK
+REPLACE QTY WITH 7
+SELECT 1
+? TRIM(A->NAME), B->QTY, (2)->QTY, TRIM((1)->NAME)
+n := 2
+? (n)->QTY, ("ords")->QTY
+B->QTY := 8
+(1)->AGE := 31
+A->NAME := "Bea"
+? B->QTY, AGE, TRIM(NAME)
+? (3)->QTY
+)", 1);
+    EXPECT_EQ(out, "Ann    7    7 Ann\n   7    7\n   8  31 Bea\n");
+    expect_record("Bea|31\n");
+}
+
+}  // namespace
+}  // namespace vk::test

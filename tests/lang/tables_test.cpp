@@ -365,3 +365,33 @@ USE T
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(TablePrograms, SortTakesItsClausesInEitherOrder) {
+    std::string out = run(R"(
+DBCREATE("P", {{"NAME", "C", 6, 0}, {"AGE", "N", 3, 0}})
+USE P
+FOR i := 1 TO 4
+  APPEND BLANK
+  REPLACE NAME WITH SUBSTR("dacb", i, 1), AGE WITH i * 10
+NEXT
+SORT ON NAME /D TO BYNAME FOR AGE > 10
+SORT TO BYAGE ON AGE /D
+USE BYNAME
+LIST NAME OFF
+USE BYAGE
+LIST AGE OFF
+)");
+    EXPECT_EQ(out, "c\nb\na\n 40\n 30\n 20\n 10\n");
+    if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+    EXPECT_EQ(perl(R"(
+my $t = XBase->new("BYNAME.DBF") or die XBase->errstr;
+print join(",", map { ($t->get_record($_, "NAME"))[1] } 0 .. $t->last_record), "\n";
+)"),
+              "c,b,a\n");
+}
+
+}  // namespace
+}  // namespace vk::test
