@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "formats/dates.h"
+#include "formats/numtext.h"
 #include "formats/textfns.h"
 #include "expr/expr_tree.h"
 #include "core/memvars.h"
@@ -101,7 +102,7 @@ Value apply(Ctx& cx, Op op, const Value& a, const Value& b) {
         case Op::Div:
             if (!numbers()) return mismatch();
             if (b.num() == 0) return zero_divide();
-            return Value(a.num() / b.num());
+            return computed_number(a.num() / b.num(), cx.rt.settings().decimals);
         case Op::Mod:
             if (!numbers()) return mismatch();
             if (b.num() == 0) return zero_divide();

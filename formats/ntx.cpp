@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 #include <utility>
@@ -31,6 +32,7 @@
 #include "formats/binio.h"
 #include "formats/data_error.h"
 #include "formats/locks.h"
+#include "formats/numtext.h"
 #include "formats/textfile.h"
 
 namespace vk {
@@ -44,7 +46,7 @@ namespace header {
 constexpr std::size_t kSignature = 0, kVersion = 2, kRoot = 4, kFree = 8, kItemSize = 12, kKeySize = 14,
                       kDecimals = 16, kMaxItems = 18, kHalfItems = 20, kExpr = 22, kExprRoom = 256,
                       kUnique = 278, kChanging = 279, kChanges = 280;
-constexpr uint32_t kOurSignature = 6, kOurVersion = 1;
+constexpr uint32_t kOurSignature = 6, kOurVersion = kOrderedNumbersVersion;
 }  // namespace header
 
 // Where the parts of a page lie.
@@ -57,6 +59,19 @@ DataError write_failed(const std::string& path) {
 }
 
 }  // namespace
+
+std::string numeric_key(double n, int size, int decimals) {
+    std::string shown = str_number(n, size, decimals);
+    if (shown.find('*') != std::string::npos) return shown;
+    const bool negative = shown.find('-') != std::string::npos;
+    std::string key = str_number(std::fabs(n), size, decimals);
+    for (char& c : key) {
+        if (c == ' ') c = '0';
+        if (negative && c >= '0' && c <= '9') c = static_cast<char>('9' - (c - '0'));
+    }
+    if (negative) key[0] = '-';  // a column the sign took in shown, so never a digit
+    return key;
+}
 
 struct NtxFile::Page {
     unsigned char b[kIndexPage];
@@ -126,6 +141,7 @@ NtxFile NtxFile::open(const std::string& path, bool shared) {
     if (len == 0 || len == header::kExprRoom) x.corrupt("no key expression");
     x.key_expr_.assign(e, len);
     x.unique_ = h[header::kUnique] != 0;
+    x.version_ = static_cast<int>(bin::u16(h + header::kVersion));
     x.interrupted_ = h[header::kChanging] != 0;
     x.changes_ = bin::u32(h + header::kChanges);
     if (ro) {

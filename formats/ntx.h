@@ -40,6 +40,17 @@ private:
     std::vector<uint32_t> recnos_;
 };
 
+// Index files from this version on hold numeric keys as numeric_key() makes them.
+inline constexpr int kOrderedNumbersVersion = 2;
+
+// A number as an index key of that size and decimals, so that keys compare
+// as the numbers do byte by byte: zeros in front of the digits ("0012.0"),
+// and for a negative number '-' then each digit's nines' complement
+// ("-996.9" for -3.0), which puts it below every positive one and the
+// larger ones first. A number too wide for the size is asterisks, as STR()
+// gives.
+std::string numeric_key(double n, int size, int decimals);
+
 class NtxFile {
 public:
     // Throws DataError (Open, CorruptIndex). A shared index may be open in
@@ -69,6 +80,9 @@ public:
     int key_size() const { return key_size_; }
     int decimals() const { return decimals_; }
     bool unique() const { return unique_; }
+    // The version the file was written with: before kOrderedNumbersVersion
+    // numeric keys were plain STR() texts, which misorder negative numbers.
+    int version() const { return version_; }
     // True when the file was left in the middle of a change: its pages may
     // not agree with the table, and it should be built again.
     bool interrupted() const { return interrupted_; }
@@ -154,6 +168,7 @@ private:
     uint32_t root_ = 0, free_ = 0;
     uint64_t file_end_ = 0;
     bool unique_ = false, interrupted_ = false, changing_ = false, shared_ = false;
+    int version_ = kOrderedNumbersVersion;
     uint32_t changes_ = 0;
     int looking_ = 0;
     bool writing_ = false;

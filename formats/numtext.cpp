@@ -147,6 +147,11 @@ std::string shown_number(const Value& n, int decimals) {
     return decimal_text(n.num(), decimals);
 }
 
+Value computed_number(double n, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
+    return Value::sized_number(n, decimals, decimals > 0 ? 11 + decimals : 10);
+}
+
 Value val_text(std::string_view t) {
     std::size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;

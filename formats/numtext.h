@@ -25,6 +25,11 @@ std::string shown_number(const Value& n);
 // (its field's, or ten).
 std::string shown_number(const Value& n, int decimals);
 
+// A quotient, square root, logarithm or power of e: a number with the
+// decimals of SET DECIMALS beside ten integer places (10 / 2 shows 5.00),
+// its value as computed, not rounded.
+Value computed_number(double n, int decimals);
+
 // VAL(text): leading blanks, a sign, digits and one decimal point; the rest
 // is ignored. The result remembers its decimals.
 Value val_text(std::string_view text);

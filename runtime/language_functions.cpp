@@ -196,14 +196,14 @@ void text_functions(Procedures& p) {
 }
 
 void number_functions(Procedures& p) {
-    p.define("EXP", kSafe, [](Args& a) { return Value(std::exp(arg(a, 0).num())); });
+    p.define("EXP", kSafe, [](Args& a) { return computed_number(std::exp(arg(a, 0).num()), rt().settings().decimals); });
     p.define("LOG", kSafe, [](Args& a) {
         double n = arg(a, 0).num();
-        return Value(n > 0 ? std::log(n) : -HUGE_VAL);
+        return computed_number(n > 0 ? std::log(n) : -HUGE_VAL, rt().settings().decimals);
     });
     p.define("SQRT", kSafe, [](Args& a) {
         double n = arg(a, 0).num();
-        return Value(n > 0 ? std::sqrt(n) : 0.0);
+        return computed_number(n > 0 ? std::sqrt(n) : 0.0, rt().settings().decimals);
     });
 }
 

@@ -272,6 +272,8 @@ private:
     // Moves to the record an index entry names, which must be in the table.
     void land(WorkArea& a, OpenIndex& ix, const IndexEntry& e);
     std::string key_of(WorkArea& a, OpenIndex& ix);
+    // Whether the index's key is a number (its value on the empty record).
+    bool numeric_key_of(WorkArea& a, const OpenIndex& ix);
     std::string key_bytes(const Value& v, const NtxFile& f);
     void rebuild(WorkArea& a, OpenIndex& ix);
     void insert_key(OpenIndex& ix, const std::string& key, uint32_t recno);

@@ -23,11 +23,23 @@ std::string WorkAreas::key_bytes(const Value& v, const NtxFile& f) {
     switch (v.type()) {
         case Type::Text:
         case Type::Memo: return padr(v.text(), size);
-        case Type::Number: return str_number(v.num(), size, f.decimals());
+        case Type::Number: return numeric_key(v.num(), size, f.decimals());
         case Type::Date: return padr(dtos(v.date()), size);
         case Type::Logical: return padr(v.logical() ? "T" : "F", size);
         default: return std::string(static_cast<std::size_t>(size), ' ');
     }
+}
+
+bool WorkAreas::numeric_key_of(WorkArea& a, const OpenIndex& ix) {
+    const uint32_t saved = a.recno_;
+    a.load(a.lastrec() + 1);
+    bool number;
+    {
+        CurrentIs here(*this, a);
+        number = ix.key.eval(rt_).is_number();
+    }
+    a.load(saved);
+    return number;
 }
 
 std::string WorkAreas::key_of(WorkArea& a, OpenIndex& ix) {
@@ -75,7 +87,7 @@ IndexKeys WorkAreas::all_keys(WorkArea& a, const Expression& key, int size, int 
             a.set_record(first + i, record);
             Value v = key.eval(rt_);
             switch (v.type()) {
-                case Type::Number: out.add(str_number(v.num(), size, decimals), first + i); break;
+                case Type::Number: out.add(numeric_key(v.num(), size, decimals), first + i); break;
                 case Type::Date: out.add(dtos(v.date()), first + i); break;
                 case Type::Logical: out.add(v.logical() ? "T" : "F", first + i); break;
                 default: out.add(v.text(), first + i); break;
@@ -180,7 +192,11 @@ bool WorkAreas::set_index(const std::vector<std::string>& files) {
             a->indexes_.push_back(OpenIndex{std::move(f), std::move(key)});
             // A change was cut short (the program was killed): the pages may
             // not agree with the table any more, so they are built afresh.
-            if (a->indexes_.back().file.interrupted()) rebuild(*a, a->indexes_.back());
+            // So is an index of numbers an earlier version wrote, whose keys
+            // put negative numbers out of order.
+            OpenIndex& opened = a->indexes_.back();
+            if (opened.file.interrupted() || (opened.file.version() < kOrderedNumbersVersion && numeric_key_of(*a, opened)))
+                rebuild(*a, opened);
         });
         all = all && ok;
     }

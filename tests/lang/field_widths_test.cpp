@@ -91,7 +91,7 @@ y += 0
 ? A3 + 0, A3 * 1, -A3, A82 * 2, x, y
 ? A3 / 2, ROUND(A82, 0), ABS(A3), INT(A82), A3 + A3)",
      "        42         42        -42      -7.00         43         42\n"
-     "        21         -4         42         -3         84\n"},
+     "        21.00         -4         42         -3         84\n"},
     {"sums_and_counts_are_computed", R"(SUM A3, A82 TO s, t
 AVERAGE A10 TO m
 COUNT TO c

@@ -43,7 +43,7 @@ x++
 ++x
 --x
 STORE 7 TO a, b
-? x, y, a, b)", "         2          2          7          7\n"},
+? x, y, a, b)", "         2          2.00          7          7\n"},
     {"if_elseif_else", R"(FOR i := 1 TO 4
   IF i == 1
     ?? "one "
@@ -339,7 +339,7 @@ FUNCTION mul(a, b)
 RETURN a * b
 FUNCTION half(a)
 RETURN a / 2)",
-     "      3.75          3      1.875      2.875         -1.75      1.125\n"
+     "      3.75          3      1.875      2.875      -1.75      1.125\n"
      "         2.50          1          8      -1.50       2.75\n"},
     {"conditions_of_logic_comparisons_and_mixed_operands", R"(x := 1
 y := 2
@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Runaways, Programs, ::testing::ValuesIn(kRunaways), cas
 
 const Case kExpressions[] = {
     {"a_product_has_its_factors_decimals_together", R"(x := 34.5
-? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6          5\n"},
+? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6       5.00\n"},
     {"nil_equals_only_nil", R"(PROCEDURE main
 LOCAL none
 x := 1
@@ -493,7 +493,7 @@ const Case kFunctions[] = {
     {"numbers_and_dates", R"(? SQRT(16), INT(7.9), ROUND(2.345, 2), MOD(7, 3), MAX(3, 9), ABS(-2)
 d := CTOD("12/25/1990")
 ? DOW(d), CDOW(d), CMONTH(d), YEAR(d), DTOS(d + 7))",
-     "         4          7       2.35          1          9          2\n         3 Tuesday December       1990 19910101\n"},
+     "         4.00          7       2.35          1          9          2\n         3 Tuesday December       1990 19910101\n"},
     {"remainders_by_sign", R"(? MOD(-7, 3), MOD(7, -3), MOD(-7, -3), MOD(6, -3), MOD(5, 0)
 ? -7 % 3, 7 % -3)",
      "         2         -2         -1          0          5\n        -1          1\n"},
@@ -710,8 +710,8 @@ SET DECIMALS TO 0
 ? 1/3, 2.5
 SET FIXED OFF
 ? 1/3)",
-     "         0.33        2.5         10\n         0.3333     2.5000    10.0000          2.5000\n"
-     "         0          3\n         0.33\n"},
+     "         0.3333        2.5         10\n         0.3333     2.5000    10.0000          2.5000\n"
+     "         0          3\n         0\n"},
     {"set_date_writes_and_reads_every_date_in_its_form", R"(d := CTOD("12/25/1987")
 SET DATE BRITISH
 ? d, DTOC(d), DTOS(CTOD("5/6/87")), TRANSFORM(d, "@E"), TRANSFORM(d, "")

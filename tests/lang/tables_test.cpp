@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "formats/ntx.h"
+#include "formats/numtext.h"
 #include "table_programs.h"
 
 namespace vk::test {
@@ -391,6 +393,68 @@ my $t = XBase->new("BYNAME.DBF") or die XBase->errstr;
 print join(",", map { ($t->get_record($_, "NAME"))[1] } 0 .. $t->last_record), "\n";
 )"),
               "c,b,a\n");
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+constexpr const char* kNumbers = R"(
+DBCREATE("V", {{"V", "N", 5, 1}})
+USE V
+FOR i := 1 TO 5
+  APPEND BLANK
+  REPLACE V WITH {12, -3, 0, 1.5, -0.5}[i]
+NEXT
+)";
+
+TEST_F(TablePrograms, NumericIndexKeysSortAsNumbersAndSeekFindsThem) {
+    std::string out = run(std::string(kNumbers) + R"(
+INDEX ON V TO BYV
+LIST V OFF
+SEEK -0.5
+? FOUND(), RECNO()
+SEEK 12
+? FOUND(), RECNO()
+SEEK -1
+? FOUND(), EOF()
+)");
+    EXPECT_EQ(out, " -3.0\n -0.5\n  0.0\n  1.5\n 12.0\n.T.          5\n.T.          1\n.F. .T.\n");
+    if (!have_perl_xbase()) GTEST_SKIP() << "Perl XBase module not installed";
+    // Another reader walks the pages in key order: the records by value.
+    EXPECT_EQ(perl(R"(
+use XBase::Index;
+my $t = XBase->new("V.DBF") or die XBase->errstr;
+my $ix = XBase::Index->new("BYV.NTX", type => "C") or die XBase::Index->errstr;
+$ix->prepare_select;
+my @v;
+while (my ($key, $rec) = $ix->fetch) { push @v, ($t->get_record($rec - 1, "V"))[1]; }
+print join(",", @v), "\n";
+)"),
+              "-3,-0.5,0,1.5,12\n");
+}
+
+TEST_F(TablePrograms, AnIndexOfNumbersFromAnEarlierVersionIsBuiltAgain) {
+    run(kNumbers);
+    // The keys as an earlier VELKAN wrote them: STR() texts, so -0.5 sorts
+    // after -3.0 and both after the positive numbers.
+    std::vector<IndexEntry> old;
+    const double values[] = {12, -3, 0, 1.5, -0.5};
+    for (uint32_t i = 0; i < 5; ++i) old.push_back({str_number(values[i], 5, 1), i + 1});
+    NtxFile::build(dir.file("OLD.NTX"), "V", 5, 1, std::move(old));
+    {
+        std::FILE* f = std::fopen(dir.file("OLD.NTX").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 2, SEEK_SET);
+        std::fputc(1, f);  // version 1
+        std::fputc(0, f);
+        std::fclose(f);
+    }
+    std::string out = run("USE V INDEX OLD\nLIST V OFF\nSEEK -3\n? FOUND(), RECNO()\n");
+    EXPECT_EQ(out, " -3.0\n -0.5\n  0.0\n  1.5\n 12.0\n.T.          2\n");
+    EXPECT_EQ(NtxFile::open(dir.file("OLD.NTX")).version(), kOrderedNumbersVersion);
 }
 
 }  // namespace
