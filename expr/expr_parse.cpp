@@ -461,7 +461,7 @@ private:
                 if (peek().kind == Tok::Arrow) {  // (n)->name: a field of area n
                     take();
                     if (peek().kind != Tok::Ident) fail("expected a field name after '->'");
-                    return make_area_field(std::move(n), take().text);
+                    return make_area_field(std::move(n), std::string(take().text));
                 }
                 n->parenthesized = true;
                 return n;
