@@ -23,7 +23,9 @@ protected:
         register_report(t.rt().procs());
         t.clock().set_wall(2024, 3, 7, 14, 5, 9);
     }
-    ~ReportTest() override { (void)chdir(old_dir_.c_str()); }
+    ~ReportTest() override {
+        if (chdir(old_dir_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << old_dir_;
+    }
 
     std::string report() const { return read_file(dir.file("err.rep")); }
     bool report_exists() const { return access(dir.file("err.rep").c_str(), F_OK) == 0; }
