@@ -26,6 +26,7 @@ const char* kUsage =
     "  or:  velkan --init [--force] [DIR]\n"
     "  or:  velkan --run [--screen] FILE[.PRG] [ARG]...\n"
     "  or:  velkan --check FILE...\n"
+    "  or:  velkan --lsp\n"
     "A full-screen workbench for writing xBase program source.\n"
     "\n"
     "NAME is the program to edit; it is looked up in the program table and\n"
