@@ -25,6 +25,9 @@ using vk::edit::Pos;
 constexpr int kEntryWidth = 40;
 // Enter takes the text offered again; typing a character starts a new one.
 constexpr const char* kPicture = "@K";
+// The entry box's fields.
+constexpr const char* kFindField = "FTEXT";
+constexpr const char* kReplaceField = "RTEXT";
 
 bool before(Pos a, Pos b) { return a.line < b.line || (a.line == b.line && a.col < b.col); }
 
@@ -32,17 +35,17 @@ bool before(Pos a, Pos b) { return a.line < b.line || (a.line == b.line && a.col
 // left with Esc or with nothing to find.
 bool ask_texts(State& s, bool with_replacement) {
     vk::StillBoxes still;
-    entry_var("FTEXT", vk::Value(vk::padr(s.find_text, kEntryWidth)));
+    entry_var(kFindField, vk::Value(vk::padr(s.find_text, kEntryWidth)));
     if (with_replacement) {
-        entry_var("RTEXT", vk::Value(vk::padr(s.replace_text, kEntryWidth)));
-        vk::ONE_READ({"Find: ", "FTEXT", kPicture, "Replace with: ", "RTEXT", kPicture});
+        entry_var(kReplaceField, vk::Value(vk::padr(s.replace_text, kEntryWidth)));
+        vk::ONE_READ({"Find: ", kFindField, kPicture, "Replace with: ", kReplaceField, kPicture});
     } else {
-        vk::ONE_READ({"Find: ", "FTEXT", kPicture});
+        vk::ONE_READ({"Find: ", kFindField, kPicture});
     }
-    std::string find = vk::trim(entry_value("FTEXT").text());
+    std::string find = vk::trim(entry_value(kFindField).text());
     if (vk::LASTKEY() == vk::key::Esc || find.empty()) return false;
     s.find_text = find;
-    if (with_replacement) s.replace_text = vk::trim(entry_value("RTEXT").text());
+    if (with_replacement) s.replace_text = vk::trim(entry_value(kReplaceField).text());
     return true;
 }
 

@@ -16,6 +16,9 @@ namespace velkan::branch {
 
 namespace {
 
+// The entry box's field: the line asked for.
+constexpr const char* kLineField = "FLINE";
+
 // As many digits as the text's last line number has, four at least, so
 // that every line can be asked for and no digit spills into the text.
 std::string line_picture() {
@@ -27,14 +30,14 @@ std::string line_picture() {
 }  // namespace
 
 int go_to_line(State& s) {
-    entry_var("FLINE", vk::Value(0));
+    entry_var(kLineField, vk::Value(0));
     // Enter ends the entry, not its last digit: a number that fills the
     // field must not hand the Enter after it to the text.
     bool confirm = vk::SET(vk::Setting::Confirm);
     vk::SET(vk::Setting::Confirm, true);
-    vk::ONE_READ({"Find Line Number ", "fline", line_picture()});
+    vk::ONE_READ({"Find Line Number ", kLineField, line_picture()});
     vk::SET(vk::Setting::Confirm, confirm);
-    int fline = static_cast<int>(entry_value("FLINE").num());
+    int fline = static_cast<int>(entry_value(kLineField).num());
     if (fline <= 0) return result::Action;
     s.restart = jump_position(fline, 0);
     return result::Keep;

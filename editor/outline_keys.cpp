@@ -18,6 +18,7 @@ namespace velkan::branch {
 namespace {
 
 constexpr int kNameWidth = 24;
+constexpr const char* kListName = "OUTLINE";  // the pick list's array
 
 // "MAIN                         12": the name, then the line number.
 std::string entry_text(const OutlineEntry& e) {
@@ -36,12 +37,12 @@ int show_outline(State& s) {
     }
     vk::Value list = vk::Value::array(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) list.arr()[i] = vk::Value(entry_text(entries[i]));
-    entry_var("OUTLINE", list);
+    entry_var(kListName, list);
     vk::SETCOLOR(s.schemes.sc0);
     int picked = 0;
     {
         vk::StillBoxes still;
-        picked = static_cast<int>(vk::MCHOICE({"OUTLINE", 3, 40, 21, 76, "OUTLINE", false}).num());
+        picked = static_cast<int>(vk::MCHOICE({kListName, 3, 40, 21, 76, "OUTLINE", false}).num());
     }
     if (picked > 0) {
         vk::edit::Pos at{entries[static_cast<std::size_t>(picked - 1)].line, 0};

@@ -19,6 +19,9 @@ namespace velkan::branch {
 
 namespace {
 
+// The entry box's field: the name being added.
+constexpr const char* kNameField = "VARHOLD";
+
 vk::Array& variables() { return variable_list().arr(); }
 
 void redraw_title(bool clear_row) {
@@ -32,10 +35,10 @@ void redraw_title(bool clear_row) {
 int add_variable(State& s) {
     int vn = variable_count();
     if (vn + 1 >= kMaxVariables + 1) return result::Action;
-    entry_var("VARHOLD", vk::Value(std::string(kVariableWidth, ' ')));
+    entry_var(kNameField, vk::Value(std::string(kVariableWidth, ' ')));
     vk::SETCOLOR(s.schemes.sc0);
-    vk::ONE_READ({"VARIABLE ", "VARHOLD", std::string(kVariableWidth, 'X')});
-    std::string name = entry_value("VARHOLD").text();
+    vk::ONE_READ({"VARIABLE ", kNameField, std::string(kVariableWidth, 'X')});
+    std::string name = entry_value(kNameField).text();
     bool entered = !vk::trim(name).empty();
     // The count grows only with the name: a run ended inside the entry box
     // leaves no count without its entry in the record.

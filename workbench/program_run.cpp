@@ -25,6 +25,8 @@ namespace velkan {
 
 namespace {
 
+constexpr const char* kErrorList = "ERRLIST";  // the pick list's array
+
 // The program's file: NAME.PRG in the program's directory.
 std::string program_path(const WorkbenchState& s) {
     return vk::dos::host_path(program_file(s.program_dir, program_name()));
@@ -133,13 +135,13 @@ void check_edited_program(WorkbenchState& s, const std::string& text) {
     vk::ProcFrame frame(vk::rt(), "CHECKPRG");
     vk::Value list = vk::Value::array(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) list.arr()[i] = vk::Value(vk::left(entry_of(found[i]), 74));
-    frame.private_var("ERRLIST", list);
+    frame.private_var(kErrorList, list);
     vk::SETCOLOR(s.schemes.sc0);
     auto [top, bottom] = error_box_rows(static_cast<int>(found.size()), vk::ROW());
     int chosen = 0;
     {
         vk::StillBoxes still;
-        chosen = static_cast<int>(vk::MCHOICE({"ERRLIST", top, 2, bottom, 77, "ERRORS", false}).num());
+        chosen = static_cast<int>(vk::MCHOICE({kErrorList, top, 2, bottom, 77, "ERRORS", false}).num());
     }
     vk::SETCOLOR(s.schemes.sc4);
     if (chosen == 0) return;

@@ -17,6 +17,9 @@ namespace velkan {
 namespace {
 
 constexpr int kNameWidth = 8;  // PRGNAME
+// The entry box's fields: the new program's name and description.
+constexpr const char* kNameField = "XPRGNAME";
+constexpr const char* kDescriptionField = "XPRGDES";
 
 bool left_with_esc() { return vk::LASTKEY() == vk::key::Esc; }
 
@@ -37,10 +40,10 @@ std::string import_directory(const std::string& dir) {
 // not yet stored. False when the user left the box with Esc.
 bool ask_name_and_description(const std::string& memname) {
     for (;;) {
-        vk::ONE_READ({"PROGRAM NAME: ", "XPRGNAME", "AAAAAAAA", "DESCRIPTION: ", "XPRGDES",
+        vk::ONE_READ({"PROGRAM NAME: ", kNameField, "AAAAAAAA", "DESCRIPTION: ", kDescriptionField,
                       std::string(30, 'X')});
         if (left_with_esc()) return false;
-        std::string key = program_key(entry_value("XPRGNAME").text());
+        std::string key = program_key(entry_value(kNameField).text());
         // A name blanked in the entry box would leave a program without a file name.
         if (key.empty()) key = program_key(memname);
         if (!seek_program(key)) return true;
@@ -86,8 +89,8 @@ bool find_or_create_program(const std::string& dir, const std::string& memname) 
     vk::SELECT("PRG");
     std::string key = program_key(memname);
     if (seek_program(key)) return true;
-    entry_var("XPRGNAME", vk::Value(memname));
-    entry_var("XPRGDES", vk::Value(std::string(30, ' ')));
+    entry_var(kNameField, vk::Value(memname));
+    entry_var(kDescriptionField, vk::Value(std::string(30, ' ')));
     // Creating would replace the file on export: importing it is the safe choice.
     int safe_choice = exists_here(program_file(dir, key)) ? 2 : 1;
     vk::Value create =
@@ -100,7 +103,7 @@ bool find_or_create_program(const std::string& dir, const std::string& memname) 
         text = *imported;
     }
     if (!ask_name_and_description(memname)) back_out(key);
-    std::string typed = vk::trim(entry_value("XPRGNAME").text());
+    std::string typed = vk::trim(entry_value(kNameField).text());
     if (typed.empty()) typed = memname;
     // The header line keeps the name as typed, without the field's blanks.
     if (text.empty()) text = "* " + typed + "\r\n";
@@ -112,7 +115,7 @@ bool find_or_create_program(const std::string& dir, const std::string& memname) 
     vk::APPEND_BLANK();
     vk::REPLACE("PRG", vk::Value::memo(text));
     vk::REPLACE("PRGNAME", vk::Value(program_key(typed)));
-    vk::REPLACE("PRGDES", entry_value("XPRGDES"));
+    vk::REPLACE("PRGDES", entry_value(kDescriptionField));
     vk::REPLACE("VN", vk::Value(0));
     return false;
 }
