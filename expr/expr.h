@@ -48,6 +48,8 @@ struct NameSlot {
     // FIELD name: a field of the current work area, never a variable.
     enum class Declared : char { Slot, Memvar, Field };
     Declared declared = Declared::Slot;
+    std::string alias;  // FIELD name IN alias: the field of that area
+
 };
 
 // The LOCAL and STATIC names visible where an expression stands; names it

@@ -358,7 +358,8 @@ private:
         if (scope_) {
             if (const NameSlot* s = scope_->find(upper(name))) {
                 if (s->declared == NameSlot::Declared::Memvar) return make_memvar(name);
-                if (s->declared == NameSlot::Declared::Field) return make_alias_field("FIELD", name);
+                if (s->declared == NameSlot::Declared::Field)
+                    return make_alias_field(s->alias.empty() ? std::string("FIELD") : s->alias, name);
                 if (s->cell) return make_static(s->cell, name);
                 return make_local(levels, s->index, name);
             }

@@ -216,7 +216,7 @@ StatementPtr parse_name_list(Parse& p) {
     if (p.word("IN")) alias = p.name();
     expect_end(p);
     for (auto& [n, at] : names) {
-        p.declare_name(n, What, true);
+        p.declare_name(n, What, true, alias);
         p.note_declaration(Kind, n, at, alias);
     }
     return simple([](Exec&) { return Flow::Next; });

@@ -77,7 +77,7 @@ public:
     // MEMVAR / FIELD: what the name means in the lines after this one, in
     // this procedure, or with file_wide, when written before the first
     // procedure, in the whole file.
-    void declare_name(const std::string& name, NameSlot::Declared what, bool file_wide);
+    void declare_name(const std::string& name, NameSlot::Declared what, bool file_wide, const std::string& alias = "");
     // The procedure reads its arguments by PARAMETERS.
     void note_parameters();
     std::shared_ptr<Value> declare_static(const std::string& name, Expression init);

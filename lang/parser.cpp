@@ -461,9 +461,9 @@ const NameScope* Parse::scope() const { return impl_.proc_scope; }
 
 int Parse::declare_local(const std::string& name) { return impl_.proc_scope->add_local(name); }
 
-void Parse::declare_name(const std::string& name, NameSlot::Declared what, bool file_wide) {
+void Parse::declare_name(const std::string& name, NameSlot::Declared what, bool file_wide, const std::string& alias) {
     ProcScope& s = file_wide && impl_.in_main ? impl_.file_scope : *impl_.proc_scope;
-    s.declare(name, what);
+    s.declare(name, what, alias);
 }
 
 void Parse::note_parameters() {

@@ -32,10 +32,11 @@ public:
         return s.cell;
     }
     // MEMVAR and FIELD: what the name means from here on in this scope.
-    void declare(const std::string& name, NameSlot::Declared what) {
+    void declare(const std::string& name, NameSlot::Declared what, const std::string& alias = "") {
         NameSlot& s = names_[memvar_key(name)];
         s = NameSlot{};
         s.declared = what;
+        s.alias = alias;
     }
     int locals() const { return locals_; }
 

@@ -125,3 +125,29 @@ A->NAME := "Bea"
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(NamesAndFields, AFieldDeclaredInAnAliasIsThatAreasField) {
+    std::string out = run(std::string(kCustomer) + R"(
+SELECT 2
+DBCREATE("ORDS", {{"QTY", "N", 4, 0}})
+USE ORDS
+APPEND BLANK
+REPLACE QTY WITH 7
+SELECT 1
+DO Count
+PROCEDURE Count
+FIELD QTY IN ords
+FIELD AGE IN cust
+QTY := QTY + 1
+AGE := 33
+? QTY, AGE, ALIAS()
+)");
+    EXPECT_EQ(out, "   8  33 CUST\n");
+    expect_record("Ann|33\n");
+}
+
+}  // namespace
+}  // namespace vk::test
