@@ -1,5 +1,7 @@
 #include "lsp/prg_file.h"
 
+#include <map>
+
 #include "formats/dospath.h"
 #include "formats/textfns.h"
 #include "lang/interpreter.h"
@@ -31,7 +33,7 @@ ProcInfo routine_info(const lang::Routine& r, const TextDocument& doc) {
     return p;
 }
 
-VarDecl variable(const lang::Declaration& d, const std::vector<ProcInfo>& procs, const TextDocument& doc) {
+VarDecl variable(const lang::Declaration& d, const std::map<std::string, int>& routine_index, const TextDocument& doc) {
     VarDecl v;
     v.name = d.name;
     v.key = memvar_key(d.name);
@@ -41,8 +43,7 @@ VarDecl variable(const lang::Declaration& d, const std::vector<ProcInfo>& procs,
     v.length = d.at.end.col - d.at.begin.col;
     v.statement = std::string(trim(doc.line(v.line)));
     v.model = &d;
-    for (std::size_t i = 0; i < procs.size(); ++i)
-        if (!d.routine.empty() && !procs[i].implicit && procs[i].name == d.routine) v.proc = static_cast<int>(i);
+    if (auto it = routine_index.find(d.routine); !d.routine.empty() && it != routine_index.end()) v.proc = it->second;
     return v;
 }
 
@@ -96,7 +97,10 @@ const FileFacts& PrgFile::facts() const {
     for (const lang::Define& d : s.defines)
         if (d.file == path_)
             f.defines.push_back({editor_text(d.name), editor_text(d.value), d.at.begin.line - 1, d.at.begin.col - 1});
-    for (const lang::Declaration& d : s.declarations) f.variables.push_back(variable(d, f.procs, doc_));
+    std::map<std::string, int> routine_index;  // the first routine of each name
+    for (std::size_t i = 0; i < f.procs.size(); ++i)
+        if (!f.procs[i].implicit) routine_index.emplace(f.procs[i].name, static_cast<int>(i));
+    for (const lang::Declaration& d : s.declarations) f.variables.push_back(variable(d, routine_index, doc_));
     // A routine without a parameter list takes its arguments by PARAMETERS.
     for (const VarDecl& v : f.variables)
         if (v.kind == "PARAMETERS" && v.proc >= 0 &&
