@@ -59,7 +59,7 @@ const Value* Memvars::lookup_key(const std::string& key, Value& scratch) {
 
 const Value* Memvars::lookup_key(const std::string& key, Value& scratch, VarHandle& h) {
     if (fields_) {
-        if (const Value* f = fields_->peek_field(key)) return f;
+        if (const Value* f = fields_->peek_field(key, h)) return f;
         if (fields_->get_field(key, scratch)) return &scratch;
     }
     return find_key(key, h);

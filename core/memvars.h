@@ -14,6 +14,17 @@
 
 namespace vk {
 
+// What a name found among the variables, kept by the expression that
+// names it: valid while the variables' generation stays the same.
+struct VarHandle {
+    uint64_t generation = 0;
+    Value* var = nullptr;  // null: no variable of that name
+    // The field the name stands for in the work area opened as `area`
+    // (0: none looked at yet); an area's fields stay as they were opened.
+    uint64_t area = 0;
+    int field = -1;
+};
+
 // The table layer answers for fields of the current work area and for
 // alias->field; until it is attached no name is a field.
 class FieldAccess {
@@ -24,17 +35,13 @@ public:
     // The same without a copy, where the field's value is kept decoded;
     // null means "ask get_field".
     virtual const Value* peek_field(const std::string& /*key*/) { return nullptr; }
+    // peek_field for a name that keeps its handle: the field's number is
+    // found once per area rather than at each record.
+    virtual const Value* peek_field(const std::string& key, VarHandle& /*h*/) { return peek_field(key); }
     virtual bool put_field(const std::string& key, const Value& v) = 0;
     // Field of the work area with that alias; false when there is none.
     virtual bool get_alias_field(const std::string& alias_key, const std::string& key, Value& out) = 0;
     virtual bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) = 0;
-};
-
-// What a name found among the variables, kept by the expression that
-// names it: valid while the variables' generation stays the same.
-struct VarHandle {
-    uint64_t generation = 0;
-    Value* var = nullptr;  // null: no variable of that name
 };
 
 class Memvars {

@@ -392,19 +392,20 @@ bool plain_number(std::string_view raw, double& out) {
     if (i == n) return false;
     const bool minus = raw[i] == '-';
     if (minus) ++i;
+    auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     uint64_t digits = 0;
-    int count = 0, after_point = -1;
-    for (; i < n; ++i) {
-        const char c = raw[i];
-        if (c == '.' && after_point < 0) {
-            after_point = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15) return false;
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-        if (after_point >= 0) ++after_point;
+    const std::size_t first = i;
+    for (; i < n && is_digit(raw[i]); ++i) digits = digits * 10 + static_cast<uint64_t>(raw[i] - '0');
+    std::size_t after_point = 0;
+    const bool point = i < n && raw[i] == '.';
+    if (point) {
+        const std::size_t fraction = ++i;
+        for (; i < n && is_digit(raw[i]); ++i) digits = digits * 10 + static_cast<uint64_t>(raw[i] - '0');
+        after_point = i - fraction;
     }
-    if (count == 0) return false;
+    // Past 15 digits the whole number may not be exact (and may wrap).
+    const std::size_t count = i - first - (point ? 1 : 0);
+    if (i != n || count == 0 || count > 15) return false;
     const double whole = static_cast<double>(digits);
     const double v = after_point > 0 ? whole / kTens[after_point] : whole;
     out = minus ? -v : v;

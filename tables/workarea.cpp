@@ -19,6 +19,8 @@ namespace vk {
 
 WorkArea::WorkArea(DbfFile table, std::optional<DbtFile> memo, std::string alias)
     : alias_(std::move(alias)), table_(std::move(table)), memo_(std::move(memo)) {
+    static uint64_t openings = 0;
+    serial_ = ++openings;
     const auto& fields = table_.fields();
     for (std::size_t i = 0; i < fields.size(); ++i) by_name_.emplace(memvar_key(fields[i].name), static_cast<int>(i));
     values_.resize(fields.size());
@@ -40,7 +42,10 @@ int WorkArea::field_index(const std::string& key) const {
 
 void WorkArea::set_record(uint32_t n, std::string_view raw) {
     recno_ = n;
-    record_.assign(raw);
+    // Records of a table are all one length: the common case is a copy
+    // into the buffer already there, without assign's general path.
+    if (record_.size() == raw.size()) std::memmove(record_.data(), raw.data(), raw.size());
+    else record_.assign(raw);
     std::fill(decoded_.begin(), decoded_.end(), 0);
 }
 

@@ -66,6 +66,9 @@ public:
 
     // The field's index, -1 when the table has none of that name (a key).
     int field_index(const std::string& key) const;
+    // Unique to this opening of a table, never 0: what a name's cached
+    // field number is checked against.
+    uint64_t serial() const { return serial_; }
     // The field's value on the current record, decoded on first use.
     const Value& field(int i);
     const std::string& raw_record() const { return record_; }
@@ -88,6 +91,7 @@ private:
     int order_ = 1;
     std::optional<Expression> filter_;
     std::unordered_map<std::string, int> by_name_;
+    uint64_t serial_;
     uint32_t recno_ = 1;
     bool eof_ = true, bof_ = false, found_ = false;
     std::string record_;
@@ -256,6 +260,7 @@ public:
     // FieldAccess
     bool get_field(const std::string& key, Value& out) override;
     const Value* peek_field(const std::string& key) override;
+    const Value* peek_field(const std::string& key, VarHandle& h) override;
     bool put_field(const std::string& key, const Value& v) override;
     bool get_alias_field(const std::string& alias_key, const std::string& key, Value& out) override;
     bool put_alias_field(const std::string& alias_key, const std::string& key, const Value& v) override;

@@ -36,6 +36,16 @@ const Value* WorkAreas::peek_field(const std::string& key) {
     return i < 0 ? nullptr : field_or_error(rt_, *a, i);
 }
 
+const Value* WorkAreas::peek_field(const std::string& key, VarHandle& h) {
+    WorkArea* a = current();
+    if (!a) return nullptr;
+    if (h.area != a->serial()) {
+        h.field = a->field_index(key);
+        h.area = a->serial();
+    }
+    return h.field < 0 ? nullptr : field_or_error(rt_, *a, h.field);
+}
+
 bool WorkAreas::get_field(const std::string& key, Value& out) {
     const Value* v = peek_field(key);
     if (!v) return false;

@@ -96,6 +96,44 @@ CITY := "Oslo"
     expect_record("Ann|30\n");
 }
 
+// One name in a loop is read in areas whose tables hold it at other places,
+// in an area without it (the variable then), and after its area opened
+// another table: each time it is what the current area has.
+TEST_F(NamesAndFields, ANameInALoopFollowsTheAreaItIsReadIn) {
+    std::string out = run(R"(DBCREATE("ONE", {{"QTY", "N", 3, 0}})
+DBCREATE("TWO", {{"NAME", "C", 4, 0}, {"QTY", "N", 3, 0}})
+DBCREATE("NONE", {{"NAME", "C", 4, 0}})
+DBCREATE("THREE", {{"A", "C", 2, 0}, {"B", "C", 2, 0}, {"QTY", "N", 3, 0}})
+USE ONE
+APPEND BLANK
+REPLACE QTY WITH 1
+SELECT 2
+USE TWO
+APPEND BLANK
+REPLACE NAME WITH "x", QTY WITH 2
+SELECT 3
+USE NONE
+APPEND BLANK
+QTY := 9
+s := ""
+FOR i := 1 TO 8
+   IF i == 7
+      SELECT 2
+      USE THREE
+      APPEND BLANK
+      REPLACE QTY WITH 3
+   ENDIF
+   SELECT (i % 3) + 1
+   s := s + STR(QTY, 2)
+NEXT
+? s
+SELECT 1
+COUNT TO n FOR QTY > 0
+? n
+)");
+    EXPECT_EQ(out, " 2 9 1 2 9 1 3 9\n         1\n");
+}
+
 }  // namespace
 }  // namespace vk::test
 
