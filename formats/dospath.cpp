@@ -16,14 +16,6 @@ namespace vk::dos {
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -42,7 +34,7 @@ std::string match_entry(const std::string& dir, std::string_view part) {
     if (!d) return std::string(part);
     std::string found(part);
     while (dirent* e = readdir(d)) {
-        if (same_name(e->d_name, part)) {
+        if (same_ignoring_case(e->d_name, part)) {
             found = e->d_name;
             break;
         }
@@ -120,7 +112,7 @@ std::string host_path(std::string_view dos_name, const std::string& base_dir) {
     std::string dir;
     std::size_t first = 0;
     if (!s.empty() && s[0] == '/') {
-        if (!parts.empty() && same_name(parts[0], "VELKAN")) {
+        if (!parts.empty() && same_ignoring_case(parts[0], "VELKAN")) {
             dir = data_dir();
             first = 1;
         } else {
@@ -209,7 +201,7 @@ std::vector<std::string> directory(std::string_view dos_pattern) {
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n == "." || n == ".." || is_leftover_file(n)) continue;
-        if (!(is_wild(pattern) ? wildcard_match(pattern, n) : same_name(pattern, n))) continue;
+        if (!(is_wild(pattern) ? wildcard_match(pattern, n) : same_ignoring_case(pattern, n))) continue;
         struct stat st;
         if (stat(join(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(n);
     }

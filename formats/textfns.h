@@ -19,7 +19,9 @@ inline constexpr std::size_t kMaxTextLength = 16u << 20;
 std::string memvar_key(std::string_view name);
 
 std::string upper(std::string_view s);
-void upper_in_place(std::string& s);  // the same, in the text itself
+void upper_in_place(std::string& s);
+// Equal but for the case of their letters.
+bool same_ignoring_case(std::string_view a, std::string_view b);  // the same, in the text itself
 std::string lower(std::string_view s);
 std::string trim(std::string_view s);     // TRIM / RTRIM: trailing blanks
 std::string ltrim(std::string_view s);

@@ -36,18 +36,10 @@ const Routine* FileSymbols::routine_at(Position p) const {
 
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // A routine of the file by name; others_only: one another file may call.
 const Routine* routine_named(const FileSymbols& f, std::string_view name, bool others_only) {
     for (const Routine& r : f.routines)
-        if (same_name(r.name, name) && !(others_only && r.is_static)) return &r;
+        if (same_ignoring_case(r.name, name) && !(others_only && r.is_static)) return &r;
     return nullptr;
 }
 
@@ -80,7 +72,7 @@ Meaning resolve(const FileSymbols& file, std::string_view name, Position at, Use
     // The innermost declaration seen from here: the routine's own before the file's.
     const Declaration* found = nullptr;
     for (const Declaration& d : file.declarations) {
-        if (!same_name(d.name, name) || !d.visible.contains(at)) continue;
+        if (!same_ignoring_case(d.name, name) || !d.visible.contains(at)) continue;
         if (!found || (found->routine.empty() && !d.routine.empty()) ||
             (found->routine.empty() == d.routine.empty() && found->at.begin < d.at.begin))
             found = &d;
@@ -117,7 +109,7 @@ std::optional<NameAt> name_at(std::string_view text, Position at) {
         std::size_t after = t.end;
         while (after < line.size() && (line[after] == ' ' || line[after] == '\t')) ++after;
         bool call = (after < line.size() && line[after] == '(') ||
-                    (before.kind == syntax::Tok::Word && same_name(before.text(line), "DO"));
+                    (before.kind == syntax::Tok::Word && same_ignoring_case(before.text(line), "DO"));
         return NameAt{std::string(t.text(line)), {{at.line, from}, {at.line, to}}, call ? Use::Call : Use::Value};
     }
     return std::nullopt;

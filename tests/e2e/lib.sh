@@ -148,6 +148,23 @@ answer_new_program() {
     wait_for "<Line: 1   Col: 0  >"
 }
 
+# Answers the dialogs of a start on a program not yet in the table whose
+# $1.PRG is there: Import it, the file, the name, no description, the
+# sign-on box; waits for the editor.
+answer_import() {
+    wait_for "File name not in database"
+    keys Enter
+    wait_for "$1.PRG"
+    keys Enter
+    wait_for "PROGRAM NAME:"
+    keys Enter
+    wait_for "DESCRIPTION:"
+    keys Enter
+    wait_for "$SIGN_ON"
+    keys Space
+    wait_for "<Line: 1   Col: 0  >"
+}
+
 # record <name> <field>...: fields of the PRG record named <name>, read by
 # an independent reader (Perl's XBase), joined by "|".
 record() {

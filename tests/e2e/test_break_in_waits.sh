@@ -14,17 +14,7 @@ run_and_break() {
     fresh_data
     printf '%s\r\n' "$@" >"$WORK/$name.PRG"
     start_velkan "$name"
-    wait_for "File name not in database"
-    keys Enter
-    wait_for "$name.PRG"
-    keys Enter
-    wait_for "PROGRAM NAME:"
-    keys Enter
-    wait_for "DESCRIPTION:"
-    keys Enter
-    wait_for "$SIGN_ON"
-    keys Space
-    wait_for "<Line: 1   Col: 0  >"
+    answer_import "$name"
     keys M-r
     wait_for "wait""ing"
     keys M-c

@@ -8,17 +8,7 @@ velkan=$(realpath "$1")
 init_data
 seq -f 'L%g' 1 30000 | sed 's/$/\r/' >"$WORK/LONG.PRG"
 start_velkan LONG
-wait_for "File name not in database"
-keys Enter
-wait_for "LONG.PRG"
-keys Enter
-wait_for "PROGRAM NAME:"
-keys Enter
-wait_for "DESCRIPTION:"
-keys Enter
-wait_for "$SIGN_ON"
-keys Space
-wait_for "<Line: 1   Col: 0  >"
+answer_import "LONG"
 keys M-l
 wait_for "Find Line Number"
 keys 12345 Enter

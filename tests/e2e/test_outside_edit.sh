@@ -8,17 +8,7 @@ velkan=$(realpath "$1")
 init_data
 printf '? "first"\r\nRETURN\r\n' >"$WORK/P1.PRG"
 start_velkan P1
-wait_for "File name not in database"
-keys Enter  # Import it, offered first as P1.PRG is there
-wait_for "P1.PRG"
-keys Enter
-wait_for "PROGRAM NAME:"
-keys Enter
-wait_for "DESCRIPTION:"
-keys Enter
-wait_for "$SIGN_ON"
-keys Enter
-wait_for "<Line: 1   Col: 0  >"
+answer_import P1  # Import it, offered first as P1.PRG is there
 keys Escape  # the text is the file's: nothing to ask
 expect_exit 0
 

@@ -18,17 +18,7 @@ open_program() {
     shift
     printf '%s\r\n' "$@" >"$WORK/$name.PRG"
     start_velkan "$name"
-    wait_for "File name not in database"
-    keys Enter
-    wait_for "$name.PRG"
-    keys Enter
-    wait_for "PROGRAM NAME:"
-    keys Enter
-    wait_for "DESCRIPTION:"
-    keys Enter
-    wait_for "$SIGN_ON"
-    keys Space
-    wait_for "<Line: 1   Col: 0  >"
+    answer_import "$name"
 }
 
 # Alt-K: "No errors" on a sound text, for a while.
