@@ -19,9 +19,16 @@ export TERM=${TERM:-xterm}
 SIGN_ON="  VERSION $("$velkan" --version | sed -n 's/^velkan \([0-9]*\.[0-9]*\).*/\1/p')"
 
 tm() { tmux -L "$SOCK" "$@"; }
+# A shell that the server's end hangs up may still write its history into
+# the directory while it goes, so the removal is tried again.
 e2e_cleanup() {
     tm kill-server 2>/dev/null || true
-    rm -rf "$E2E_ROOT"
+    local tries=0
+    until rm -rf "$E2E_ROOT" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 20 ] || { rm -rf "$E2E_ROOT"; return; }
+        sleep 0.1
+    done
 }
 trap e2e_cleanup EXIT
 

@@ -9,6 +9,9 @@ cd "$WORK"
 
 # run NAME LIMIT_KB: runs NAME.PRG under that memory limit (0: none);
 # its status in $rc, its output in out.txt and err.txt.
+# AddressSanitizer reserves terabytes of address space at start, so a
+# build with it cannot start under a memory limit: those cases are left out.
+if grep -q __asan_init "$velkan"; then sanitized=1; else sanitized=0; fi
 run() {
     set +e
     (if [ "$2" != 0 ]; then ulimit -v "$2"; fi; exec "$velkan" --run "$1.PRG" >out.txt 2>err.txt)
@@ -22,14 +25,20 @@ expect() {  # NAME STATUS ERROR-PATTERN [OUTPUT]
 }
 
 printf '? "before"\na := {}\nDO WHILE .T.\n   AADD(a, SPACE(1000))\nENDDO\n' >GROW.PRG
-run GROW 1000000
-expect GROW 1 '^GROW.PRG:4: out of memory' before
+if [ "$sanitized" = 0 ]; then
+    run GROW 1000000
+    expect GROW 1 '^GROW.PRG:4: out of memory' before
+fi
 
 printf '? "before"\nb := {|| EVAL(b)}\nEVAL(b)\n' >BLOCK.PRG
 run BLOCK 0
 expect BLOCK 1 '^BLOCK.PRG:3: too many nested calls' before
-# A small stack ends it the same way, and so does one without a limit.
-for stack in 1024 unlimited; do
+# A small stack ends it the same way, and so does one without a limit
+# (not under AddressSanitizer, whose own stack bookkeeping does not follow
+# the program onto the stack it keeps for deep calls then).
+stacks="1024 unlimited"
+[ "$sanitized" = 0 ] || stacks=1024
+for stack in $stacks; do
     set +e; (ulimit -s "$stack"; exec "$velkan" --run BLOCK.PRG >out.txt 2>err.txt); rc=$?; set -e
     expect "BLOCK under ulimit -s $stack" 1 '^BLOCK.PRG:3: too many nested calls' before
 done
@@ -39,8 +48,10 @@ run SELF 0
 expect SELF 1 '^SELF.PRG:2: macro expands itself'
 
 printf '? deep(1)\nFUNCTION deep(n)\nLOCAL a := ARRAY(100000)\nRETURN deep(n + 1)\n' >ARRAYS.PRG
-run ARRAYS 5000000
-expect ARRAYS 1 '^ARRAYS.PRG:4: too many nested calls'
+if [ "$sanitized" = 0 ]; then
+    run ARRAYS 5000000
+    expect ARRAYS 1 '^ARRAYS.PRG:4: too many nested calls'
+fi
 
 # A huge operand makes a short message and a short report entry.
 rm -f err.rep

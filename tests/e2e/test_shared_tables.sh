@@ -54,7 +54,7 @@ for who in A B C D; do
     "$velkan" --run ADDPEOPLE "$who" > "people_$who.out" 2>&1 &
     pids+=($!)
 done
-for p in "${pids[@]}"; do wait "$p" || fail "a sharing program ended with $?"; done
+for p in "${pids[@]}"; do wait "$p" || fail "a sharing program ended with $?: $(cat one_*.out people_*.out)"; done
 for f in one_*.out people_*.out; do [ ! -s "$f" ] || fail "$f: $(cat "$f")"; done
 
 cat > CHECK.PRG <<'PRG'
