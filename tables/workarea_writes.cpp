@@ -153,12 +153,15 @@ void WorkAreas::write_pending(PendingRecord& p) {
 
 bool WorkAreas::end_record_changes(bool write) {
     if (record_changes_ == 0 || --record_changes_ > 0) return true;
-    std::vector<PendingRecord> pending = std::move(pending_);
-    pending_.clear();
+    std::vector<PendingRecord> pending;
+    pending.swap(pending_);
     bool ok = true;
     for (PendingRecord& p : pending) {
-        // Only areas still open, with the same table, are written.
-        if (std::none_of(areas_.begin(), areas_.end(), [&](const auto& x) { return x.get() == p.area; })) continue;
+        // Only areas still open, with the same table, are written; mostly
+        // it is the current one, and the others need not be looked through.
+        const bool open = current() == p.area ||
+                          std::any_of(areas_.begin(), areas_.end(), [&](const auto& x) { return x.get() == p.area; });
+        if (!open) continue;
         if (!write) {
             if (p.area->recno_ == p.recno) p.area->set_record(p.recno, p.saved);
             continue;
@@ -168,6 +171,10 @@ bool WorkAreas::end_record_changes(bool write) {
             return true;
         }) && ok;
     }
+    // The next REPLACE of a walk reuses the storage, unless a write began
+    // changes of its own meanwhile.
+    pending.clear();
+    if (pending_.empty()) pending_.swap(pending);
     return ok;
 }
 
