@@ -145,6 +145,12 @@ InitResult init_data_dir(const std::string& dir, bool force) {
         return {1, "velkan: " + in_use + " in " + dir + " is in use by another velkan; nothing was changed"};
     Staging staging(dir);
     if (staging.path().empty()) return {1, "velkan: cannot write in " + dir + "; nothing was changed"};
+    // The tables are made in the staging directory; whatever happens, the
+    // data directory is the default one again afterwards, as callers expect.
+    struct DefaultDirBack {
+        std::string dir;
+        ~DefaultDirBack() { vk::rt().settings().default_dir = dir; }
+    } back{fs::absolute(dir).string()};
     vk::rt().settings().default_dir = fs::absolute(staging.path()).string();
     // Without --force only what is missing is made: a table there is kept.
     std::vector<const char*> made;

@@ -33,6 +33,16 @@ TEST_F(DataInit, ForceMakesTheReferenceTablesAnewAndKeepsThePrograms) {
     EXPECT_GT(vk::LASTREC(), 100);
 }
 
+// The tables are made aside and moved in; a table named without a path is
+// then found in the data directory, not in the directory they were made in.
+TEST_F(DataInit, TheDataDirectoryIsTheDefaultOneAfterward) {
+    InitResult r = init_data_dir(data.path(), true);
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(vk::rt().settings().default_dir, std::filesystem::absolute(data.path()).string());
+    vk::SELECT(3);
+    EXPECT_TRUE(vk::USE("PRG"));
+}
+
 TEST_F(DataInit, RefusesWhileAnotherVelkanHoldsTheDirectory) {
     std::string before = vk::test::read_file(data.file("COMAND.DBF"));
     int held = open(data.file("PRG.DBF").c_str(), O_RDWR);  // shared, as a running velkan holds it
