@@ -14,6 +14,16 @@ APPEND BLANK
 REPLACE NAME WITH "Ann", AGE WITH 30
 )";
 
+// A second table in area 2, ORDS with one record of QTY 7; area 1 selected again.
+const char* const kOrders = R"(
+SELECT 2
+DBCREATE("ORDS", {{"QTY", "N", 4, 0}})
+USE ORDS
+APPEND BLANK
+REPLACE QTY WITH 7
+SELECT 1
+)";
+
 class NamesAndFields : public TablePrograms {
 protected:
     // The record as the Perl reader sees it.
@@ -134,21 +144,8 @@ COUNT TO n FOR QTY > 0
     EXPECT_EQ(out, " 2 9 1 2 9 1 3 9\n         1\n");
 }
 
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
-
 TEST_F(NamesAndFields, WorkAreaLettersAndNumbersNameTheirAreas) {
-    std::string out = run(std::string(kCustomer) + R"(
-SELECT 2
-DBCREATE("ORDS", {{"QTY", "N", 4, 0}})
-USE ORDS
-APPEND BLANK
-REPLACE QTY WITH 7
-SELECT 1
-? TRIM(A->NAME), B->QTY, (2)->QTY, TRIM((1)->NAME)
+    std::string out = run(std::string(kCustomer) + kOrders + R"(? TRIM(A->NAME), B->QTY, (2)->QTY, TRIM((1)->NAME)
 n := 2
 ? (n)->QTY, ("ords")->QTY
 B->QTY := 8
@@ -161,21 +158,8 @@ A->NAME := "Bea"
     expect_record("Bea|31\n");
 }
 
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
-
 TEST_F(NamesAndFields, AFieldDeclaredInAnAliasIsThatAreasField) {
-    std::string out = run(std::string(kCustomer) + R"(
-SELECT 2
-DBCREATE("ORDS", {{"QTY", "N", 4, 0}})
-USE ORDS
-APPEND BLANK
-REPLACE QTY WITH 7
-SELECT 1
-DO Count
+    std::string out = run(std::string(kCustomer) + kOrders + R"(DO Count
 PROCEDURE Count
 FIELD QTY IN ords
 FIELD AGE IN cust
