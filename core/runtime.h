@@ -18,6 +18,7 @@
 #include "core/keyboard.h"
 #include "core/locals.h"
 #include "core/console.h"
+#include "core/file_handles.h"
 #include "core/memvars.h"
 #include "core/nesting.h"
 #include "core/printer.h"
@@ -90,6 +91,9 @@ public:
     // How deep expressions, blocks, macros and calls may still nest.
     Nesting& nesting() { return nesting_; }
 
+    // The files the program opened with FOPEN and FCREATE; closed when it ends.
+    FileHandles& file_handles() { return file_handles_; }
+
     // MEMORY()'s last figure and when it was read (the clock's seconds).
     struct MemoryReading { double at = 0; int kilobytes = -1; };
     MemoryReading& memory_reading() { return memory_reading_; }
@@ -115,6 +119,7 @@ private:
     ValueStack value_stack_;
     Console console_;
     Nesting nesting_;
+    FileHandles file_handles_;
     MemoryReading memory_reading_;
 };
 

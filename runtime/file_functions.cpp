@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <set>
 
 #include "formats/dates.h"
 #include "formats/dospath.h"
@@ -20,47 +19,14 @@ namespace vk {
 
 namespace {
 
-// The handles the program opened; no other descriptor of the process can
-// be read, written or closed through these functions.
-std::set<int>& open_handles() {
-    static std::set<int> handles;
-    return handles;
-}
-int last_error = 0;
-
-// The DOS error code FERROR() gives for an errno.
-int dos_code(int e) {
-    switch (e) {
-        case 0: return 0;
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        case EMFILE: case ENFILE: return 4;
-        case EACCES: case EPERM: case EROFS: case EISDIR: return 5;
-        case EBADF: return 6;
-        case ENOSPC: return 29;
-        default: return 31;
-    }
-}
-
-void failed() { last_error = dos_code(errno); }
-
-bool ours(int h) {
-    if (open_handles().count(h)) return true;
-    last_error = 6;
-    return false;
-}
+FileHandles& handles() { return rt().file_handles(); }
 
 // What FOPEN and FCREATE give for the descriptor open() gave: the handle,
 // now the program's own, or -1 with FERROR() telling why.
-Value handed_out(int fd) {
-    if (fd < 0) {
-        failed();
-        return Value(-1);
-    }
-    last_error = 0;
-    open_handles().insert(fd);
-    return Value(fd);
-}
+Value handed_out(int fd) { return handles().adopt(fd) ? Value(fd) : Value(-1); }
+bool ours(int h) { return handles().ours(h); }
+void failed() { handles().failed_with(errno); }
+void succeeded() { handles().succeeded(); }
 
 bool given(const Args& a, std::size_t i) { return i < a.size() && !a[i].is_undefined(); }
 
@@ -136,12 +102,7 @@ void register_file_functions(Procedures& p) {
         return handed_out(::open(arg(a, 0).text().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     });
     p.define("FCLOSE", kUnsafe, [](Args& a) {
-        int h = arg_int(a, 0);
-        if (!ours(h)) return Value(false);
-        open_handles().erase(h);
-        bool ok = ::close(h) == 0;
-        if (!ok) failed(); else last_error = 0;
-        return Value(ok);
+        return Value(handles().close(arg_int(a, 0)));
     });
     // FREAD(h, @buffer, n): reads into the text passed by reference.
     p.define("FREAD", kUnsafe, [](Args& a) {
@@ -154,7 +115,7 @@ void register_file_functions(Procedures& p) {
             failed();
             return Value(0);
         }
-        last_error = 0;
+        succeeded();
         std::string old = a[1].text();
         buf.resize(static_cast<std::size_t>(got));
         if (old.size() > buf.size()) buf += old.substr(buf.size());
@@ -171,7 +132,7 @@ void register_file_functions(Procedures& p) {
             failed();
             return Value("");
         }
-        last_error = 0;
+        succeeded();
         buf.resize(static_cast<std::size_t>(got));
         std::size_t zero = buf.find('\0');  // the text ends at a zero byte
         if (zero != std::string::npos) buf.resize(zero);
@@ -192,7 +153,7 @@ void register_file_functions(Procedures& p) {
             }
             done += static_cast<std::size_t>(w);
         }
-        if (done == n) last_error = 0;
+        if (done == n) succeeded();
         return Value(static_cast<double>(done));
     });
     p.define("FSEEK", kUnsafe, [](Args& a) {
@@ -204,16 +165,16 @@ void register_file_functions(Procedures& p) {
             failed();
             return Value(0);
         }
-        last_error = 0;
+        succeeded();
         return Value(static_cast<double>(at));
     });
-    p.define("FERROR", kUnsafe, [](Args&) { return Value(last_error); });
+    p.define("FERROR", kUnsafe, [](Args&) { return Value(handles().error()); });
     p.define("FERASE", kUnsafe, [](Args& a) {
         if (::unlink(arg(a, 0).text().c_str()) != 0) {
             failed();
             return Value(-1);
         }
-        last_error = 0;
+        succeeded();
         return Value(0);
     });
     p.define("FRENAME", kUnsafe, [](Args& a) {
@@ -221,7 +182,7 @@ void register_file_functions(Procedures& p) {
             failed();
             return Value(-1);
         }
-        last_error = 0;
+        succeeded();
         return Value(0);
     });
     p.define("DIRECTORY", kUnsafe, [](Args& a) { return directory(arg(a, 0).text()); });

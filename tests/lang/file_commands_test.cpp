@@ -2,6 +2,7 @@
 // the switches that change what listings show (SET HEADING, SET TALK), and
 // LIST STATUS.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "lang_support.h"
@@ -33,6 +34,18 @@ SUM N
 )");
     EXPECT_EQ(r.result.status, 0) << r.result.message;
     EXPECT_EQ(r.out, "Record#    N NAME\n      1    1 one\n      1    1 one\n  1 one\n1 record\n         1          2\n");
+}
+
+TEST(FilePrograms, FilesAProgramLeftOpenAreClosedWhenItEnds) {
+    ProgramRun first = run_source("h := FCREATE(\"LEFT.TXT\")\nFWRITE(h, \"kept\")\n?? h\n");
+    ASSERT_EQ(first.result.status, 0) << first.result.message;
+    const int fd = std::stoi(first.out);
+    ASSERT_GT(fd, 2);
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor outlived the program";
+
+    // A later program cannot reach the earlier one's handle.
+    ProgramRun second = run_source("? FWRITE(" + std::to_string(fd) + ", \"x\"), FERROR()\n");
+    EXPECT_EQ(second.out, "         0          6\n");
 }
 
 TEST(FilePrograms, DirTypeRenameAndErase) {
