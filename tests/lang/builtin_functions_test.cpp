@@ -7,26 +7,16 @@
 namespace vk::test {
 namespace {
 
-struct Case {
-    const char* name;
-    const char* source;
-    const char* out;
-    int status = 0;
-    const char* message = "";
-};
-
-class BuiltinFunctions : public ::testing::TestWithParam<Case> {};
+class BuiltinFunctions : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(BuiltinFunctions, GiveWhatTheLanguageGives) {
-    const Case& c = GetParam();
+    const ProgramCase& c = GetParam();
     // Two files for ADIR to find, of known sizes.
     ProgramRun run = run_files({{"MAIN.PRG", c.source}, {"A.TXT", "abc"}, {"B.TXT", "hello"}});
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.result.status, c.status);
-    EXPECT_EQ(run.result.message, c.message);
+    expect_gives(run, c);
 }
 
-const Case kCases[] = {
+const ProgramCase kCases[] = {
     {"strtran_from_the_start_th_occurrence_count_of_them", R"(s := "a.b.c.d.e"
 ? STRTRAN(s, ".", "-"), STRTRAN(s, ".", "-", 2), STRTRAN(s, ".", "-", 2, 2), STRTRAN(s, ".")
 ? STRTRAN(s, ".", "-", 9), STRTRAN(s, ".", "-", 1, 0), STRTRAN("aaaa", "aa", "b", 2))",
@@ -66,8 +56,7 @@ ASORT(names)
 ? ADIR("*.NONE", names), names[1])",
      "         2\nA.TXT B.TXT          8 D          8 : A\n         0 A.TXT\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, BuiltinFunctions, ::testing::ValuesIn(kCases),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BuiltinFunctions, ::testing::ValuesIn(kCases), case_name);
 
 }  // namespace
 }  // namespace vk::test

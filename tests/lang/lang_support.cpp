@@ -43,4 +43,12 @@ ProgramRun run_path(const std::string& path, const std::vector<std::string>& arg
     return run_with_keys(path, args, keys);
 }
 
+std::string case_name(const ::testing::TestParamInfo<ProgramCase>& c) { return c.param.name; }
+
+void expect_gives(const ProgramRun& run, const ProgramCase& c) {
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.result.status, c.status);
+    EXPECT_EQ(run.result.message, c.message);
+}
+
 }  // namespace vk::test

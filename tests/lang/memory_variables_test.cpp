@@ -7,16 +7,10 @@
 namespace vk::test {
 namespace {
 
-struct Case {
-    const char* name;
-    const char* source;
-    const char* out;
-};
-
-class MemoryVariables : public ::testing::TestWithParam<Case> {};
+class MemoryVariables : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(MemoryVariables, FollowTheVisibleSet) {
-    const Case& c = GetParam();
+    const ProgramCase& c = GetParam();
     ProgramRun run = run_source(c.source);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.result.status, 0) << run.result.message;
@@ -38,7 +32,7 @@ SAVE TO SOME ALL LIKE s*
 SAVE TO OTHERS ALL EXCEPT S*
 )";
 
-const Case kCases[] = {
+const ProgramCase kCases[] = {
     {"save_to_writes_every_visible_public_and_private",
      R"(CLEAR MEMORY
 RESTORE FROM EVERY
@@ -120,19 +114,17 @@ CLEAR MEMORY
      "U U\nU U\n"},
 };
 
-class MemoryFiles : public ::testing::TestWithParam<Case> {};
+class MemoryFiles : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(MemoryFiles, HoldTheVisibleSet) {
-    const Case& c = GetParam();
+    const ProgramCase& c = GetParam();
     ProgramRun run = run_files({{"MAIN.PRG", std::string(kSavers) + "PROCEDURE Check\n" + c.source}});
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.result.status, 0) << run.result.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedThenRestored, MemoryFiles, ::testing::ValuesIn(kCases, kCases + 4),
-                         [](const auto& c) { return std::string(c.param.name); });
-INSTANTIATE_TEST_SUITE_P(InAProgram, MemoryVariables, ::testing::ValuesIn(kCases + 4, std::end(kCases)),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(SavedThenRestored, MemoryFiles, ::testing::ValuesIn(kCases, kCases + 4), case_name);
+INSTANTIATE_TEST_SUITE_P(InAProgram, MemoryVariables, ::testing::ValuesIn(kCases + 4, std::end(kCases)), case_name);
 
 }  // namespace
 }  // namespace vk::test

@@ -7,28 +7,16 @@
 namespace vk::test {
 namespace {
 
-struct Case {
-    const char* name;
-    const char* source;
-    const char* out;
-    int status = 0;
-    const char* message = "";  // what the end reports, "" for a normal end
-};
-
-class Programs : public ::testing::TestWithParam<Case> {};
-
-std::string case_name(const ::testing::TestParamInfo<Case>& c) { return c.param.name; }
+class Programs : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Programs, GiveTheirOutputAndStatus) {
-    const Case& c = GetParam();
+    const ProgramCase& c = GetParam();
     ProgramRun run = run_files({{"MAIN.PRG", c.source}, {"CONST.CH", "#define LIMIT 100\n"}});
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.result.status, c.status);
-    EXPECT_EQ(run.result.message, c.message);
+    expect_gives(run, c);
     for (const lang::Diagnostic& d : run.result.errors) ADD_FAILURE() << lang::format_diagnostic(d);
 }
 
-const Case kStatements[] = {
+const ProgramCase kStatements[] = {
     {"print_values", R"(? "a", 1, .T., {1}, NIL
 ?? "b"
 ? 
@@ -103,7 +91,7 @@ x := 1 + ;
 INSTANTIATE_TEST_SUITE_P(Statements, Programs, ::testing::ValuesIn(kStatements),
                          case_name);
 
-const Case kProcedures[] = {
+const ProgramCase kProcedures[] = {
     {"procedure_and_function", R"(DO greet WITH "Bob"
 ? twice(21)
 PROCEDURE greet(cName)
@@ -156,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Procedures, Programs, ::testing::ValuesIn(kProcedures),
 
 // A name's variable is looked up again whenever variables come and go,
 // while the same statements run over and over.
-const Case kVariablesFoundAgain[] = {
+const ProgramCase kVariablesFoundAgain[] = {
     {"one_function_sees_each_callers_private", R"(DO a
 DO b
 ? ""
@@ -223,7 +211,7 @@ RETURN NIL)", "         8        15\nU\n"},
 INSTANTIATE_TEST_SUITE_P(VariablesFoundAgain, Programs, ::testing::ValuesIn(kVariablesFoundAgain), case_name);
 
 // Frames of finished calls are used again; one a code block keeps must not be.
-const Case kFrames[] = {
+const ProgramCase kFrames[] = {
     {"blocks_keep_the_locals_of_calls_that_ended", R"(a := {}
 FOR i := 1 TO 3
   AADD(a, mk(i))
@@ -269,7 +257,7 @@ RETURN deep(k - 1) + x)", "         1          2          0\n"},
 INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
 
 // A call's LOCALs live on a value stack until a code block is made in it.
-const Case kCalls[] = {
+const ProgramCase kCalls[] = {
     {"locals_written_after_a_block_is_made_are_seen_by_both", R"(PROCEDURE main
 ? twice(), init()
 FUNCTION twice
@@ -364,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, Programs, ::testing::ValuesIn(kCalls), case_name
 
 // Programs that would nest without end stop with an error at their line,
 // what they printed before it kept.
-const Case kRunaways[] = {
+const ProgramCase kRunaways[] = {
     {"a_block_that_evaluates_itself", R"(? "before"
 b := {|| EVAL(b)}
 EVAL(b))", "before\n", 1, "MAIN.PRG:3: too many nested calls (EVAL) in MAIN"},
@@ -399,7 +387,7 @@ END SEQUENCE)", "recovered: too many nested calls\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Runaways, Programs, ::testing::ValuesIn(kRunaways), case_name);
 
-const Case kExpressions[] = {
+const ProgramCase kExpressions[] = {
     {"a_product_has_its_factors_decimals_together", R"(x := 34.5
 ? x * 2, 1.25 * 1.25, 2 * 3, (10 / 4) * 2)", "      69.0     1.5625          6       5.00\n"},
     {"nil_equals_only_nil", R"(PROCEDURE main
@@ -485,7 +473,7 @@ RETURN calls)", "         1          2        102\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Expressions, Programs, ::testing::ValuesIn(kExpressions), case_name);
 
-const Case kFunctions[] = {
+const ProgramCase kFunctions[] = {
     {"text", R"(? PADC("ab", 6, "*"), STRZERO(42, 5), STUFF("abcdef", 2, 3, "XY"), SOUNDEX("Robert")
 ? UPPER("x") + LOWER("Y"), SUBSTR("hello", 2, 3), AT("l", "hello"), RAT("l", "hello")
 ? TRANSFORM(1234.5, "9,999.99"), TRANSFORM("abc", "@!"), LEN(SPACE(3)), ALLTRIM("  a  ") + "|")",
@@ -548,7 +536,7 @@ t := "one two three four"
 };
 INSTANTIATE_TEST_SUITE_P(Functions, Programs, ::testing::ValuesIn(kFunctions), case_name);
 
-const Case kSequences[] = {
+const ProgramCase kSequences[] = {
     {"break_leaves_to_recover_with_its_value", R"(BEGIN SEQUENCE
   ? "in"
   deep()
@@ -594,7 +582,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Programs, ::testing::ValuesIn(kSequences), c
 
 // Programs that keep variables, read and write files and run commands, in
 // the directory they run in.
-const Case kFiles[] = {
+const ProgramCase kFiles[] = {
     {"save_to_and_restore_from", R"(PUBLIC pa, pb
 pa := "kept"
 pb := 12
@@ -701,7 +689,7 @@ SET TYPEAHEAD TO 20)", "03/15/2024 .T.\n03/15/24 .F.\n.T.\n.F.\n"},
 INSTANTIATE_TEST_SUITE_P(Files, Programs, ::testing::ValuesIn(kFiles), case_name);
 
 // The settings that change how values are shown and read.
-const Case kSettings[] = {
+const ProgramCase kSettings[] = {
     {"fixed_shows_the_decimals_of_set_decimals", R"(SET DECIMALS TO 4
 ? 1/3, 2.5, 10
 SET FIXED ON
@@ -781,7 +769,7 @@ SET(20, "screen")
 };
 INSTANTIATE_TEST_SUITE_P(Settings, Programs, ::testing::ValuesIn(kSettings), case_name);
 
-const Case kErrors[] = {
+const ProgramCase kErrors[] = {
     {"runtime_error_names_file_and_line", "? \"a\"\nx := 1 + \"b\"\n? \"never\"", "a\n", 1,
      "MAIN.PRG:2: type mismatch (1 + \"b\") in MAIN"},
     {"undefined_variable", "? nothere", "", 1, "MAIN.PRG:1: undefined identifier nothere in MAIN"},

@@ -7,26 +7,16 @@
 namespace vk::test {
 namespace {
 
-struct Case {
-    const char* name;
-    const char* source;
-    const char* out;
-    const char* message = "";  // what the end reports, "" for a normal end
-};
-
-class TextAppend : public ::testing::TestWithParam<Case> {};
-
-std::string case_name(const ::testing::TestParamInfo<Case>& c) { return c.param.name; }
+class TextAppend : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(TextAppend, GivesWhatTheGeneralRulesGive) {
-    const Case& c = GetParam();
+    const ProgramCase& c = GetParam();
     ProgramRun run = run_source(c.source);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.result.message, c.message);
+    expect_gives(run, c);
     for (const lang::Diagnostic& d : run.result.errors) ADD_FAILURE() << lang::format_diagnostic(d);
 }
 
-const Case kCases[] = {
+const ProgramCase kCases[] = {
     // Copies held elsewhere never change: another variable, an array's
     // element, a parameter, a block's result, a PRIVATE and a STATIC.
     {"a_copy_in_a_variable_or_an_array_stays", R"(LOCAL s := "ab", t, a
@@ -95,10 +85,10 @@ n := n + 2
 n += 3
 ? n
 s := s + 1)",
-     "         6\n", "MAIN.PRG:5: type mismatch (\"a\" + 1) in MAIN"},
+     "         6\n", 1, "MAIN.PRG:5: type mismatch (\"a\" + 1) in MAIN"},
     {"a_number_late_in_a_chain_is_the_error_of_its_step", R"(LOCAL s := "a"
 s := s + "b" + 2)",
-     "", "MAIN.PRG:2: type mismatch (\"ab\" + 2) in MAIN"},
+     "", 1, "MAIN.PRG:2: type mismatch (\"ab\" + 2) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(Programs, TextAppend, ::testing::ValuesIn(kCases), case_name);
 
