@@ -6,24 +6,54 @@
 
 namespace vk {
 
+struct Expression::Form {
+    std::string text;
+    std::string error;
+    std::size_t error_offset = 0;
+    std::size_t used = 0;
+    std::vector<CallSite> calls;
+    std::unique_ptr<expr::Node> root;
+};
+
 Expression::Expression() = default;
 Expression::~Expression() = default;
-Expression::Expression(Expression&&) noexcept = default;
-Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::Expression(const Expression&) = default;
+Expression& Expression::operator=(const Expression&) = default;
+Expression::Expression(Expression&& o) noexcept : form_(std::move(o.form_)), root_(o.root_) { o.root_ = nullptr; }
+Expression& Expression::operator=(Expression&& o) noexcept {
+    form_ = std::move(o.form_);
+    root_ = o.root_;
+    o.root_ = nullptr;
+    return *this;
+}
+
+namespace {
+const std::string kNoText;
+const std::vector<CallSite> kNoCalls;
+}  // namespace
+
+const std::string& Expression::error() const { return form_ ? form_->error : kNoText; }
+std::size_t Expression::error_offset() const { return form_ ? form_->error_offset : 0; }
+const std::string& Expression::text() const { return form_ ? form_->text : kNoText; }
+std::size_t Expression::used() const { return form_ ? form_->used : 0; }
+const std::vector<CallSite>& Expression::calls() const { return form_ ? form_->calls : kNoCalls; }
 
 Expression Expression::parse_with(std::string_view text, const NameScope* scope, bool prefix, bool statement) {
-    Expression e;
+    auto form = std::make_shared<Form>();
     try {
         expr::Parsed p = expr::parse_text(text, scope, prefix, statement);
-        e.root_ = std::move(p.root);
-        e.used_ = p.used;
-        e.calls_ = std::move(p.calls);
+        form->root = std::move(p.root);
+        form->used = p.used;
+        form->calls = std::move(p.calls);
     } catch (const expr::SyntaxError& err) {
-        e.error_ = err.message;
-        e.error_offset_ = err.offset;
-        e.root_.reset();
+        form->error = err.message;
+        form->error_offset = err.offset;
+        form->root.reset();
     }
-    e.text_ = std::string(text.substr(0, e.root_ ? e.used_ : text.size()));
+    form->text = std::string(text.substr(0, form->root ? form->used : text.size()));
+    Expression e;
+    e.root_ = form->root.get();
+    e.form_ = std::move(form);
     return e;
 }
 
@@ -41,8 +71,8 @@ Expression Expression::parse_statement(std::string_view text, const NameScope* s
 
 Value Expression::eval(Runtime& rt) const {
     if (!root_) {
-        raise_error(rt, RunError{kMiscError, "expression error", text_, {}});
-        throw QuitSignal{1, "velkan: expression error: " + text_};
+        raise_error(rt, RunError{kMiscError, "expression error", text(), {}});
+        throw QuitSignal{1, "velkan: expression error: " + text()};
     }
     expr::Ctx cx{rt, false};
     return root_->eval(cx);
@@ -77,7 +107,7 @@ std::string Expression::variable_name() const { return root_ && !root_->parenthe
 
 void Expression::assign(Runtime& rt, Value v) const {
     if (!assignable()) {
-        raise_error(rt, RunError{kMiscError, "expression error", text_, {}});
+        raise_error(rt, RunError{kMiscError, "expression error", text(), {}});
         return;
     }
     expr::Ctx cx{rt, false};
@@ -108,7 +138,7 @@ std::string type_of_text(Runtime& rt, std::string_view text) {
     if (!e.ok()) return "UE";
     expr::Ctx cx{rt, true};
     try {
-        Value v = e.root_->eval(cx);
+        Value v = e.root()->eval(cx);
         return std::string(1, v.letter());
     } catch (const expr::ProbeFailure&) {
         return "U";

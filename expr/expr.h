@@ -68,10 +68,14 @@ struct CallSite {
     std::string literals;  // per argument: 'C', 'N' or 'L' for a literal of that type, ' ' for others
 };
 
+// An expression's parsed form is shared and never changes once parsed: a
+// copy (a statement's clause beside the statement's own) is one reference.
 class Expression {
 public:
     Expression();
     ~Expression();
+    Expression(const Expression&);
+    Expression& operator=(const Expression&);
     Expression(Expression&&) noexcept;
     Expression& operator=(Expression&&) noexcept;
 
@@ -86,11 +90,11 @@ public:
     static Expression parse_statement(std::string_view text, const NameScope* scope = nullptr);
 
     bool ok() const { return root_ != nullptr; }
-    const std::string& error() const { return error_; }
-    std::size_t error_offset() const { return error_offset_; }
-    const std::string& text() const { return text_; }
-    std::size_t used() const { return used_; }
-    const std::vector<CallSite>& calls() const { return calls_; }
+    const std::string& error() const;
+    std::size_t error_offset() const;
+    const std::string& text() const;
+    std::size_t used() const;
+    const std::vector<CallSite>& calls() const;
 
     // True when it parsed and evaluating it can only read: every function
     // it calls is registered safe (an index key read from a file must be).
@@ -119,17 +123,13 @@ public:
     void run(Runtime& rt) const;
     // The parsed tree (null when the text did not parse), for the statements
     // of a program that evaluate it inline (runtime/expr_tree.h).
-    const expr::Node* root() const { return root_.get(); }
+    const expr::Node* root() const { return root_; }
 
 private:
-    friend std::string type_of_text(Runtime& rt, std::string_view text);
     static Expression parse_with(std::string_view text, const NameScope* scope, bool prefix, bool statement);
-    std::string text_;
-    std::string error_;
-    std::size_t error_offset_ = 0;
-    std::size_t used_ = 0;
-    std::vector<CallSite> calls_;
-    std::unique_ptr<expr::Node> root_;
+    struct Form;
+    std::shared_ptr<const Form> form_;  // null: never parsed
+    const expr::Node* root_ = nullptr;  // the form's tree, kept at hand for evaluating
 };
 
 // Macro evaluation: parse and evaluate in one go.
