@@ -33,6 +33,8 @@ public:
         if (last_ < blocks_.size() && blocks_[last_].holds(n)) return record_in(blocks_[last_], n);
         return look_up(table, n, walking);
     }
+    // Whether record n stands in what a walk read last.
+    bool walk_holds(uint32_t n) const { return walk_.holds(n); }
     // Record n was written: its copies, where held, change with it.
     void written(uint32_t n, std::string_view rec) {
         if (rec.size() != record_length_) return;

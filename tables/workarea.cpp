@@ -46,7 +46,10 @@ void WorkArea::set_record(uint32_t n, std::string_view raw) {
     // into the buffer already there, without assign's general path.
     if (record_.size() == raw.size()) std::memmove(record_.data(), raw.data(), raw.size());
     else record_.assign(raw);
-    std::fill(decoded_.begin(), decoded_.end(), 0);
+    if (++reads_ == 0) {
+        std::fill(decoded_.begin(), decoded_.end(), 0);
+        reads_ = 1;
+    }
 }
 
 void WorkArea::land(const IndexEntry& e) {
@@ -69,7 +72,7 @@ void WorkArea::load(uint32_t n) {
 
 const Value& WorkArea::field(int i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    if (decoded_[k]) return values_[k];
+    if (decoded_[k] == reads_) return values_[k];
     const FieldDesc& f = table_.fields()[k];
     std::string_view raw = std::string_view(record_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length));
     if (f.type == 'C') {
@@ -83,7 +86,7 @@ const Value& WorkArea::field(int i) {
     } else {
         values_[k] = decode_field(f, raw);
     }
-    decoded_[k] = 1;
+    decoded_[k] = reads_;
     return values_[k];
 }
 

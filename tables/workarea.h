@@ -96,7 +96,10 @@ private:
     bool eof_ = true, bof_ = false, found_ = false;
     std::string record_;
     std::vector<Value> values_;
-    std::vector<char> decoded_;
+    // Per field, the record read its value was decoded for; reads_ counts
+    // the records read, so a new record needs no clearing of the fields.
+    std::vector<uint32_t> decoded_;
+    uint32_t reads_ = 1;
     LocateConditions locate_;
     std::vector<Relation> relations_;
     // The controlling index's entry the area last came to: a step goes on
@@ -202,6 +205,16 @@ public:
     void go_bottom();
     void go_to(double n);
     void skip(double n);
+    // One record on in a scope's walk of area a, as SKIP 1 moves, without
+    // finding the area again. A shared table is looked at afresh when the
+    // records ahead are read from the file, not at every record.
+    void walk_on(WorkArea& a);
+    // Area n (from 1) made current again, as a walk does between the work
+    // of its records; its table, null when none is open there.
+    WorkArea* reselect(int n) {
+        current_ = n - 1;
+        return current();
+    }
     bool seek(const Value& v);
     void append_blank();
     // REPLACE field WITH value on the current record; false when nothing

@@ -137,6 +137,29 @@ void WorkAreas::skip(double n) {
     follow_relations(*a);
 }
 
+void WorkAreas::walk_on(WorkArea& a) {
+    a.found_ = false;
+    a.bof_ = false;
+    if (!a.eof_) {
+        try {
+            if (a.table_.shared() && !a.blocks_.walk_holds(a.recno_ + 1)) refresh(a);
+            // Without a filter or SET DELETED every record in the table shows.
+            const bool every = !a.filter_ && !rt_.settings().on(Setting::Deleted);
+            do {
+                if (!a.controlling() && a.recno_ < a.lastrec()) {
+                    a.load(a.recno_ + 1);
+                } else if (!step(a, true)) {
+                    a.load(a.lastrec() + 1);
+                    break;
+                }
+            } while (!every && !visible(a));
+        } catch (const DataError& e) {
+            raise_data_error(e, "SKIP");
+        }
+    }
+    if (!a.relations_.empty()) follow_relations(a);
+}
+
 bool WorkAreas::seek(const Value& v) {
     WorkArea* a = need_table("SEEK");
     if (!a) return false;

@@ -35,8 +35,7 @@ uint32_t walk_scope(Runtime& rt, const Scope& s, Scope::Kind fallback, const std
     }
     uint32_t visited = 0;
     while (left > 0) {
-        w.select(area);
-        WorkArea* a = w.current();
+        WorkArea* a = w.reselect(area);
         if (!a || a->eof()) break;
         if (s.while_cond && !s.while_cond()) break;
         if (!s.for_cond || s.for_cond()) {
@@ -44,10 +43,11 @@ uint32_t walk_scope(Runtime& rt, const Scope& s, Scope::Kind fallback, const std
             if (!visit()) break;
         }
         if (--left == 0) break;
-        w.select(area);
-        w.skip(1);
+        // A visit that closed the area has SKIP raise that it is not in use.
+        if (WorkArea* here = w.reselect(area)) w.walk_on(*here);
+        else w.skip(1);
     }
-    w.select(area);
+    w.reselect(area);
     return visited;
 }
 

@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/runtime.h"
 #include "tables/ops/maintenance.h"
+#include "tables/ops/scope.h"
 
 namespace vk {
 namespace {
@@ -272,6 +273,35 @@ TEST_F(SharedTest, RecordsKeptFromAnEarlierReadGiveWayToAnotherProgramsChange) {
     ASSERT_TRUE(SEEK(Value("D")));
     EXPECT_EQ(RECNO(), 2);
     EXPECT_EQ(comand(), "D");
+    end_other();
+}
+
+// A scope's walk looks at a shared table afresh when it reads on from the
+// file: records another program appends while the walk runs are walked too.
+TEST_F(SharedTest, AWalkTakesTheRecordsAnotherProgramAppendsWhileItRuns) {
+    comand_table({{"A", ""}, {"B", ""}});
+    USE();
+    ASSERT_TRUE(use_shared("COMAND"));
+    start_other([&] {
+        WorkAreas& w = rt().areas();
+        if (!w.use("COMAND", "", true)) _exit(4);
+        turn();  // until the walk stands on B
+        for (const char* name : {"C", "D"}) {
+            w.append_blank();
+            w.replace("COMAND", Value(name));
+        }
+    });
+    wait_for_other();
+    std::string walked;
+    Scope all = Scope::all();
+    all.for_cond = [&] {
+        walked += comand();
+        if (comand() == "B") turn();
+        return true;
+    };
+    EXPECT_EQ(walk_scope(t.rt(), all, Scope::Kind::All, [] { return true; }), 4u);
+    EXPECT_EQ(walked, "ABCD");
+    EXPECT_TRUE(EOF_());
     end_other();
 }
 

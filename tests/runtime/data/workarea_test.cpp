@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "expr/expr.h"
 #include "formats/textfns.h"
+#include "tables/ops/scope.h"
 
 namespace vk {
 namespace {
@@ -222,6 +223,12 @@ TEST_F(RelationTest, TheRelatedAreaFollowsEachMoveByIndexOrByRecordNumber) {
     for (GO_TOP(); !EOF_(); SKIP())
         seen += evaluate_text(t.rt(), "TRIM(CUST) + ':' + TRIM(CUSTS->CITY) + ':' + TRIM(ITEMS->WHAT) + ' '").text();
     EXPECT_EQ(seen, "Ann:Oslo:paper Zed::pen Bob:Bergen:ink ") << "no customer Zed: CUSTS stands at its end";
+    std::string walked;
+    walk_scope(t.rt(), Scope::all(), Scope::Kind::All, [&] {
+        walked += evaluate_text(t.rt(), "TRIM(CUST) + ':' + TRIM(CUSTS->CITY) + ':' + TRIM(ITEMS->WHAT) + ' '").text();
+        return true;
+    });
+    EXPECT_EQ(walked, seen) << "a scope's walk moves the related areas as SKIP does";
     SELECT(1);
     EXPECT_TRUE(EOF_()) << "the parent past its end takes the child there too";
     SELECT(3);

@@ -62,14 +62,32 @@ TEST_F(ScopeTest, FollowsTheIndexFilterAndDeletedSetting) {
     GOTO(2);
     DELETE();  // Bob
     INDEX_ON("CITY + NAME", "BYCITY");
-    SET_FILTER("AGE < 50");
-    SET(Setting::Deleted, true);
-    std::string seen;
-    walk_scope(t.rt(), Scope::all(), Scope::Kind::All, [&] {
-        seen += name() + " ";
-        return true;
-    });
-    EXPECT_EQ(seen, "Dee Ann Cid ");
+    struct Case {
+        int order;  // 1: by CITY + NAME, 0: the table's own order
+        const char* filter;
+        bool deleted;
+        const char* seen;
+    } cases[] = {
+        {1, "AGE < 50", true, "Dee Ann Cid "},
+        {1, "", false, "Bob Eve Dee Ann Cid "},
+        {0, "", false, "Ann Bob Cid Dee Eve "},
+        {0, "", true, "Ann Cid Dee Eve "},
+        {0, "AGE < 50", false, "Ann Bob Cid Dee "},
+        {0, "AGE > 40", true, "Cid Eve "},
+        {0, "AGE > 90", false, ""},
+    };
+    for (const Case& c : cases) {
+        t.rt().areas().set_order(c.order);
+        SET_FILTER(c.filter);
+        SET(Setting::Deleted, c.deleted);
+        std::string seen;
+        walk_scope(t.rt(), Scope::all(), Scope::Kind::All, [&] {
+            seen += name() + " ";
+            return true;
+        });
+        EXPECT_EQ(seen, c.seen) << c.order << " " << c.filter << " " << c.deleted;
+        EXPECT_TRUE(EOF_()) << c.order << " " << c.filter << " " << c.deleted;
+    }
 }
 
 TEST_F(ScopeTest, AVisitThatSelectsAnotherAreaDoesNotMoveTheWalkThere) {
