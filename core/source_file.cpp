@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,11 +47,25 @@ std::optional<Utf8Char> utf8_char(std::string_view s) {
     return Utf8Char{cp, length};
 }
 
+// How many bytes from `from` on are ASCII; most of a program is, and a
+// word at a time is looked at for a byte with its high bit set.
+std::size_t ascii_run(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i - from;
+}
+
 // Valid UTF-8 with at least one character beyond ASCII: text written in
 // UTF-8. ASCII alone says nothing about the encoding.
 std::optional<bool> is_utf8(std::string_view s) {
     bool beyond_ascii = false;
     for (std::size_t i = 0; i < s.size();) {
+        i += ascii_run(s, i);
+        if (i == s.size()) break;
         auto c = utf8_char(s.substr(i));
         if (!c) return false;
         beyond_ascii |= c->length > 1;
@@ -118,6 +133,20 @@ std::size_t characters(std::string_view s) {
     return n;
 }
 
+// A byte the decoding copies as it is: not a line end, not NUL, and not
+// part of a UTF-8 character beyond ASCII.
+bool plain_byte(char c, bool utf8) {
+    return c != '\r' && c != '\n' && c != '\0' && (!utf8 || static_cast<unsigned char>(c) < 0x80);
+}
+
+// How many LF and CR bytes the text holds.
+std::size_t line_ends(std::string_view s) {
+    std::size_t n = 0;
+    for (char end : {'\n', '\r'})
+        for (const char* p = s.data(); (p = static_cast<const char*>(std::memchr(p, end, s.data() + s.size() - p))); ++p) ++n;
+    return n;
+}
+
 std::string place(const SourceRefusal& r) {
     return "line " + std::to_string(r.line) + ", column " + std::to_string(r.column);
 }
@@ -167,9 +196,15 @@ SourceText decode_source(std::string_view bytes) {
     if (out.form.bom) s.remove_prefix(kBom.size());
     const bool utf8 = out.form.encoding == Encoding::Utf8;
     std::string& text = out.text;
-    text.reserve(s.size() + s.size() / 32);
+    text.reserve(s.size() + line_ends(s));  // each may grow to CR LF
     std::size_t line = 1, line_start = 0;
     for (std::size_t i = 0; i < s.size();) {
+        // A stretch of bytes that come over as they are, in one append.
+        std::size_t j = i;
+        while (j < s.size() && plain_byte(s[j], utf8)) ++j;
+        text.append(s, i, j - i);
+        if (j == s.size()) break;
+        i = j;
         char c = s[i];
         if (c == '\r' || c == '\n') {
             text += "\r\n";
@@ -181,11 +216,6 @@ SourceText decode_source(std::string_view bytes) {
         if (c == '\0') {
             out.refusal = {SourceRefusal::Kind::Binary, line};
             return out;
-        }
-        if (!utf8 || static_cast<unsigned char>(c) < 0x80) {
-            text += c;
-            ++i;
-            continue;
         }
         Utf8Char ch = *utf8_char(s.substr(i));  // the whole text was checked
         auto b = unicode_to_cp437(ch.cp);

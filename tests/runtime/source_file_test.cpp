@@ -27,6 +27,9 @@ TEST(SourceFile, DecodesUtf8OrCp437IntoCp437WithCrLfLines) {
         {"not valid utf-8: cp437 bytes", "caf\x82 \xC3\r\n", "caf\x82 \xC3\r\n", {Encoding::Cp437, LineEnd::CrLf, false, false}},
         {"an overlong form is not utf-8", "\xC0\xAF\xC3\xA9", "\xC0\xAF\xC3\xA9", {Encoding::Cp437, LineEnd::CrLf, false, false}},
         {"the text ends at the first byte 26", "a\x1a" "b", "a", {Encoding::Cp437, LineEnd::CrLf, true, false}},
+        // Long ASCII stretches are read a word at a time: what follows one must still be seen.
+        {"utf-8 after a long ascii stretch", "LOCAL x := 'abcdefghijk' // \u00e9t\u00e9\n", "LOCAL x := 'abcdefghijk' // \x82t\x82\r\n", {Encoding::Utf8, LineEnd::Lf, false, false}},
+        {"cp437 after a long ascii stretch", "? 'abcdefghijklmnop\x82'\n? 'x'\n", "? 'abcdefghijklmnop\x82'\r\n? 'x'\r\n", {Encoding::Cp437, LineEnd::Lf, false, false}},
         {"CP437's 141 before LF is no soft break", "\x8d\n", "\x8d\r\n", {Encoding::Cp437, LineEnd::Lf, false, false}},
     };
     for (const Case& c : cases) {
@@ -50,6 +53,8 @@ TEST(SourceFile, RefusesWhatCannotComeInWhole) {
     EXPECT_EQ(decode_source("\u263A\u00e9").refusal.kind, Kind::NoCp437Form);
 
     EXPECT_EQ(decode_source(std::string("a\n\nb\0c", 7)).refusal.utf8_text(),
+              "line 3: a NUL byte; this is not a text file");
+    EXPECT_EQ(decode_source(std::string("a\n\n? 'a long line of text'\0 after", 33)).refusal.utf8_text(),
               "line 3: a NUL byte; this is not a text file");
 
     EXPECT_FALSE(decode_source(std::string(kTextLimit, 'x')).refusal);
