@@ -132,7 +132,12 @@ int check_command(const std::vector<std::string>& files) {
     vk::SystemClock* clock = new vk::SystemClock;
     vk::Runtime rt(std::make_unique<vk::StreamTerminal>(-1), std::unique_ptr<vk::Clock>(clock));
     vk::RuntimeScope scope(rt);
-    std::vector<vk::lang::Diagnostic> found = vk::lang::check_files(rt, files, stored_programs(vk::dos::data_dir()));
+    // The programs' trees are left to the end of the process, which gives
+    // their memory back at once; taking them apart node by node would cost
+    // a good part of the check's time.
+    static auto* parsed = new std::vector<std::shared_ptr<vk::lang::Program>>;
+    std::vector<vk::lang::Diagnostic> found =
+        vk::lang::check_files(rt, files, stored_programs(vk::dos::data_dir()), parsed);
     bool error = false;
     for (const vk::lang::Diagnostic& d : found) {
         std::printf("%s\n", vk::lang::format_diagnostic(d).c_str());

@@ -154,7 +154,7 @@ std::vector<Diagnostic> check_parsed(Runtime& rt, const std::shared_ptr<Program>
 }
 
 std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,
-                                    const ProgramSource& programs) {
+                                    const ProgramSource& programs, std::vector<std::shared_ptr<Program>>* parsed_out) {
     Interpreter in(rt);  // registers the program functions, so they count as defined
     std::vector<Diagnostic> unreadable;
     std::vector<std::shared_ptr<Program>> parsed;
@@ -167,7 +167,9 @@ std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>&
         }
         parsed.push_back(Interpreter::parse_file_text(*text, path));
     }
-    return diagnose(rt, parsed, unreadable, programs);
+    std::vector<Diagnostic> found = diagnose(rt, parsed, unreadable, programs);
+    if (parsed_out) parsed_out->insert(parsed_out->end(), parsed.begin(), parsed.end());
+    return found;
 }
 
 }  // namespace vk::lang

@@ -65,8 +65,11 @@ std::vector<Diagnostic> check_parsed(Runtime& rt, const std::shared_ptr<Program>
 
 // Every error of the files, and warnings for calls that no file of their
 // directory, no program of `programs` and no function of the run time
-// defines. rt supplies the run time's functions.
+// defines. rt supplies the run time's functions. With `parsed`, the
+// programs are handed over there rather than freed (a process about to
+// exit need not take a large tree apart).
 std::vector<Diagnostic> check_files(Runtime& rt, const std::vector<std::string>& paths,
-                                    const ProgramSource& programs = nullptr);
+                                    const ProgramSource& programs = nullptr,
+                                    std::vector<std::shared_ptr<Program>>* parsed = nullptr);
 
 }  // namespace vk::lang

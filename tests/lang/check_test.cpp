@@ -166,8 +166,14 @@ TEST(Check, TheShippedProgramsGiveNoDiagnostic) {
     }
     ASSERT_GE(groups.size(), 3u);
     TestRuntime t;
-    for (const auto& files : groups)
-        for (const lang::Diagnostic& d : lang::check_files(t.rt(), files)) ADD_FAILURE() << lang::format_diagnostic(d);
+    for (const auto& files : groups) {
+        // The programs handed back, one a file in their order, as --check keeps them to the end.
+        std::vector<std::shared_ptr<lang::Program>> parsed;
+        for (const lang::Diagnostic& d : lang::check_files(t.rt(), files, nullptr, &parsed))
+            ADD_FAILURE() << lang::format_diagnostic(d);
+        ASSERT_EQ(parsed.size(), files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(parsed[i]->path, files[i]);
+    }
 }
 
 }  // namespace
