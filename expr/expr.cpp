@@ -149,7 +149,7 @@ void release_frame(FramePtr& frame) noexcept {
     if (!frame) return;
     long kept_by_own_blocks = 0;
     for (const Value& v : frame->slots)
-        if (v.is_block() && v.block().use_count() == 1 && v.block()->outer == frame) ++kept_by_own_blocks;
+        if (v.is_block() && v.use_count() == 1 && v.block().use_count() == 1 && v.block()->outer == frame) ++kept_by_own_blocks;
     if (kept_by_own_blocks > 0 && frame.use_count() == 1 + kept_by_own_blocks) {
         // Moved out first: a block's end lets go of the frame while it is emptied.
         std::vector<Value> slots = std::move(frame->slots);

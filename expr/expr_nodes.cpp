@@ -163,10 +163,10 @@ struct Subscript : Node {
 struct ArrayLiteral : Node {
     std::vector<NodePtr> items;
     Value eval(Ctx& cx) const override {
-        auto a = std::make_shared<Array>();
-        a->reserve(items.size());
-        for (auto& i : items) a->push_back(i->eval(cx));
-        return Value(std::move(a));
+        Array a;
+        a.reserve(items.size());
+        for (auto& i : items) a.push_back(i->eval(cx));
+        return Value::array_of(std::move(a));
     }
 };
 

@@ -46,11 +46,14 @@ Value product(const Value& a, const Value& b) {
 
 // Two texts one after the other, made with one allocation. Flattened: the
 // string's own functions are inlined here whatever the size of this file.
+// Built in the result's own text, whose buffer a text let go of lately
+// may already give.
 [[gnu::flatten]] Value joined(const std::string& a, const std::string& b) {
-    std::string out;
+    Value joined{std::string()};
+    std::string& out = joined.text_ref();
     out.reserve(a.size() + b.size());
     out.append(a).append(b);
-    return Value(std::move(out));
+    return joined;
 }
 
 bool same_kind(const Value& a, const Value& b) {

@@ -5,10 +5,15 @@
 
 namespace vk {
 
-namespace {
+namespace value_detail {
 const std::string kEmptyText;
-Array kEmptyArray;
+}  // namespace value_detail
 
+using value_detail::ArrayBox;
+using value_detail::BlockBox;
+using value_detail::TextBox;
+
+namespace {
 std::string_view trim_right(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -18,12 +23,52 @@ int compare_bytes(std::string_view a, std::string_view b) {
     int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
+
+// Boxes of texts let go of lately, kept with their buffers for the next
+// texts: most texts of a program are made and dropped at once (a key, a
+// joined text, a field's value), which then allocates nothing. Each
+// thread keeps its own; the array is plain so that no thread has anything
+// to destroy.
+struct SpareTexts {
+    static constexpr int kMost = 64;
+    static constexpr std::size_t kLargestKept = 256;
+    TextBox* box[kMost];
+    int count;
+};
+thread_local SpareTexts spare;
+
+TextBox* new_text_box() {
+    if (spare.count == 0) return new TextBox;
+    TextBox* box = spare.box[--spare.count];
+    box->refs = 1;
+    return box;
+}
+
+void drop_text_box(TextBox* box) noexcept {
+    if (spare.count == SpareTexts::kMost || box->s.capacity() > SpareTexts::kLargestKept) {
+        delete box;
+        return;
+    }
+    box->s.clear();
+    spare.box[spare.count++] = box;
+}
+
+const std::size_t kInPlaceText = std::string().capacity();
 }  // namespace
 
-Value Value::memo(std::string s) {
-    Value v(std::move(s));
-    v.tag_ = tag_of(Type::Memo, -1);
-    return v;
+Value::Value(Type text_or_memo, std::string&& s) : tag_(tag_of(text_or_memo, -1)) {
+    TextBox* box = new_text_box();
+    // A text on the heap is taken over; a short one goes into the buffer
+    // the box has.
+    if (s.capacity() > kInPlaceText) box->s = std::move(s);
+    else box->s.assign(s);
+    p_.box = box;
+}
+
+Value::Value(BlockRef b) : tag_(tag_of(Type::Block, -1)) {
+    auto* box = new BlockBox;
+    box->block = std::move(b);
+    p_.box = box;
 }
 
 Value Value::sized_number(double n, int decimals, int width) {
@@ -33,79 +78,69 @@ Value Value::sized_number(double n, int decimals, int width) {
     return v;
 }
 
-Value Value::array(std::size_t n) { return Value(std::make_shared<Array>(n)); }
+Value Value::array(std::size_t n) { return array_of(Array(n)); }
 
-void Value::copy_owned(const Value& o) {
-    switch (o.type_of_tag()) {
-        case Type::Array: new (&array_) ArrayRef(o.array_); break;
-        case Type::Block: new (&block_) BlockRef(o.block_); break;
-        default: new (&text_) std::string(o.text_); break;
+Value Value::array_of(Array entries) {
+    Value v;
+    auto* box = new ArrayBox;
+    box->items = std::move(entries);
+    v.tag_ = tag_of(Type::Array, -1);
+    v.p_.box = box;
+    return v;
+}
+
+void Value::free_box(Tag tag, Payload p) noexcept {
+    switch (static_cast<Type>(static_cast<uint8_t>(tag))) {
+        case Type::Array: delete static_cast<ArrayBox*>(p.box); break;
+        case Type::Block: delete static_cast<BlockBox*>(p.box); break;
+        default: drop_text_box(static_cast<TextBox*>(p.box)); break;
     }
 }
 
-// The moved-from value keeps its type with nothing in it.
-void Value::move_owned(Value&& o) noexcept {
-    switch (o.type_of_tag()) {
-        case Type::Array: new (&array_) ArrayRef(std::move(o.array_)); break;
-        case Type::Block: new (&block_) BlockRef(std::move(o.block_)); break;
-        default: new (&text_) std::string(std::move(o.text_)); break;
-    }
-}
-
-void Value::destroy_owned() noexcept {
-    switch (type_of_tag()) {
-        case Type::Array: array_.~ArrayRef(); break;
-        case Type::Block: block_.~BlockRef(); break;
-        default: text_.~basic_string(); break;
-    }
-}
-
-void Value::assign_owned(const Value& o) {
-    // A text given a text keeps its buffer (a field read record after record).
-    if (is_text() && o.is_text()) {
-        text_ = o.text_;
-        tag_ = o.tag_;
-        return;
-    }
-    Value copy(o);  // o may live inside what this value owns (an array's element)
-    *this = std::move(copy);
+void Value::assign_owned(const Value& o) noexcept {
+    if (o.owns()) ++o.p_.box->refs;  // first: o may be this value, or live in what it holds
+    const Tag old_tag = tag_;
+    const Payload old = p_;
+    tag_ = o.tag_;
+    p_ = o.p_;
+    if (old_tag & kOwns) release(old_tag, old);
 }
 
 void Value::assign_owned(Value&& o) noexcept {
-    if (is_text() && o.is_text()) {
-        text_ = std::move(o.text_);
-        tag_ = o.tag_;
-        return;
+    const Tag old_tag = tag_;
+    const Payload old = p_;
+    tag_ = o.tag_;
+    p_ = o.p_;
+    o.tag_ = tag_of(Type::Undefined, -1);
+    // Let go last: o may have lived inside what this value held.
+    if (old_tag & kOwns) release(old_tag, old);
+}
+
+// A text of its own for text_ref(): a copy of the shared text, or an
+// empty text for a value that held none.
+void Value::unshare_text() {
+    TextBox* box = new_text_box();
+    if (is_text()) {
+        box->s = text_box()->s;
+        const Tag tag = tag_;
+        release(tag_, p_);
+        tag_ = tag;
+    } else {
+        if (owns()) release(tag_, p_);
+        tag_ = tag_of(Type::Text, -1);
     }
-    // o may live inside what this value owns: take it out before letting go.
-    Value taken(std::move(o));
-    if (owns()) destroy_owned();
-    tag_ = taken.tag_;
-    if (taken.owns()) move_owned(std::move(taken));
-    else s_ = taken.s_;
-}
-
-const std::string& Value::text() const { return is_text() ? text_ : kEmptyText; }
-
-std::string& Value::text_ref() {
-    if (!is_text()) *this = Value(std::string());
-    return text_;
-}
-
-const ArrayRef& Value::array_ref() const {
-    static const ArrayRef none;
-    return type_of_tag() == Type::Array ? array_ : none;
+    p_.box = box;
 }
 
 const BlockRef& Value::block() const {
     static const BlockRef none;
-    return type_of_tag() == Type::Block ? block_ : none;
+    return type_of_tag() == Type::Block ? static_cast<BlockBox*>(p_.box)->block : none;
 }
 
-Array& Value::arr() const {
-    if (type_of_tag() == Type::Array && array_) return *array_;
-    kEmptyArray.clear();
-    return kEmptyArray;
+Array& Value::empty_array() {
+    static Array none;
+    none.clear();
+    return none;
 }
 
 const Value& arg(const Args& args, std::size_t i) {
@@ -147,8 +182,8 @@ bool values_equal(const Value& a, const Value& b, bool exact) {
 
 bool values_identical(const Value& a, const Value& b) {
     if (a.is_text() && b.is_text()) return a.text() == b.text();
-    if (a.is_array() && b.is_array()) return a.array_ref() == b.array_ref();
-    if (a.is_block() && b.is_block()) return a.block() == b.block();
+    if (a.is_array() && b.is_array()) return a.shares_with(b);
+    if (a.is_block() && b.is_block()) return a.shares_with(b) || a.block() == b.block();
     return compare_values(a, b, true) == 0;
 }
 

@@ -41,10 +41,10 @@ Span span(const Array& arr, const Args& a, std::size_t start_at) {
 
 Value deep_copy(const Value& v) {
     if (!v.is_array()) return v;
-    auto copy = std::make_shared<Array>();
-    copy->reserve(v.arr().size());
-    for (const Value& e : v.arr()) copy->push_back(deep_copy(e));
-    return Value(std::move(copy));
+    Array copy;
+    copy.reserve(v.arr().size());
+    for (const Value& e : v.arr()) copy.push_back(deep_copy(e));
+    return Value::array_of(std::move(copy));
 }
 
 void array_functions(Procedures& p) {

@@ -74,9 +74,9 @@ TEST(Value, AnyNumberGivesADefinedWholeNumber) {
 // Every kind of value stored over every other, by copy and by move: the
 // target ends as the source was, and the source of a copy is untouched.
 TEST(Value, AssignmentBetweenKindsKeepsTheWholeValue) {
-    auto inner = std::make_shared<Array>(2);
+    const Value inner = Value::array(2);
     const Value kinds[] = {Value(), Value::number(2.5, 2), Value(true), Value(Date{2451545}),
-                           Value(std::string(40, 'x')), Value::memo("memo"), Value(inner)};
+                           Value(std::string(40, 'x')), Value::memo("memo"), inner};
     for (const Value& from : kinds) {
         for (const Value& to : kinds) {
             Value copied = to;
