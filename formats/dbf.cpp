@@ -377,42 +377,39 @@ uint32_t DbfFile::append(std::string_view rec, Date today) {
     return count_;
 }
 
-namespace {
-
-// The number of a field's text the way most of them are written: blanks,
-// a minus, at most 15 digits with a point among them, blanks. The digits
-// make an exact whole number and a power of ten up to 10^15 is exact, so
-// their quotient is the double nearest the text, as a full parse gives.
-// False for any other text.
+// The digits make an exact whole number and a power of ten up to 10^15 is
+// exact, so their quotient is the double nearest the text, as a full parse
+// gives.
 bool plain_number(std::string_view raw, double& out) {
     static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0, n = raw.size();
-    while (i < n && raw[i] == ' ') ++i;
-    while (n > i && raw[n - 1] == ' ') --n;
-    if (i == n) return false;
-    const bool minus = raw[i] == '-';
-    if (minus) ++i;
-    auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    while (p != end && *p == ' ') ++p;
+    while (end != p && end[-1] == ' ') --end;
+    if (p == end) return false;
+    const bool minus = *p == '-';
+    if (minus) ++p;
     uint64_t digits = 0;
-    const std::size_t first = i;
-    for (; i < n && is_digit(raw[i]); ++i) digits = digits * 10 + static_cast<uint64_t>(raw[i] - '0');
-    std::size_t after_point = 0;
-    const bool point = i < n && raw[i] == '.';
-    if (point) {
-        const std::size_t fraction = ++i;
-        for (; i < n && is_digit(raw[i]); ++i) digits = digits * 10 + static_cast<uint64_t>(raw[i] - '0');
-        after_point = i - fraction;
+    const char* point = nullptr;
+    for (const char* c = p; c != end; ++c) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*c)) - '0';
+        if (d < 10) {
+            digits = digits * 10 + d;
+        } else if (*c == '.' && !point) {
+            point = c;
+        } else {
+            return false;
+        }
     }
     // Past 15 digits the whole number may not be exact (and may wrap).
-    const std::size_t count = i - first - (point ? 1 : 0);
-    if (i != n || count == 0 || count > 15) return false;
+    const std::ptrdiff_t count = (end - p) - (point ? 1 : 0);
+    if (count == 0 || count > 15) return false;
+    const std::ptrdiff_t after_point = point ? end - point - 1 : 0;
     const double whole = static_cast<double>(digits);
     const double v = after_point > 0 ? whole / kTens[after_point] : whole;
     out = minus ? -v : v;
     return true;
 }
-
-}  // namespace
 
 Value decode_field(const FieldDesc& f, std::string_view raw) {
     switch (f.type) {

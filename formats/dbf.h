@@ -150,6 +150,10 @@ std::string dbf_header_bytes(std::vector<FieldDesc>& fields, uint32_t count, Dat
 
 // Field text <-> value, by the field's type.
 Value decode_field(const FieldDesc& f, std::string_view raw);
+// The number of a numeric field's text written the way most are: blanks,
+// a minus, at most 15 digits with a point among them, blanks. The same
+// double decode_field gives; false for any other text.
+bool plain_number(std::string_view raw, double& out);
 // The field text of a value; false when the value's type does not fit the
 // field (memo fields hold a block number: encode_memo_block).
 bool encode_field(const FieldDesc& f, const Value& v, std::string& out);

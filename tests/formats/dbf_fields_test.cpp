@@ -68,7 +68,19 @@ TEST(NumericFieldTest, EveryWayOfWritingANumberReadsAsTheFullParseGivesIt) {
         EXPECT_EQ(std::signbit(v.num()), std::signbit(full)) << '"' << text << '"';
         EXPECT_EQ(v.num(), full) << '"' << text << '"';
         EXPECT_EQ(v.decimals(), 2) << '"' << text << '"';
+        // The short way, read alone, gives that number or declines.
+        double plain = 1.5;
+        if (plain_number(raw, plain)) {
+            EXPECT_EQ(plain, full) << '"' << text << '"';
+            EXPECT_EQ(std::signbit(plain), std::signbit(full)) << '"' << text << '"';
+        } else {
+            EXPECT_EQ(plain, 1.5) << '"' << text << '"';
+        }
     }
+    double x;
+    EXPECT_TRUE(plain_number("  -12.5", x));
+    EXPECT_FALSE(plain_number("1234567890123456", x));
+    EXPECT_FALSE(plain_number("12 34", x));
 }
 
 }  // namespace
