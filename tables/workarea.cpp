@@ -90,6 +90,14 @@ const Value& WorkArea::field(int i) {
     return values_[k];
 }
 
+double WorkArea::number(int i) {
+    const FieldDesc& f = table_.fields()[static_cast<std::size_t>(i)];
+    double plain;
+    if (plain_number(std::string_view(record_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length)), plain))
+        return plain;
+    return field(i).num();
+}
+
 WorkAreas::WorkAreas(Runtime& rt) : rt_(rt), areas_(kAreas) {}
 
 WorkAreas::~WorkAreas() = default;

@@ -71,6 +71,9 @@ public:
     uint64_t serial() const { return serial_; }
     // The field's value on the current record, decoded on first use.
     const Value& field(int i);
+    // Numeric field i's number on the current record, as field(i) has it,
+    // read from the record's text where that is written plainly.
+    double number(int i);
     const std::string& raw_record() const { return record_; }
 
 private:
