@@ -32,11 +32,6 @@ bool ScopeClauses::take(Parse& p) {
     return true;
 }
 
-Condition condition_of(Runtime& rt, const Expression& e) {
-    if (!e.ok()) return {};
-    return [&rt, &e] { return e.eval(rt).logical(); };
-}
-
 Scope ScopeClauses::scope(Runtime& rt) const {
     Scope s;
     s.kind = kind;

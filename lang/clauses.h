@@ -11,6 +11,7 @@
 #include "lang/commands.h"
 #include "lang/parse.h"
 #include "tables/ops/listing.h"
+#include "tables/ops/record_exprs.h"
 #include "tables/ops/scope.h"
 
 namespace vk::lang {
@@ -27,9 +28,6 @@ struct ScopeClauses {
     // clauses, so the scope lives no longer than the statement.
     Scope scope(Runtime& rt) const;
 };
-
-// A FOR condition alone, as APPEND FROM and JOIN take it.
-Condition condition_of(Runtime& rt, const Expression& e);
 
 // SET ... TO [value] after the setting's name: the value, or none for the
 // setting's own default.

@@ -480,7 +480,7 @@ StatementPtr parse_totals(Parse& p) {
     return simple([scope = std::move(scope), exprs = std::move(exprs), to = std::move(to)](Exec& ex) {
         Runtime& rt = ex.rt();
         std::vector<ValueOf> values;
-        for (const Expression& e : exprs) values.push_back([&rt, &e] { return e.eval(rt); });
+        for (const Expression& e : exprs) values.push_back(value_of(rt, e));
         if (values.empty() && rt.areas().current())
             for (const FieldDesc& f : rt.areas().current()->table().fields())
                 if (f.type == 'N') values.push_back([&rt, name = f.name] {

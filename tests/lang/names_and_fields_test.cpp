@@ -144,6 +144,33 @@ COUNT TO n FOR QTY > 0
     EXPECT_EQ(out, " 2 9 1 2 9 1 3 9\n         1\n");
 }
 
+// A table command's FOR and its values name what the program's other
+// expressions name: a LOCAL or a MEMVAR before a field of that name, the
+// field before a private.
+TEST_F(NamesAndFields, ACommandsConditionAndValuesNameWhatTheProgramsExpressionsName) {
+    std::string out = run(std::string(kCustomer) + R"(APPEND BLANK
+REPLACE NAME WITH "Bob", AGE WITH 50
+? Locals(), Memvars(), Fields()
+FUNCTION Locals
+LOCAL AGE := 40
+COUNT TO n FOR AGE > 35
+SUM AGE TO s FOR AGE > 35
+RETURN n * 1000 + s
+FUNCTION Memvars
+MEMVAR AGE
+PRIVATE AGE := 10
+COUNT TO n FOR AGE > 5
+SUM AGE TO s
+RETURN n * 1000 + s
+FUNCTION Fields
+PRIVATE AGE := 10
+COUNT TO n FOR AGE > 35
+SUM AGE TO s
+RETURN n * 1000 + s
+)");
+    EXPECT_EQ(out, "      2080       2020       1080\n");
+}
+
 TEST_F(NamesAndFields, WorkAreaLettersAndNumbersNameTheirAreas) {
     std::string out = run(std::string(kCustomer) + kOrders + R"(? TRIM(A->NAME), B->QTY, (2)->QTY, TRIM((1)->NAME)
 n := 2
