@@ -117,6 +117,9 @@ private:
 struct Assign : Node {
     NodePtr target, value_of;
     InPlaceAppend append;
+    // The target when it is a LOCAL of the frame being run and the value
+    // computes numbers: a number goes into the slot with no Value made.
+    const LocalVar* local_number = nullptr;
     Value eval(Ctx& cx) const override {
         Value v;
         if (append.any() && append.run(cx, *target, &v)) return v;
@@ -125,8 +128,22 @@ struct Assign : Node {
         return v;
     }
     void run(Ctx& cx) const override {
+        // A text in the slot is appended to in place, when it can be.
+        if (local_number && !local_number->slot(cx)->is_text()) return run_number(cx);
         if (append.any() && append.run(cx, *target, nullptr)) return;
         target->assign(cx, value_of->eval(cx));
+    }
+
+private:
+    void run_number(Ctx& cx) const {
+        Num n;
+        Value scratch;
+        const Value* other;
+        // The slot is looked up after the value: a block made on the way
+        // moves the frame's slots to the heap.
+        if (value_of->number(cx, n, scratch, other)) return local_number->slot(cx)->set_number(n.x, n.dec);
+        if (other != &scratch) scratch = *other;
+        *local_number->slot(cx) = std::move(scratch);
     }
 };
 
@@ -173,6 +190,8 @@ NodePtr make_assign(NodePtr target, NodePtr value) {
     n->target = std::move(target);
     n->value_of = std::move(value);
     n->append.find(*n->target, *n->value_of);
+    if (auto* local = dynamic_cast<const LocalVar*>(n->target.get()); local && local->depth == 0)
+        if (n->value_of->computes_numbers) n->local_number = local;
     return n;
 }
 

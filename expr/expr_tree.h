@@ -154,9 +154,10 @@ NodePtr make_sequence(std::vector<NodePtr> parts);
 }  // namespace vk::expr
 
 namespace vk::expr {
-// Expression::truth and Expression::eval_into inline, for the statements of
-// a program that test a condition or give a value each time they run (IF,
-// RETURN): no call into the library before the node's own.
+// Expression::truth, eval_into and run inline, for the statements of a
+// program that test a condition, give a value or stand alone each time they
+// run (IF, RETURN, an assignment): no call into the library before the
+// node's own.
 inline int truth_inline(const Expression& e, Runtime& rt, Value& other) {
     const Node* root = e.root();
     if (!root) return e.truth(rt, other);
@@ -165,6 +166,12 @@ inline int truth_inline(const Expression& e, Runtime& rt, Value& other) {
     int t = root->truth(cx, other, out);
     if (t < 0 && out != &other) other = *out;
     return t;
+}
+inline void run_inline(const Expression& e, Runtime& rt) {
+    const Node* root = e.root();
+    if (!root) return e.run(rt);
+    Ctx cx{rt, false};
+    root->run(cx);
 }
 inline void eval_into_inline(const Expression& e, Runtime& rt, Value& out) {
     const Node* root = e.root();

@@ -95,8 +95,9 @@ struct LocalVar : Node {
     int depth, index;
     std::string name;
     LocalVar(int d, int i, std::string n) : depth(d), index(i), name(std::move(n)) {}
-    Value* slot(Ctx& cx) const {
-        const LocalsView& l = cx.rt.locals();
+    Value* slot(Ctx& cx) const { return slot_of(cx.rt); }
+    Value* slot_of(Runtime& rt) const {
+        const LocalsView& l = rt.locals();
         if (depth == 0) {
             if (static_cast<std::size_t>(index) < l.size) return l.slots + index;
         } else if (LocalFrame* f = l.heap ? l.heap->up(depth) : nullptr;

@@ -3,6 +3,7 @@
 #include "lang/commands.h"
 #include "core/errors.h"
 #include "expr/expr_tree.h"
+#include "expr/node_kinds.h"
 #include "formats/numtext.h"
 
 namespace vk::lang {
@@ -114,51 +115,112 @@ StatementPtr parse_while(Parse& p) {
     return s;
 }
 
+// An operand of FOR as a number, with no Value made for it; false for
+// any other value, which is left in `other`.
+bool number_of(const Expression& e, Runtime& rt, expr::Num& n, Value& other) {
+    const expr::Node* root = e.root();
+    if (!root) {
+        other = e.eval(rt);
+        return false;
+    }
+    expr::Ctx cx{rt, false};
+    const Value* out;
+    if (root->number(cx, n, other, out)) return true;
+    if (out != &other) other = *out;
+    return false;
+}
+
 // FOR v := start TO limit [STEP n]: the limit and step are evaluated once
 // each time round, as the language does; a negative step counts down.
 struct For : Statement {
     Expression var, start, limit, step;
     Body body;
+    // The variable when it is a LOCAL of the procedure's own frame: its
+    // slot is reached without a call.
+    const expr::LocalVar* local = nullptr;
+    // A LOCAL counted to a numeric literal by one (or by a literal): the
+    // bounds are these numbers, and nothing is evaluated for them.
+    bool fixed = false;
+    expr::Num fixed_limit{0, -1}, fixed_step{1, -1};
+
     Flow run(Exec& ex) const override {
         Runtime& rt = ex.rt();
         var.assign(rt, start.eval(rt));
         for (;;) {
             rt.set_line(line);
             if (body.empty()) ex.in.check_cancel();  // as DO WHILE's
-            Value to = limit.eval(rt);
-            Value by_value = step.ok() ? step.eval(rt) : Value(1);
-            Value* v = var.place(rt);
-            Value copy;
-            if (!v) {
-                copy = var.eval(rt);
-                v = &copy;
-            }
-            while (!v->is_number() || !to.is_number() || !by_value.is_number()) {
-                Value again = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {*v, to}});
-                if (again.is_number()) var.assign(rt, again);
-                v = var.place(rt);
-                if (!v) {
-                    copy = var.eval(rt);
-                    v = &copy;
-                }
-                to = limit.eval(rt);
-                if (!by_value.is_number()) by_value = Value(1);
-            }
-            double by = by_value.num();
-            if (by >= 0 ? v->num() > to.num() : v->num() < to.num()) return Flow::Next;
+            expr::Num to = fixed_limit, by = fixed_step;
+            double at;
+            if (const Value* v = fixed ? local->slot_of(rt) : nullptr; v && v->is_number()) at = v->num();
+            else at = evaluated(rt, to, by);
+            if (by.x >= 0 ? at > to.x : at < to.x) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
             rt.set_line(line);
             // The variable moves on in place when it can be reached so.
-            if (Value* now = var.place(rt); now && now->is_number()) {
-                *now = Value::number(now->num() + by, std::max(now->decimals(), by_value.decimals()));
+            if (Value* now = local ? local->slot_of(rt) : var.place(rt); now && now->is_number()) {
+                now->set_number(now->num() + by.x, std::max(now->decimals(), by.dec));
             } else {
                 Value cur = var.eval(rt);
-                var.assign(rt, Value::number(cur.num() + by, std::max(cur.decimals(), by_value.decimals())));
+                var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
             }
         }
     }
+
+    // Takes the bounds as fixed numbers when they are literals.
+    void fix_bounds() {
+        auto literal = [](const Expression& e, expr::Num& n) {
+            const auto* l = dynamic_cast<const expr::Literal*>(e.root());
+            if (!l || !l->v.is_number()) return false;
+            n = {l->v.num(), l->v.decimals()};
+            return true;
+        };
+        fixed = local && literal(limit, fixed_limit) && (!step.ok() || literal(step, fixed_step));
+    }
+
+private:
+    // This turn's limit and step evaluated, and the variable's number.
+    [[gnu::noinline]] double evaluated(Runtime& rt, expr::Num& to, expr::Num& by) const {
+        by = {1, -1};
+        Value limit_value, step_value;
+        const bool to_number = number_of(limit, rt, to, limit_value);
+        const bool by_number = !step.ok() || number_of(step, rt, by, step_value);
+        Value copy;
+        Value* v = counter(rt, copy);
+        if (!to_number || !by_number || !v->is_number()) {
+            if (to_number) limit_value = Value::number(to.x, to.dec);
+            if (by_number) step_value = Value::number(by.x, by.dec);
+            v = until_numbers(rt, to, by, limit_value, step_value, copy);
+        }
+        return v->num();
+    }
+    // The variable in place, or its value in `copy` where it has no place.
+    Value* counter(Runtime& rt, Value& copy) const {
+        if (local) return local->slot_of(rt);
+        if (Value* v = var.place(rt)) return v;
+        copy = var.eval(rt);
+        return &copy;
+    }
+    // The variable, limit or step was no number: the handler is asked
+    // until the variable and the limit are numbers; a step that is none
+    // counts as 1.
+    Value* until_numbers(Runtime& rt, expr::Num& to, expr::Num& by, Value& to_value,
+                                           Value& step_value, Value& copy) const {
+        Value* v = counter(rt, copy);
+        while (!v->is_number() || !to_value.is_number() || !step_value.is_number()) {
+            Value again = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {*v, to_value}});
+            if (again.is_number()) var.assign(rt, again);
+            v = counter(rt, copy);
+            to_value = limit.eval(rt);
+            if (!step_value.is_number()) step_value = Value(1);
+        }
+        to = {to_value.num(), to_value.decimals()};
+        by = {step_value.num(), step_value.decimals()};
+        return v;
+    }
+
+public:
     void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
     void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
         f("FOR", var);
@@ -176,6 +238,7 @@ StatementPtr parse_for(Parse& p) {
     p.set_cursor(at);
     // "FOR i := 1" and "FOR i = 1" both assign.
     s->var = Expression::parse(name, p.scope());
+    if (auto* l = dynamic_cast<const expr::LocalVar*>(s->var.root()); l && l->depth == 0) s->local = l;
     p.name();
     if (!p.symbol(":=") && !p.symbol("=")) {
         p.error("expected ':=' or '=' after the FOR variable");
@@ -188,6 +251,7 @@ StatementPtr parse_for(Parse& p) {
     }
     s->limit = p.expression();
     if (p.word("STEP")) s->step = p.expression();
+    s->fix_bounds();
     expect_end(p);
     std::string end;
     s->body = p.body_until({"NEXT", "ENDFOR", "END"}, end, "FOR");

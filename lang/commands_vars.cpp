@@ -7,6 +7,7 @@
 #include "lang/commands.h"
 #include "formats/dospath.h"
 #include "core/errors.h"
+#include "expr/expr_tree.h"
 #include "runtime/functions.h"
 #include "tables/ops/memory_list.h"
 #include "tables/xbase_data.h"
@@ -304,7 +305,7 @@ StatementPtr parse_list_memory(Parse& p) {
 struct ExpressionStatement : Statement {
     Expression e;
     Flow run(Exec& ex) const override {
-        e.run(ex.rt());
+        expr::run_inline(e, ex.rt());
         return Flow::Next;
     }
     void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {

@@ -256,6 +256,61 @@ RETURN deep(k - 1) + x)", "         1          2          0\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_name);
 
+// A LOCAL counted to literal bounds, and numbers computed into a LOCAL, go
+// their own short way; what they give is what the general way gives.
+const ProgramCase kLocalLoops[] = {
+    {"a_fractional_step_and_blocks_made_in_the_loop", R"(LOCAL i, n := 0, blocks := {}, b
+FOR i := 1 TO 2 STEP 0.25
+  ?? i
+NEXT
+? i
+FOR i := 1 TO 3
+  AADD(blocks, {|| i})
+  n := n + i * 0.5
+NEXT
+? i, EVAL(blocks[1]), n
+n := -n - 2 * -3
+? n)", "         1      1.25      1.50      1.75      2.00\n      2.25\n         4          4        3.0\n"
+       "       3.0\n"},
+    // The block moves the frame's slots to the heap while the sum is worked out.
+    {"a_block_made_while_the_value_is_computed", R"(? made()
+FUNCTION made
+LOCAL n := 1, b
+n := n + LEN({b := {|| n}}) * 10
+RETURN STR(n, 3) + STR(EVAL(b), 3))", " 11 11\n"},
+    {"a_limit_evaluated_each_time_round_and_a_handler_s_answer", R"(LOCAL i, calls := 0
+FOR i := 1 TO lim(@calls)
+  ?? i
+NEXT
+? calls
+LOCAL n := 5
+ERRORBLOCK({|e| 100})
+n := n + "x"
+? n
+n := "a"
+n := n + 1
+? n
+FUNCTION lim(c)
+c++
+RETURN 6 - c)", "         1         2         3\n         4\n       100\n       100\n"},
+    {"a_limit_that_turns_into_a_text", R"(LOCAL i, lim := 3
+FOR i := 1 TO lim
+  ?? i
+  lim := "q"
+NEXT)", "         1\n", 1, "MAIN.PRG:2: type mismatch (FOR 2 TO \"q\") in MAIN"},
+    {"a_step_that_is_no_number", R"(LOCAL i
+FOR i := 1 TO 3 STEP "a"
+  ?? i
+NEXT)", "", 1, "MAIN.PRG:2: type mismatch (FOR 1 TO 3) in MAIN"},
+    {"a_text_in_the_local_is_still_appended_to", R"(LOCAL s := "a", k := 2
+s := s + "b"
+? s
+s := k * 3
+s := s + 1
+? s)", "ab\n         7\n"},
+};
+INSTANTIATE_TEST_SUITE_P(LocalLoops, Programs, ::testing::ValuesIn(kLocalLoops), case_name);
+
 // A call's LOCALs live on a value stack until a code block is made in it.
 const ProgramCase kCalls[] = {
     {"locals_written_after_a_block_is_made_are_seen_by_both", R"(PROCEDURE main
