@@ -64,9 +64,6 @@ struct Print : Statement {
             qqout(rt, text);
         return Flow::Next;
     }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        for (const Expression& e : list) f(NewLine ? "?" : "??", e);
-    }
 };
 
 template <bool NewLine>

@@ -38,9 +38,6 @@ struct If : Statement {
         for (auto& b : branches) f(b.second);
         f(otherwise);
     }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        for (auto& b : branches) f("IF", b.first);
-    }
 };
 
 // IF without ELSEIF or ELSE, the commonest form, runs without a list of branches.
@@ -53,9 +50,6 @@ struct IfThen : Statement {
         return Flow::Next;
     }
     void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("IF", cond);
-    }
 };
 
 StatementPtr parse_if(Parse& p) {
@@ -101,9 +95,6 @@ struct While : Statement {
         }
     }
     void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("WHILE", cond);
-    }
 };
 
 StatementPtr parse_while(Parse& p) {
@@ -222,12 +213,6 @@ private:
 
 public:
     void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("FOR", var);
-        f(":=", start);
-        f("TO", limit);
-        if (step.ok()) f("STEP", step);
-    }
 };
 
 StatementPtr parse_for(Parse& p) {
@@ -244,6 +229,7 @@ StatementPtr parse_for(Parse& p) {
         p.error("expected ':=' or '=' after the FOR variable");
         return nullptr;
     }
+    p.clause_name(":=");
     s->start = p.expression();
     if (!p.word("TO")) {
         p.error("expected TO");
@@ -274,9 +260,6 @@ struct Case : Statement {
     void for_each_body(const std::function<void(const Body&)>& f) const override {
         for (auto& c : cases) f(c.second);
         f(otherwise);
-    }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        for (auto& c : cases) f("CASE", c.first);
     }
 };
 
@@ -323,9 +306,6 @@ struct Sequence : Statement {
         f(body);
         f(recover);
     }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        if (using_var.ok()) f("USING", using_var);
-    }
 };
 
 StatementPtr parse_sequence(Parse& p) {
@@ -358,9 +338,6 @@ struct ReturnValue : Statement {
     Flow run(Exec& ex) const override {
         expr::eval_into_inline(value, ex.rt(), ex.result);
         return Flow::Return;
-    }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("RETURN", value);
     }
 };
 
@@ -402,10 +379,6 @@ struct Do : Statement {
         for (std::size_t i = 0; i < args.size(); ++i)
             if (by_ref[i]) args[i].assign(rt, std::move(values[i]));
         return Flow::Next;
-    }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("DO", name);
-        for (const Expression& a : args) f("WITH", a);
     }
 };
 

@@ -171,17 +171,17 @@ bool take_format(Parse& p, TextFormat& fmt) {
     if (p.word("WITH")) {
         if (p.word("BLANK")) fmt = TextFormat::delimited_blank();
         else {
-            std::string_view rest = p.rest();
-            std::size_t i = rest.find_first_not_of(' ');
-            if (i == std::string_view::npos) p.error("expected a delimiter after WITH");
+            std::string_view rest = p.rest();  // from the delimiter on: blanks skipped
+            const std::size_t at = p.line().text.size() - rest.size();
+            if (rest.empty()) p.error("expected a delimiter after WITH");
             else {
-                char c = rest[i];
-                if ((c == '"' || c == '\'') && i + 2 < rest.size() && rest[i + 2] == c) {
-                    fmt.delimiter = rest[i + 1];  // WITH "|"
-                    p.set_cursor(p.cursor() + i + 3);
+                char c = rest[0];
+                if ((c == '"' || c == '\'') && rest.size() > 2 && rest[2] == c) {
+                    fmt.delimiter = rest[1];  // WITH "|"
+                    p.set_cursor(at + 3);
                 } else {
                     fmt.delimiter = c;
-                    p.set_cursor(p.cursor() + i + 1);
+                    p.set_cursor(at + 1);
                 }
             }
         }
@@ -262,6 +262,7 @@ StatementPtr parse_replace(Parse& p) {
     std::vector<std::pair<Expression, Expression>> pairs;  // the field as a target, its value
     while (!p.failed() && !p.at_end()) {
         if (scope.take(p)) continue;
+        p.clause_name("REPLACE");
         Expression target = p.target();
         if (!p.word("WITH")) {
             p.error("expected WITH");
@@ -382,6 +383,7 @@ StatementPtr parse_set_relation(Parse& p) {
             break;
         }
         std::size_t start = p.cursor();
+        p.clause_name("TO");
         p.expression();
         std::string key = written(p, start);
         if (!p.word("INTO")) {
@@ -566,8 +568,10 @@ StatementPtr parse_sort(Parse& p) {
         } else if (p.word("ON")) {
             do {
                 SortKey k;
+                p.clause_name("ON");
                 k.field = p.name();
                 while (p.symbol("/")) {
+                    p.clause_name("/");
                     std::string flags = upper(p.name());
                     for (char c : flags) {
                         if (c == 'D') k.descending = true;
@@ -617,6 +621,7 @@ StatementPtr parse_update(Parse& p) {
         else if (p.word("RANDOM")) {
         } else if (p.word("REPLACE")) {
             do {
+                p.clause_name("REPLACE");
                 std::string field = p.name();
                 if (!p.word("WITH")) {
                     p.error("expected WITH");

@@ -37,13 +37,16 @@ struct Declared {
 std::vector<Declared> declarations(Parse& p, bool allow_init, SymbolKind kind,
                                    const std::function<void(const Declared&)>& declared = nullptr) {
     std::vector<Declared> out;
+    const std::string_view item = p.clause_name();  // the command's: each name is one
     do {
+        p.clause_name(item);
         Declared d;
         d.macro = p.symbol("&");
         d.name = p.name();
         if (d.name.empty()) break;
         d.offset = p.name_offset();
         if (p.symbol("[")) {
+            p.clause_name("[");
             d.dims = p.expression_list();
             if (!p.symbol("]")) p.error("expected ']'");
             while (p.symbol("[")) {  // a[3][2]
@@ -53,6 +56,7 @@ std::vector<Declared> declarations(Parse& p, bool allow_init, SymbolKind kind,
         }
         if (p.symbol(":=") || (allow_init && p.symbol("="))) {
             if (!allow_init) p.error("a value cannot be given here");
+            p.clause_name(":=");
             d.init = p.expression();
         }
         if (declared) declared(d);
@@ -308,22 +312,13 @@ struct ExpressionStatement : Statement {
         expr::run_inline(e, ex.rt());
         return Flow::Next;
     }
-    void for_each_clause(const std::function<void(std::string_view, const Expression&)>& f) const override {
-        f("", e);
-    }
 };
 
 }  // namespace
 
 StatementPtr make_expression_statement(Parse& p) {
-    std::size_t start = p.cursor();
-    Expression e = Expression::parse_statement(std::string_view(p.line().text).substr(start), p.scope());
-    if (!e.ok()) {
-        p.error_at(start + e.error_offset(), e.error());
-        return nullptr;
-    }
-    for (const CallSite& c : e.calls()) p.note_call(c.name, start + c.offset, c.args, c.literals);
-    p.set_cursor(start + e.used());
+    Expression e = p.statement_expression();
+    if (!e.ok()) return nullptr;
     expect_end(p);
     auto s = std::make_unique<ExpressionStatement>();
     s->e = std::move(e);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,9 @@ public:
     std::string_view rest() const;
     bool at_end() const { return rest().empty(); }
     std::size_t cursor() const { return pos_; }
-    void set_cursor(std::size_t pos) { pos_ = pos; }
+    // Moving on over text takes it as a clause written as it stands; moving
+    // back (after looking ahead) forgets the clauses taken past the place.
+    void set_cursor(std::size_t pos);
     // Takes the rest of the line as read (a clause written as it stands).
     void skip_rest();
 
@@ -49,6 +52,9 @@ public:
     std::size_t name_offset() const { return name_offset_; }
     // One expression; stops before what cannot go on with it.
     Expression expression();
+    // The expression a line that is one stands for: there '=' between a
+    // variable and a value assigns (x = 1, Total(), n++).
+    Expression statement_expression();
     // Expressions separated by commas.
     std::vector<Expression> expression_list();
     // An expression a value can be stored in (after TO).
@@ -57,6 +63,16 @@ public:
     // data\cust.dbf), a text in quotes, "(expression)" or "&macro"; the
     // expression gives the name as text when run.
     Expression name_expression();
+
+    // Each expression, name or text taken is a clause of the statement,
+    // named by the keyword taken last (the command's own at first); a
+    // keyword that nothing follows is a clause of its own (NEW, ALL).
+    // This names the clauses that follow, up to the next keyword, where a
+    // symbol or a list's item begins them rather than a keyword
+    // (FOR i := 1: ":="; REPLACE a WITH 1, b WITH 2: each field "REPLACE").
+    // The name is kept as a view: give a literal.
+    void clause_name(std::string_view name);
+    std::string_view clause_name() const { return clause_name_; }
 
     // Records a syntax error at the cursor (or at an offset of the line).
     void error(std::string message);
@@ -98,7 +114,15 @@ public:
 
     // The parser of a file; statements do not make these.
     struct Impl;
-    Parse(Impl& impl, const LogicalLine& line, std::size_t pos) : impl_(impl), line_(&line), pos_(pos) {}
+    Parse(Impl& impl, const LogicalLine& line, std::size_t pos);
+    ~Parse();
+    Parse(const Parse&) = delete;
+    Parse& operator=(const Parse&) = delete;
+    // The clauses begin after the command's keywords (the last of which names the first).
+    void start_clauses(std::string_view keywords);
+    // Gives the statement the clauses taken, kept with the program's.
+    void give_clauses(Statement& s);
+    void drop_clauses();
 
 private:
     Impl& impl_;
@@ -106,6 +130,19 @@ private:
     std::size_t pos_;
     std::size_t name_offset_ = 0;
     bool failed_ = false;
+    // The clauses: where this statement's begin among those the file parser
+    // holds (a block's nested statements take theirs after them), the name
+    // of the next, and the keyword taken last while nothing has followed it.
+    std::size_t clauses_from_;
+    std::string_view clause_name_;
+    struct Pending {
+        std::string_view word, name_before;
+        std::size_t begin, end;
+    };
+    std::optional<Pending> pending_;
+    bool recording_ = true;  // false on a block's closing line (ENDIF, NEXT i, END SEQUENCE)
+    void take(Clause::Kind kind, std::size_t begin, std::size_t end, Expression e = {});
+    void flush_pending();
     void note_expression(const Expression& e, std::size_t start);
 };
 

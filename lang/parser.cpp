@@ -177,6 +177,14 @@ struct Parse::Impl {
     std::size_t routine_declarations = 0;
     // Words the statements' parsers took as keywords, by line and offset.
     std::vector<std::pair<const LogicalLine*, std::size_t>> keywords;
+    // The clauses of the statements being read, the innermost's last.
+    struct Taken {
+        Clause clause;
+        const LogicalLine* line;  // and the offset there it begins, for looking back
+        std::size_t begin;
+        std::string_view name_before;  // a Word's: the name in force before it
+    };
+    std::vector<Taken> taken;
     // Blocks open around the statement being read; past the bound the rest
     // of the file is left unread.
     int depth = 0;
@@ -335,7 +343,76 @@ struct Parse::Impl {
     }
 };
 
-void Parse::skip_rest() { pos_ = line_->text.size(); }
+Parse::Parse(Impl& impl, const LogicalLine& line, std::size_t pos)
+    : impl_(impl), line_(&line), pos_(pos), clauses_from_(impl.taken.size()) {}
+
+Parse::~Parse() { drop_clauses(); }
+
+void Parse::drop_clauses() {
+    if (impl_.taken.size() > clauses_from_)
+        impl_.taken.erase(impl_.taken.begin() + static_cast<std::ptrdiff_t>(clauses_from_), impl_.taken.end());
+    pending_.reset();
+}
+
+void Parse::start_clauses(std::string_view keywords) {
+    drop_clauses();
+    std::size_t space = keywords.rfind(' ');
+    clause_name_ = space == std::string_view::npos ? keywords : keywords.substr(space + 1);
+}
+
+void Parse::clause_name(std::string_view name) { clause_name_ = name; }
+
+void Parse::take(Clause::Kind kind, std::size_t begin, std::size_t end, Expression e) {
+    if (!recording_) return;
+    std::string_view t = line_->text;
+    end = std::min(end, t.size());
+    while (begin < end && (t[begin] == ' ' || t[begin] == '\t')) ++begin;
+    while (end > begin && (t[end - 1] == ' ' || t[end - 1] == '\t')) --end;
+    if (begin >= end) return;
+    pending_.reset();  // the keyword named this clause
+    impl_.taken.push_back({{clause_name_, kind, std::move(e), line_->span(begin, end)}, line_, begin, {}});
+}
+
+void Parse::flush_pending() {
+    if (!pending_) return;
+    impl_.taken.push_back({{pending_->word, Clause::Kind::Word, {}, line_->span(pending_->begin, pending_->end)}, line_,
+                           pending_->begin, pending_->name_before});
+    pending_.reset();
+}
+
+void Parse::give_clauses(Statement& s) {
+    flush_pending();
+    std::vector<Clause>& pool = impl_.prog.clauses;
+    s.clause_pool = &pool;
+    s.clauses_from = static_cast<std::uint32_t>(pool.size());
+    s.clauses_count = static_cast<std::uint32_t>(impl_.taken.size() - clauses_from_);
+    for (std::size_t i = clauses_from_; i < impl_.taken.size(); ++i) pool.push_back(std::move(impl_.taken[i].clause));
+    drop_clauses();
+}
+
+void Parse::set_cursor(std::size_t pos) {
+    if (pos > pos_) {
+        take(Clause::Kind::Text, pos_, pos);
+    } else if (pos < pos_) {
+        // Looking ahead went too far: what it took past pos was not taken.
+        if (pending_ && pending_->begin >= pos) {
+            clause_name_ = pending_->name_before;
+            pending_.reset();
+        }
+        std::vector<Impl::Taken>& taken = impl_.taken;
+        std::size_t keep = taken.size();
+        while (keep > clauses_from_ && taken[keep - 1].line == line_ && taken[keep - 1].begin >= pos) --keep;
+        for (std::size_t i = keep; i < taken.size(); ++i)
+            if (taken[i].clause.kind == Clause::Kind::Word) {
+                clause_name_ = taken[i].name_before;
+                break;
+            }
+        taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(keep), taken.end());
+    }
+    pos_ = pos;
+}
+
+void Parse::skip_rest() { set_cursor(line_->text.size()); }
 
 std::string_view Parse::rest() const {
     std::string_view t = line_->text;
@@ -359,6 +436,9 @@ bool Parse::word(std::string_view keyword) {
     if (w.kind != syntax::Tok::Word || !keyword_matches(w.text(t), keyword)) return false;
     impl_.keywords.emplace_back(line_, w.begin);
     pos_ = w.end;
+    flush_pending();
+    if (recording_) pending_ = Pending{keyword, clause_name_, w.begin, w.end};
+    clause_name_ = keyword;
     return true;
 }
 
@@ -381,6 +461,7 @@ std::string Parse::name() {
     }
     pos_ = w.end;
     name_offset_ = w.begin;
+    take(Clause::Kind::Name, w.begin, w.end);
     return std::string(w.text(t));
 }
 
@@ -399,6 +480,21 @@ Expression Parse::expression() {
     }
     note_expression(e, start);
     pos_ = start + e.used();
+    take(Clause::Kind::Expression, start, pos_, e);
+    return e;
+}
+
+Expression Parse::statement_expression() {
+    std::size_t start = skip_blanks(line_->text, pos_);
+    Expression e = Expression::parse_statement(std::string_view(line_->text).substr(start), scope());
+    if (!e.ok()) {
+        error_at(start + e.error_offset(), e.error());
+        pos_ = line_->text.size();
+        return e;
+    }
+    note_expression(e, start);
+    pos_ = start + e.used();
+    take(Clause::Kind::Expression, start, pos_, e);
     return e;
 }
 
@@ -437,6 +533,7 @@ Expression Parse::name_expression() {
         pos_ = j;
         Expression e = Expression::parse(var + (suffix.empty() ? "" : " + \"" + suffix + "\""), scope());
         if (!e.ok()) error_at(i, "expected a name after '&'");
+        take(Clause::Kind::Expression, i, j, e);
         return e;
     }
     std::size_t j = i;
@@ -446,7 +543,9 @@ Expression Parse::name_expression() {
         return Expression();
     }
     pos_ = j;
-    return Expression::parse("\"" + std::string(t.substr(i, j - i)) + "\"");
+    Expression e = Expression::parse("\"" + std::string(t.substr(i, j - i)) + "\"");
+    take(Clause::Kind::Expression, i, j, e);
+    return e;
 }
 
 void Parse::error(std::string message) { error_at(skip_blanks(line_->text, pos_), std::move(message)); }
@@ -494,13 +593,26 @@ void Parse::note_external(const std::string& name) { impl_.prog.externals.push_b
 
 std::vector<std::string> Parse::raw_lines() {
     std::vector<std::string> out;
-    while (impl_.next < impl_.lines.size() && impl_.lines[impl_.next].raw) out.push_back(impl_.lines[impl_.next++].text);
+    const LogicalLine* first = nullptr;
+    const LogicalLine* last = nullptr;
+    while (impl_.next < impl_.lines.size() && impl_.lines[impl_.next].raw) {
+        last = &impl_.lines[impl_.next++];
+        if (!first) first = last;
+        out.push_back(last->text);
+    }
+    // The lines are one clause, written as they stand.
+    if (first && recording_) {
+        const Range r{{first->line, 1}, {last->line, static_cast<int>(last->text.size()) + 1}};
+        pending_.reset();
+        impl_.taken.push_back({{clause_name_, Clause::Kind::Text, {}, r}, line_, line_->text.size(), {}});
+    }
     return out;
 }
 
 Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string& end, std::string_view opener) {
     Body body;
     const LogicalLine& start = *line_;
+    flush_pending();  // the nested statements' clauses come after this one's
     struct Nested {
         int& depth;
         explicit Nested(int& d) : depth(++d) {}
@@ -532,6 +644,9 @@ Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string
                 end = std::string(*found);
                 line_ = &l;
                 pos_ = after;
+                // ELSEIF and CASE take a condition, RECOVER a variable; a closing line has no clauses.
+                recording_ = *found == "ELSEIF" || *found == "CASE" || *found == "RECOVER";
+                clause_name_ = *found;
                 return body;
             }
         }
@@ -575,6 +690,7 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
         const std::size_t errors_before = prog.errors.size(), calls_before = prog.calls.size(), next_before = next,
                           keywords_before = keywords.size(), declarations_before = symbols.declarations.size();
         if (const StatementMaker* make = commands().match(p, &keyword)) {
+            p.start_clauses(keyword);
             s = (*make)(p);
             // ZAP(a, b): a command whose syntax does not take the line, written
             // as a call, is the call of a function of that name.
@@ -585,6 +701,7 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
                 symbols.declarations.resize(declarations_before);
                 s.reset();
                 keyword = {};
+                p.drop_clauses();
                 expression_statement = true;
             }
         } else if (const char* opener = opener_of(w)) {
@@ -604,13 +721,19 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
     }
     if (expression_statement) {
         Parse call(*this, line, 0);
+        call.start_clauses("");
         s = make_expression_statement(call);
+        if (s) call.give_clauses(*s);
+    } else if (s) {
+        p.give_clauses(*s);
     }
     if (s) {
         s->line = line.line;
         s->col = line.place(0).second;
         const LogicalLine& last = lines[next - 1];  // the last line the statement took
-        s->end_line = last.pieces.empty() ? last.line : last.pieces.back().line;
+        const Position end = last.text.empty() ? Position{last.line, 1} : last.span(last.text.size() - 1, last.text.size()).end;
+        s->end_line = end.line;
+        s->end_col = end.col;
         s->keyword = keyword;
     }
     return s;

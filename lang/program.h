@@ -49,6 +49,8 @@ struct Program {
     std::vector<std::string> externals;  // EXTERNAL names
     std::vector<Diagnostic> errors;
     bool ok() const { return errors.empty(); }
+    // The clauses of all its statements, each statement's together (Statement::clauses).
+    std::vector<Clause> clauses;
     // What the checker reports that the parser found on its way; they do not stop a run.
     std::vector<Diagnostic> findings;
     // What its names mean, for the checker and the editor's tools.

@@ -23,6 +23,30 @@ std::pair<int, int> LogicalLine::place(std::size_t offset) const {
     return {at->line, at->col + static_cast<int>(offset - at->offset)};
 }
 
+Range LogicalLine::span(std::size_t begin, std::size_t end) const {
+    // The pieces that hold begin and the last byte, found in one pass.
+    const std::size_t last = end > begin ? end - 1 : begin;
+    const Piece* first_piece = nullptr;
+    const Piece* last_piece = nullptr;
+    for (const Piece& p : pieces) {
+        if (p.offset > last) break;
+        if (p.offset <= begin) first_piece = &p;
+        last_piece = &p;
+    }
+    auto at = [&](const Piece* p, std::size_t offset) -> Position {
+        if (!p) return {line, 1};
+        if (p->made) return {p->line, p->col};
+        return {p->line, p->col + static_cast<int>(offset - p->offset)};
+    };
+    Range r{at(first_piece, begin), at(first_piece, begin)};
+    if (end > begin && !(last_piece && last_piece->made)) {
+        Position e = at(last_piece, last);
+        r.end = {e.line, e.col + 1};
+    }
+    if (r.end < r.begin) r.end = r.begin;
+    return r;
+}
+
 bool LogicalLine::made_at(std::size_t offset) const {
     const Piece* at = nullptr;
     for (const Piece& p : pieces)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/range.h"
 #include "syntax/lexer.h"
 
 namespace vk::lang {
@@ -49,6 +50,9 @@ struct LogicalLine {
 
     // The physical line and column of an offset in text.
     std::pair<int, int> place(std::size_t offset) const;
+    // Where the text from begin up to end was written; text a #define or a
+    // rule put there stands as an empty range where it was made.
+    Range span(std::size_t begin, std::size_t end) const;
     // Whether the byte at offset is text a #define or a rule put there.
     bool made_at(std::size_t offset) const;
 };

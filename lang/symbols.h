@@ -21,20 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/range.h"
 #include "lang/source.h"
 
 namespace vk::lang {
-
-struct Position {
-    int line = 0, col = 0;
-    friend auto operator<=>(const Position&, const Position&) = default;
-};
-
-// From begin up to (not including) end.
-struct Range {
-    Position begin, end;
-    bool contains(Position p) const { return begin <= p && p < end; }
-};
 
 enum class SymbolKind {
     Undeclared,  // no declaration: a field or a memory variable, as the run time finds it

@@ -395,6 +395,24 @@ print join(",", map { ($t->get_record($_, "NAME"))[1] } 0 .. $t->last_record), "
               "c,b,a\n");
 }
 
+// The character after DELIMITED WITH, bare or in quotes, and clauses after it.
+TEST_F(TablePrograms, DelimitedWithTakesTheCharacterWrittenAfterIt) {
+    std::string out = run(R"(
+DBCREATE("P", {{"NAME", "C", 4, 0}, {"AGE", "N", 3, 0}})
+USE P
+APPEND BLANK
+REPLACE NAME WITH "Ann", AGE WITH 34
+COPY TO A.TXT DELIMITED WITH |
+COPY TO B.TXT DELIMITED WITH "|" FOR AGE > 0
+? MEMOREAD("A.TXT") == MEMOREAD("B.TXT"), AT("|Ann|", MEMOREAD("A.TXT"))
+ZAP
+APPEND FROM A.TXT DELIMITED WITH |
+APPEND FROM B.TXT DELIMITED WITH "|" FOR AGE > 0
+LIST NAME, AGE OFF
+)");
+    EXPECT_EQ(out, ".T.          1\nAnn   34\nAnn   34\n");
+}
+
 }  // namespace
 }  // namespace vk::test
 

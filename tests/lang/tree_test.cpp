@@ -14,7 +14,7 @@ void outline(const Body& body, int indent, std::vector<std::string>& out) {
     for (const StatementPtr& s : body) {
         std::string line = std::string(indent, ' ') + std::to_string(s->line) + ":" + std::to_string(s->col) + " " +
                            std::string(s->keyword.empty() ? "=" : s->keyword);
-        s->for_each_clause([&](std::string_view name, const Expression&) { line += " " + std::string(name.empty() ? "expr" : name); });
+        for (const Clause& c : s->clauses()) line += " " + std::string(c.name.empty() ? "expr" : c.name);
         out.push_back(line);
         s->for_each_body([&](const Body& b) { outline(b, indent + 2, out); });
     }
@@ -64,6 +64,346 @@ TEST(StatementTree, NodesKnowTheirCommandPlaceAndBodies) {
     for (const Case& c : cases) EXPECT_EQ(tree(c.source), c.tree) << c.what;
 }
 
+// The source text a range covers, its lines joined by '|'.
+std::string written(const std::string& source, Range r) {
+    std::vector<std::string> lines{""};  // line n is lines[n - 1]
+    for (char c : source) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back().push_back(c);
+    }
+    std::string out;
+    for (int l = r.begin.line; l <= r.end.line && l >= 1 && l <= static_cast<int>(lines.size()); ++l) {
+        const std::string& t = lines[static_cast<std::size_t>(l - 1)];
+        std::size_t from = l == r.begin.line ? static_cast<std::size_t>(r.begin.col - 1) : 0;
+        std::size_t to = l == r.end.line ? static_cast<std::size_t>(r.end.col - 1) : t.size();
+        if (l != r.begin.line) out += '|';
+        if (from <= to && to <= t.size()) out += t.substr(from, to - from);
+    }
+    return out;
+}
+
+// Each statement, blocks' bodies after their block, as "[KEYWORD] L:C-L:C"
+// (its start and just past its end) and its clauses as "k:NAME[written]":
+// k the kind (e expression, n name, t text, w word standing alone), written
+// the source its range covers, and "=text" after an expression whose own
+// text is not what was written (a file name gives itself as a text).
+void clause_lines(const Body& body, const std::string& source, std::vector<std::string>& out) {
+    for (const StatementPtr& s : body) {
+        std::string line = "[" + std::string(s->keyword) + "] " + std::to_string(s->line) + ":" + std::to_string(s->col) +
+                           "-" + std::to_string(s->end_line) + ":" + std::to_string(s->end_col);
+        for (const Clause& c : s->clauses()) {
+            const std::string text = written(source, c.range);
+            line += std::string(" ") + "entw"[static_cast<int>(c.kind)] + ":" + std::string(c.name) + "[" + text + "]";
+            if (c.kind != Clause::Kind::Expression) continue;
+            EXPECT_TRUE(c.expression.ok()) << c.name << " in " << source;
+            std::string own = c.expression.text();
+            while (!own.empty() && own.back() == ' ') own.pop_back();
+            if (own != text) line += "=" + own;
+        }
+        out.push_back(line);
+        s->for_each_body([&](const Body& b) { clause_lines(b, source, out); });
+    }
+}
+
+TEST(StatementTree, EveryCommandShowsItsClausesByNameAndPlace) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> statements;
+    };
+    const Case cases[] = {
+        {"? a, b + 1",
+         {"[?] 1:1-1:11 e:?[a] e:?[b + 1]"}},
+        {"?? x",
+         {"[??] 1:1-1:5 e:??[x]"}},
+        {"TEXT\n  hello\n world\nENDTEXT",
+         {"[TEXT] 1:1-4:8 t:TEXT[  hello| world]"}},
+        {"ACCEPT \"Name? \" TO n",
+         {"[ACCEPT] 1:1-1:21 e:ACCEPT[\"Name? \"] e:TO[n]"}},
+        {"INPUT \"Age? \" TO a",
+         {"[INPUT] 1:1-1:19 e:INPUT[\"Age? \"] e:TO[a]"}},
+        {"WAIT \"Key\" TO k",
+         {"[WAIT] 1:1-1:16 e:WAIT[\"Key\"] e:TO[k]"}},
+        {"WAIT",
+         {"[WAIT] 1:1-1:5"}},
+        {"RUN ls -l *.prg",
+         {"[RUN] 1:1-1:16 t:RUN[ls -l *.prg]"}},
+        {"! echo hi",
+         {"[!] 1:1-1:10 t:![echo hi]"}},
+        {"EXTERNAL Foo, Bar",
+         {"[EXTERNAL] 1:1-1:18 n:EXTERNAL[Foo] n:EXTERNAL[Bar]"}},
+        {"SET PROCEDURE TO lib",
+         {"[SET PROCEDURE] 1:1-1:21 e:TO[lib]=\"lib\""}},
+        {"SET DEFAULT TO c:\\data",
+         {"[SET DEFAULT] 1:1-1:23 e:TO[c:\\data]=\"c:\\data\""}},
+        {"SET EXCLUSIVE OFF",
+         {"[SET EXCLUSIVE] 1:1-1:18 w:OFF[OFF]"}},
+        {"SET SAFETY ON",
+         {"[SET SAFETY] 1:1-1:14 w:ON[ON]"}},
+        {"SET HEADING (x)",
+         {"[SET HEADING] 1:1-1:16 e:HEADING[x]"}},
+        {"SET TALK OFF",
+         {"[SET TALK] 1:1-1:13 w:OFF[OFF]"}},
+        {"DIR *.dbf",
+         {"[DIR] 1:1-1:10 e:DIR[*.dbf]=\"*.dbf\""}},
+        {"ERASE old.txt",
+         {"[ERASE] 1:1-1:14 e:ERASE[old.txt]=\"old.txt\""}},
+        {"DELETE FILE (f)",
+         {"[DELETE FILE] 1:1-1:16 e:FILE[(f)]"}},
+        {"SET PATH TO a;b",
+         {"[SET PATH] 1:1-1:16 t:TO[a;b]"}},
+        {"RENAME a.txt TO b.txt",
+         {"[RENAME] 1:1-1:22 e:RENAME[a.txt]=\"a.txt\" e:TO[b.txt]=\"b.txt\""}},
+        {"COPY FILE a.txt TO b.txt",
+         {"[COPY FILE] 1:1-1:25 e:FILE[a.txt]=\"a.txt\" e:TO[b.txt]=\"b.txt\""}},
+        {"TYPE readme.txt TO PRINTER",
+         {"[TYPE] 1:1-1:27 e:TYPE[readme.txt]=\"readme.txt\" w:TO[TO] w:PRINTER[PRINTER]"}},
+        {"IF x > 1\nELSEIF y\nELSE\nENDIF",
+         {"[IF] 1:1-4:6 e:IF[x > 1] e:ELSEIF[y]"}},
+        {"DO WHILE .T.\nENDDO",
+         {"[DO WHILE] 1:1-2:6 e:WHILE[.T.]"}},
+        {"WHILE a\nEND",
+         {"[WHILE] 1:1-2:4 e:WHILE[a]"}},
+        {"FOR i := 1 TO 10 STEP 2\nNEXT i",
+         {"[FOR] 1:1-2:7 n:FOR[i] e::=[1] e:TO[10] e:STEP[2]"}},
+        {"DO CASE\nCASE a\nCASE b\nOTHERWISE\nENDCASE",
+         {"[DO CASE] 1:1-5:8 e:CASE[a] e:CASE[b]"}},
+        {"BEGIN SEQUENCE\nRECOVER USING e\nEND SEQUENCE",
+         {"[BEGIN SEQUENCE] 1:1-3:13 e:USING[e]"}},
+        {"BREAK x",
+         {"[BREAK] 1:1-1:8 e:BREAK[x]"}},
+        {"RETURN 1",
+         {"[RETURN] 1:1-1:9 e:RETURN[1]"}},
+        {"EXIT",
+         {"[EXIT] 1:1-1:5"}},
+        {"LOOP",
+         {"[LOOP] 1:1-1:5"}},
+        {"DO proc WITH a, 1",
+         {"[DO] 1:1-1:18 e:DO[proc]=\"proc\" e:WITH[a] e:WITH[1]"}},
+        {"QUIT",
+         {"[QUIT] 1:1-1:5"}},
+        {"CANCEL",
+         {"[CANCEL] 1:1-1:7"}},
+        {"SET DEVICE TO PRINTER",
+         {"[SET DEVICE] 1:1-1:22 w:TO[TO] w:PRINTER[PRINTER]"}},
+        {"SET PRINTER TO out.txt",
+         {"[SET PRINTER] 1:1-1:23 e:TO[out.txt]=\"out.txt\""}},
+        {"SET PRINT ON",
+         {"[SET PRINTER] 1:1-1:13 w:ON[ON]"}},
+        {"SET CONSOLE OFF",
+         {"[SET CONSOLE] 1:1-1:16 w:OFF[OFF]"}},
+        {"SET MARGIN TO 5",
+         {"[SET MARGIN] 1:1-1:16 e:TO[5]"}},
+        {"SET ALTERNATE TO log ADDITIVE",
+         {"[SET ALTERNATE] 1:1-1:30 e:TO[log]=\"log\" w:ADDITIVE[ADDITIVE]"}},
+        {"EJECT",
+         {"[EJECT] 1:1-1:6"}},
+        {"REPORT FORM r FOR x TO PRINTER",
+         { "error REPORT FORM is not available"}},
+        {"LABEL FORM l TO FILE f",
+         { "error LABEL FORM is not available"}},
+        {"@ 1, 2 SAY x PICTURE \"9\" GET y VALID z",
+         {"[@] 1:1-1:39 e:@[1] e:@[2] e:SAY[x] e:PICTURE[\"9\"] n:GET[y] e:VALID[z]"}},
+        {"@ 1, 2 CLEAR TO 5, 6",
+         {"[@] 1:1-1:21 e:@[1] e:@[2] w:CLEAR[CLEAR] e:TO[5] e:TO[6]"}},
+        {"@ 1, 2 TO 5, 6 DOUBLE",
+         {"[@] 1:1-1:22 e:@[1] e:@[2] e:TO[5] e:TO[6] w:DOUBLE[DOUBLE]"}},
+        {"@ 1, 2, 3, 4 BOX \"+-+|+-+| \"",
+         {"[@] 1:1-1:29 e:@[1] e:@[2] e:@[3] e:@[4] e:BOX[\"+-+|+-+| \"]"}},
+        {"@ 3, 4 PROMPT \"One\" MESSAGE \"m\"",
+         {"[@] 1:1-1:32 e:@[3] e:@[4] e:PROMPT[\"One\"] e:MESSAGE[\"m\"]"}},
+        {"READ",
+         {"[READ] 1:1-1:5"}},
+        {"CLEAR GETS",
+         {"[CLEAR] 1:1-1:11 w:GETS[GETS]"}},
+        {"CLS",
+         {"[CLS] 1:1-1:4"}},
+        {"MENU TO choice",
+         {"[MENU] 1:1-1:15 n:TO[choice]"}},
+        {"SAVE SCREEN TO s",
+         {"[SAVE SCREEN] 1:1-1:17 e:TO[s]"}},
+        {"RESTORE SCREEN FROM s",
+         {"[RESTORE SCREEN] 1:1-1:22 e:FROM[s]"}},
+        {"KEYBOARD \"abc\"",
+         {"[KEYBOARD] 1:1-1:15 e:KEYBOARD[\"abc\"]"}},
+        {"SET COLOR TO W/N, N/W",
+         {"[SET COLOR] 1:1-1:22 t:TO[W/N, N/W]"}},
+        {"SET COLOUR TO (c)",
+         {"[SET COLOUR] 1:1-1:18 e:TO[(c)]"}},
+        {"SET KEY 28 TO help",
+         {"[SET KEY] 1:1-1:19 e:KEY[28] n:TO[help]"}},
+        {"SET FUNCTION 2 TO \"dir;\"",
+         {"[SET FUNCTION] 1:1-1:25 e:FUNCTION[2] e:TO[\"dir;\"]"}},
+        {"SET MESSAGE TO 24 CENTER",
+         {"[SET MESSAGE] 1:1-1:25 e:TO[24] w:CENTER[CENTER]"}},
+        {"SET CURSOR OFF",
+         {"[SET CURSOR] 1:1-1:15 w:OFF[OFF]"}},
+        {"SET SCOREBOARD OFF",
+         {"[SET SCOREBOARD] 1:1-1:19 w:OFF[OFF]"}},
+        {"SET CONFIRM ON",
+         {"[SET CONFIRM] 1:1-1:15 w:ON[ON]"}},
+        {"SET INTENSITY ON",
+         {"[SET INTENSITY] 1:1-1:17 w:ON[ON]"}},
+        {"SET DELIMITERS TO \"[]\"",
+         {"[SET DELIMITERS] 1:1-1:23 e:TO[\"[]\"]"}},
+        {"SET WRAP ON",
+         {"[SET WRAP] 1:1-1:12 w:ON[ON]"}},
+        {"SET ESCAPE OFF",
+         {"[SET ESCAPE] 1:1-1:15 w:OFF[OFF]"}},
+        {"SET BELL OFF",
+         {"[SET BELL] 1:1-1:13 w:OFF[OFF]"}},
+        {"SET DATE BRITISH",
+         {"[SET DATE] 1:1-1:17 e:DATE[BRITISH]=\"BRITISH\""}},
+        {"SET CENTURY ON",
+         {"[SET CENTURY] 1:1-1:15 w:ON[ON]"}},
+        {"SET EPOCH TO 1950",
+         {"[SET EPOCH] 1:1-1:18 e:TO[1950]"}},
+        {"SET EXACT ON",
+         {"[SET EXACT] 1:1-1:13 w:ON[ON]"}},
+        {"SET FIXED ON",
+         {"[SET FIXED] 1:1-1:13 w:ON[ON]"}},
+        {"SET DECIMALS TO 4",
+         {"[SET DECIMALS] 1:1-1:18 e:TO[4]"}},
+        {"SET TYPEAHEAD TO 20",
+         {"[SET TYPEAHEAD] 1:1-1:20 e:TO[20]"}},
+        {"USE cust ALIAS c INDEX a, b NEW SHARED",
+         {"[USE] 1:1-1:39 e:USE[cust]=\"cust\" e:ALIAS[c]=\"c\" e:INDEX[a]=\"a\" e:INDEX[b]=\"b\" w:NEW[NEW] w:SHARED[SHARED]"}},
+        {"USE",
+         {"[USE] 1:1-1:4"}},
+        {"SELECT 2",
+         {"[SELECT] 1:1-1:9 e:SELECT[2]=\"2\""}},
+        {"CLOSE ALL",
+         {"[CLOSE] 1:1-1:10 w:ALL[ALL]"}},
+        {"GO TOP",
+         {"[GO] 1:1-1:7 w:TOP[TOP]"}},
+        {"GOTO 5",
+         {"[GOTO] 1:1-1:7 e:GOTO[5]"}},
+        {"SKIP -1",
+         {"[SKIP] 1:1-1:8 e:SKIP[-1]"}},
+        {"APPEND BLANK",
+         {"[APPEND] 1:1-1:13 w:BLANK[BLANK]"}},
+        {"APPEND FROM f FIELDS a, b FOR c DELIMITED WITH \"|\"",
+         {"[APPEND] 1:1-1:51 e:FROM[f]=\"f\" n:FIELDS[a] n:FIELDS[b] e:FOR[c] w:DELIMITED[DELIMITED] t:WITH[\"|\"]"}},
+        {"COPY TO f FIELDS a, b FOR c",
+         {"[COPY] 1:1-1:28 e:TO[f]=\"f\" n:FIELDS[a] n:FIELDS[b] e:FOR[c]"}},
+        {"COPY STRUCTURE EXTENDED TO s",
+         {"[COPY] 1:1-1:29 w:STRUCTURE[STRUCTURE] w:EXTENDED[EXTENDED] e:TO[s]=\"s\""}},
+        {"CREATE n FROM s",
+         {"[CREATE] 1:1-1:16 e:CREATE[n]=\"n\" e:FROM[s]=\"s\""}},
+        {"REPLACE a WITH 1, b WITH 2 FOR x",
+         {"[REPLACE] 1:1-1:33 e:REPLACE[a] e:WITH[1] e:REPLACE[b] e:WITH[2] e:FOR[x]"}},
+        {"DELETE ALL FOR x",
+         {"[DELETE] 1:1-1:17 w:ALL[ALL] e:FOR[x]"}},
+        {"RECALL NEXT 5",
+         {"[RECALL] 1:1-1:14 e:NEXT[5]"}},
+        {"PACK",
+         {"[PACK] 1:1-1:5"}},
+        {"ZAP",
+         {"[ZAP] 1:1-1:4"}},
+        {"REINDEX",
+         {"[REINDEX] 1:1-1:8"}},
+        {"INDEX ON k TO f UNIQUE",
+         {"[INDEX] 1:1-1:23 e:ON[k] e:TO[f]=\"f\" w:UNIQUE[UNIQUE]"}},
+        {"SET INDEX TO a, b",
+         {"[SET INDEX] 1:1-1:18 e:TO[a]=\"a\" e:TO[b]=\"b\""}},
+        {"SET ORDER TO 2",
+         {"[SET ORDER] 1:1-1:15 e:TO[2]"}},
+        {"SET FILTER TO x > 1",
+         {"[SET FILTER] 1:1-1:20 e:TO[x > 1]"}},
+        {"SET FILTER TO",
+         {"[SET FILTER] 1:1-1:14 w:TO[TO]"}},
+        {"SET RELATION TO k INTO b, m INTO c",
+         {"[SET RELATION] 1:1-1:35 e:TO[k] e:INTO[b]=\"b\" e:TO[m] e:INTO[c]=\"c\""}},
+        {"SET DELETED ON",
+         {"[SET DELETED] 1:1-1:15 w:ON[ON]"}},
+        {"SET UNIQUE OFF",
+         {"[SET UNIQUE] 1:1-1:15 w:OFF[OFF]"}},
+        {"SET SOFTSEEK ON",
+         {"[SET SOFTSEEK] 1:1-1:16 w:ON[ON]"}},
+        {"SEEK k",
+         {"[SEEK] 1:1-1:7 e:SEEK[k]"}},
+        {"FIND abc",
+         {"[FIND] 1:1-1:9 t:FIND[abc]"}},
+        {"LOCATE FOR x WHILE y",
+         {"[LOCATE] 1:1-1:21 e:FOR[x] e:WHILE[y]"}},
+        {"CONTINUE",
+         {"[CONTINUE] 1:1-1:9"}},
+        {"COUNT TO n FOR x",
+         {"[COUNT] 1:1-1:17 e:TO[n] e:FOR[x]"}},
+        {"SUM a, b TO x, y FOR c",
+         {"[SUM] 1:1-1:23 e:SUM[a] e:SUM[b] e:TO[x] e:TO[y] e:FOR[c]"}},
+        {"AVERAGE a TO x",
+         {"[AVERAGE] 1:1-1:15 e:AVERAGE[a] e:TO[x]"}},
+        {"LIST a, b FOR x OFF TO FILE out",
+         {"[LIST] 1:1-1:32 e:LIST[a] e:LIST[b] e:FOR[x] w:OFF[OFF] w:TO[TO] e:FILE[out]=\"out\""}},
+        {"DISPLAY ALL",
+         {"[DISPLAY] 1:1-1:12 w:ALL[ALL]"}},
+        {"SORT TO s ON a /D, b",
+         {"[SORT] 1:1-1:21 e:TO[s]=\"s\" n:ON[a] n:/[D] n:ON[b]"}},
+        {"TOTAL ON k TO t FIELDS a",
+         {"[TOTAL] 1:1-1:25 e:ON[k] e:TO[t]=\"t\" n:FIELDS[a]"}},
+        {"UPDATE ON k FROM b REPLACE x WITH b->x RANDOM",
+         {"[UPDATE] 1:1-1:46 e:ON[k] e:FROM[b]=\"b\" n:REPLACE[x] e:WITH[b->x] w:RANDOM[RANDOM]"}},
+        {"JOIN WITH b TO j FOR x FIELDS a, b->c",
+         {"[JOIN] 1:1-1:38 e:WITH[b]=\"b\" e:TO[j]=\"j\" e:FOR[x] n:FIELDS[a] n:FIELDS[b] n:FIELDS[c]"}},
+        {"UNLOCK ALL",
+         {"[UNLOCK] 1:1-1:11 w:ALL[ALL]"}},
+        {"COMMIT",
+         {"[COMMIT] 1:1-1:7"}},
+        {"LOCAL a := 1, b",
+         {"[LOCAL] 1:1-1:16 n:LOCAL[a] e::=[1] n:LOCAL[b]"}},
+        {"STATIC s := 2",
+         {"[STATIC] 1:1-1:14 n:STATIC[s] e::=[2]"}},
+        {"PRIVATE p, q := 3",
+         {"[PRIVATE] 1:1-1:18 n:PRIVATE[p] n:PRIVATE[q] e::=[3]"}},
+        {"DECLARE arr[10]",
+         {"[DECLARE] 1:1-1:16 n:DECLARE[arr] e:[[10]"}},
+        {"PUBLIC g",
+         {"[PUBLIC] 1:1-1:9 n:PUBLIC[g]"}},
+        {"PARAMETERS x, y",
+         {"[PARAMETERS] 1:1-1:16 n:PARAMETERS[x] n:PARAMETERS[y]"}},
+        {"MEMVAR m",
+         {"[MEMVAR] 1:1-1:9 n:MEMVAR[m]"}},
+        {"FIELD f IN cust",
+         {"[FIELD] 1:1-1:16 n:FIELD[f] n:IN[cust]"}},
+        {"STORE 1 TO a, b",
+         {"[STORE] 1:1-1:16 e:STORE[1] e:TO[a] e:TO[b]"}},
+        {"RELEASE ALL LIKE a*",
+         {"[RELEASE] 1:1-1:20 w:ALL[ALL] t:LIKE[a*]"}},
+        {"CLEAR MEMORY",
+         {"[CLEAR MEMORY] 1:1-1:13"}},
+        {"SAVE TO mem ALL EXCEPT t*",
+         {"[SAVE TO] 1:1-1:26 e:TO[mem]=\"mem\" w:ALL[ALL] t:EXCEPT[t*]"}},
+        {"RESTORE FROM mem ADDITIVE",
+         {"[RESTORE FROM] 1:1-1:26 e:FROM[mem]=\"mem\" w:ADDITIVE[ADDITIVE]"}},
+        {"LIST MEMORY",
+         {"[LIST MEMORY] 1:1-1:12"}},
+        {"DISPLAY MEMORY TO PRINTER",
+         {"[DISPLAY MEMORY] 1:1-1:26 w:TO[TO] w:PRINTER[PRINTER]"}},
+        {"x := 1",
+         {"[] 1:1-1:7 e:[x := 1]"}},
+        {"Foo(1, 2)",
+         {"[] 1:1-1:10 e:[Foo(1, 2)]"}},
+        {"#command SAY2 <x> => ? <x>, 2\nSAY2 7",
+         {"[?] 2:1-2:1 e:?[]=7 e:?[]=2"}},
+        {"? 1 + ;\n   2, ;\n  \"a\"",
+         {"[?] 1:1-3:6 e:?[1 + ;|   2]=1 + 2 e:?[\"a\"]"}},
+        {"IF a\n  ? 1\nELSEIF b\n  INDEX ON k FOR\n  ? 2\nENDIF",
+         { "error expected TO", "[IF] 1:1-6:6 e:IF[a] e:ELSEIF[b]", "[?] 2:3-2:6 e:?[1]", "[?] 5:3-5:6 e:?[2]"}},
+        {"Zap(1, 2)",
+         {"[] 1:1-1:10 e:[Zap(1, 2)]"}},
+        {"USE cust EXCL ;\n   ALIAS c",
+         {"[USE] 1:1-2:11 e:USE[cust]=\"cust\" w:EXCLUSIVE[EXCL] e:ALIAS[c]=\"c\""}},
+    };
+    for (const Case& c : cases) {
+        const std::string source = std::string(c.source) + "\n";
+        auto prog = Interpreter::parse_file_text(source, "/nowhere/C.PRG");
+        std::vector<std::string> got;
+        for (const Diagnostic& d : prog->errors) got.push_back("error " + d.message);
+        for (const auto& p : prog->procs) clause_lines(p->body, source, got);
+        EXPECT_EQ(got, c.statements) << c.source;
+    }
+}
+
 TEST(StatementTree, ANodeEndsOnItsLastLine) {
     auto prog = Interpreter::parse_file_text("? 1 + ;\n  2\nIF .T.\n  ? 3\nENDIF\n? 4\n", "/nowhere/E.PRG");
     const Body& body = prog->procs.front()->body;
@@ -71,6 +411,10 @@ TEST(StatementTree, ANodeEndsOnItsLastLine) {
     EXPECT_EQ(body[0]->end_line, 2);  // continued with ';'
     EXPECT_EQ(body[1]->end_line, 5);  // to its ENDIF
     EXPECT_EQ(body[2]->end_line, 6);
+    // The column just past its last character.
+    EXPECT_EQ(body[0]->end_col, 4);
+    EXPECT_EQ(body[1]->end_col, 6);
+    EXPECT_EQ(body[2]->end_col, 4);
 }
 
 TEST(Symbols, RoutinesDeclarationsAndDefines) {

@@ -91,6 +91,21 @@ TEST_F(ExprTest, ParseOnceEvaluateMany) {
     EXPECT_EQ(e.eval(t.rt()).text(), "SKIPFUN");
 }
 
+TEST_F(ExprTest, ACopySharesTheParsedFormAndOutlivesTheOriginal) {
+    Expression copy;
+    {
+        Expression e = Expression::parse("comand+code");
+        copy = e;
+        EXPECT_EQ(copy.root(), e.root());
+        Expression moved = std::move(e);
+        EXPECT_FALSE(e.ok());  // NOLINT(bugprone-use-after-move): a moved-from expression is empty
+        EXPECT_EQ(moved.root(), copy.root());
+    }
+    EXPECT_EQ(copy.text(), "comand+code");
+    fields.current["COMAND"] = Value("GO");
+    EXPECT_EQ(copy.eval(t.rt()).text(), "GOFUN");
+}
+
 TEST_F(ExprTest, OperatorsAndPrecedence) {
     struct Case { const char* text; double n; };
     const Case numbers[] = {{"1+2*3", 7}, {"(1+2)*3", 9}, {"2**3**1", 8}, {"10%4", 2}, {"-2+5", 3},
