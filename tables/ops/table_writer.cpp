@@ -1,6 +1,7 @@
 #include "tables/ops/table_writer.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 
 #include "formats/binio.h"
@@ -74,20 +75,36 @@ void TableWriter::add(const std::vector<Value>& values, bool deleted) {
         }
         rec.replace(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length), text);
     }
-    records_ += rec;
+    room_for(rec.size()) += rec;
     ++count_;
 }
 
 void TableWriter::add_raw(std::string_view record) {
-    records_.append(record.substr(0, static_cast<std::size_t>(record_length_)));
-    records_.resize(static_cast<std::size_t>(count_ + 1) * static_cast<std::size_t>(record_length_), ' ');
+    const std::size_t length = static_cast<std::size_t>(record_length_);
+    std::string& piece = room_for(length);
+    piece.append(record.substr(0, length));
+    piece.resize(piece.size() + length - std::min(length, record.size()), ' ');
     ++count_;
 }
 
-std::string TableWriter::table_bytes() const {
+std::string& TableWriter::room_for(std::size_t bytes) {
+    constexpr std::size_t kPiece = 1u << 20;
+    if (records_.empty() || records_.back().size() + bytes > records_.back().capacity()) {
+        records_.emplace_back();
+        records_.back().reserve(std::max(kPiece, bytes));
+    }
+    return records_.back();
+}
+
+std::string TableWriter::header_with_count() const {
     std::string bytes = header_;
     bin::put32(bin::uc(bytes) + 4, count_);
-    bytes += records_;
+    return bytes;
+}
+
+std::string TableWriter::table_bytes() const {
+    std::string bytes = header_with_count();
+    for (const std::string& piece : records_) bytes += piece;
     bytes += '\x1a';
     return bytes;
 }
@@ -107,7 +124,13 @@ void TableWriter::commit() const {
         const std::string mpath = memo_path_for(path_);
         if (!write_file_atomically(mpath, memo_bytes())) throw fail(mpath);
     }
-    if (!write_file_atomically(path_, table_bytes())) throw fail(path_);
+    // The pieces go to the file as they are, without the whole table made
+    // in one text first.
+    AtomicFileWriter table(path_);
+    table.append(header_with_count());
+    for (const std::string& piece : records_) table.append(piece);
+    table.append("\x1a");
+    if (!table.commit()) throw fail(path_);
 }
 
 }  // namespace vk

@@ -52,8 +52,14 @@ private:
     bool has_memo_ = false;
     uint32_t count_ = 0;
     int record_length_ = 1;
+    // The records' bytes to the end of the last record.
+    std::string& room_for(std::size_t bytes);
+    std::string header_with_count() const;
+
     std::string header_;
-    std::string records_;
+    // The records in pieces of about 1 MiB, so that a large table grows
+    // without its records being copied again and again.
+    std::vector<std::string> records_;
     std::string memo_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "table_fixture.h"
+#include "tables/ops/table_writer.h"
 #include "tables/workarea.h"
 
 namespace vk {
@@ -43,6 +44,38 @@ TEST_F(TransferTest, CopyToATableTakesTheScopeTheFieldsAndTheDeletionMarks) {
     EXPECT_EQ(rows(), "Ann Oslo\nBob Bergen\n*Cid Oslo\nDee Molde\nEve Bergen\n");
     ASSERT_TRUE(USE("LIVE"));
     EXPECT_EQ(rows(), "Ann 34 Oslo\nBob 25 Bergen\nDee 19 Molde\nEve 52 Bergen\n");
+}
+
+// A table of several MiB is held in pieces and written piece by piece:
+// the file holds every record in order, as the table's bytes give it.
+TEST_F(TransferTest, ATableLargerThanItsPiecesIsWrittenWholeAndInOrder) {
+    use_data_dir();
+    const std::string path = t.rt().areas().table_path("MANY", "DBF");
+    TableWriter out(path, people_fields(), t.rt().clock().today());
+    constexpr int kRecords = 150000;  // 22 bytes each: about 3 MiB
+    for (int i = 1; i <= kRecords; ++i) {
+        std::string name = "N" + std::to_string(i);
+        if (i % 3 == 0) {
+            out.add({Value(name), Value(i % 1000), Value("Oslo")}, i % 7 == 0);
+        } else {
+            std::string rec = " " + name + std::string(10 - name.size(), ' ') + "  1Bergen  ";
+            out.add_raw(i % 5 == 0 ? std::string_view(rec).substr(0, 12) : std::string_view(rec));  // short ones padded
+        }
+    }
+    out.commit();
+    const std::string bytes = test::read_file(path);
+    EXPECT_EQ(bytes, out.table_bytes());
+    ASSERT_TRUE(USE("MANY"));
+    EXPECT_EQ(LASTREC(), kRecords);
+    GOTO(kRecords);
+    EXPECT_EQ(name(), "N" + std::to_string(kRecords));
+    EXPECT_EQ(FIELD_GET("AGE").num(), kRecords % 1000);
+    GOTO(kRecords - 10);  // 149990: by add_raw, cut short after the name
+    EXPECT_EQ(name(), "N149990");
+    EXPECT_EQ(FIELD_GET("CITY").text(), std::string(8, ' '));
+    GOTO(kRecords - 18);  // 149982: by add, deleted
+    EXPECT_TRUE(DELETED());
+    EXPECT_EQ(name(), "N149982");
 }
 
 TEST_F(TransferTest, CopyToTextFilesAndAppendThemBack) {
