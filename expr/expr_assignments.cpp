@@ -120,6 +120,8 @@ struct Assign : Node {
     // The target when it is a LOCAL of the frame being run and the value
     // computes numbers: a number goes into the slot with no Value made.
     const LocalVar* local_number = nullptr;
+    bool quick_local = false;  // and the value is quick: local_index is the slot
+    std::size_t local_index = 0;
     Value eval(Ctx& cx) const override {
         Value v;
         if (append.any() && append.run(cx, *target, &v)) return v;
@@ -128,13 +130,24 @@ struct Assign : Node {
         return v;
     }
     void run(Ctx& cx) const override {
+        // A number made of LOCALs and literals runs no code on the way, so
+        // the slot found first is still the one to write.
+        if (quick_local) {
+            const LocalsView& l = cx.rt.locals();
+            Num n;
+            if (local_index < l.size && !l.slots[local_index].is_text() && value_of->quick_number(l, n))
+                return l.slots[local_index].set_number(n.x, n.dec);
+        }
+        run_general(cx);
+    }
+
+private:
+    [[gnu::noinline]] void run_general(Ctx& cx) const {
         // A text in the slot is appended to in place, when it can be.
         if (local_number && !local_number->slot(cx)->is_text()) return run_number(cx);
         if (append.any() && append.run(cx, *target, nullptr)) return;
         target->assign(cx, value_of->eval(cx));
     }
-
-private:
     void run_number(Ctx& cx) const {
         Num n;
         Value scratch;
@@ -191,7 +204,11 @@ NodePtr make_assign(NodePtr target, NodePtr value) {
     n->value_of = std::move(value);
     n->append.find(*n->target, *n->value_of);
     if (auto* local = dynamic_cast<const LocalVar*>(n->target.get()); local && local->depth == 0)
-        if (n->value_of->computes_numbers) n->local_number = local;
+        if (n->value_of->computes_numbers) {
+            n->local_number = local;
+            n->quick_local = n->value_of->quick;
+            n->local_index = static_cast<std::size_t>(local->index);
+        }
     return n;
 }
 

@@ -181,6 +181,19 @@ struct Arithmetic final : Binary {
             return true;
         }
     }
+    bool quick_number(const LocalsView& locals, Num& n) const override {
+        Num a, b;
+        if constexpr (LocalNumber) {
+            if (!left_local->LocalVar::quick_number(locals, a)) return false;
+            b = right_num;
+        } else {
+            if (!(left_local ? left_local->LocalVar::quick_number(locals, a) : l->quick_number(locals, a))) return false;
+            if (right_is_number) b = right_num;
+            else if (!r->quick_number(locals, b)) return false;
+        }
+        n = of(a, b);
+        return true;
+    }
 
 private:
     [[gnu::noinline]] bool any_number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
@@ -261,6 +274,11 @@ struct Unary : Node {
         out = &scratch;
         return false;
     }
+    bool quick_number(const LocalsView& l, Num& n) const override {
+        if (!operand->quick_number(l, n)) return false;
+        if (op == UOp::Neg) n.x = -n.x;
+        return true;
+    }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         if (op != UOp::Not) return Node::truth(cx, scratch, out);
         int t = operand->truth(cx, scratch, out);
@@ -313,6 +331,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
         default: n = std::make_unique<Binary>(); break;
     }
     n->computes_numbers = op == Op::Add || op == Op::Sub || op == Op::Mul;
+    n->quick = n->computes_numbers && l->quick && r->quick;
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);
@@ -333,6 +352,7 @@ NodePtr make_unary(UOp op, NodePtr x) {
     auto n = std::make_unique<Unary>();
     n->op = op;
     n->computes_numbers = op == UOp::Neg;
+    n->quick = op != UOp::Not && x->quick;
     n->operand = std::move(x);
     return n;
 }

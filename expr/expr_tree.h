@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "expr/expr.h"
 #include "core/procedures.h"
+#include "core/runtime.h"
 #include "formats/value.h"
 
 namespace vk::expr {
@@ -67,10 +68,18 @@ struct Node {
     virtual bool is_name() const { return false; }
     virtual std::string memvar_name() const { return ""; }
 
+    // The number when the node is quick (below): true with n set; false,
+    // with nothing changed, when a LOCAL it reads holds no number, and the
+    // general number() then gives the value or the error.
+    virtual bool quick_number(const LocalsView&, Num&) const { return false; }
+
     bool parenthesized = false;
     // Computes numbers (+ - * and a minus sign): evaluate_into() takes its
     // number() rather than a Value.
     bool computes_numbers = false;
+    // Made only of LOCALs of the frame being run, numeric literals and
+    // + - * and a minus sign: it reads nothing else and runs no code.
+    bool quick = false;
 };
 using NodePtr = std::unique_ptr<Node>;
 
@@ -79,6 +88,7 @@ using NodePtr = std::unique_ptr<Node>;
 inline void evaluate_into(Ctx& cx, const Node& node, Value& out) {
     if (node.computes_numbers) {
         Num n;
+        if (node.quick && node.quick_number(cx.rt.locals(), n)) return out.set_number(n.x, n.dec);
         const Value* other;
         if (node.number(cx, n, out, other)) out.set_number(n.x, n.dec);
         else if (other != &out) out = *other;

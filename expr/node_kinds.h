@@ -16,7 +16,7 @@ namespace vk::expr {
 
 struct Literal : Node {
     Value v;
-    explicit Literal(Value x) : v(std::move(x)) {}
+    explicit Literal(Value x) : v(std::move(x)) { quick = v.is_number(); }
     bool safe(const Procedures&) const override { return true; }
     Value eval(Ctx&) const override { return v; }
     const Value& value(Ctx&, Value&) const override { return v; }
@@ -25,6 +25,10 @@ struct Literal : Node {
             out = &v;
             return false;
         }
+        n = {v.num(), v.decimals()};
+        return true;
+    }
+    bool quick_number(const LocalsView&, Num& n) const override {
         n = {v.num(), v.decimals()};
         return true;
     }
@@ -94,7 +98,7 @@ private:
 struct LocalVar : Node {
     int depth, index;
     std::string name;
-    LocalVar(int d, int i, std::string n) : depth(d), index(i), name(std::move(n)) {}
+    LocalVar(int d, int i, std::string n) : depth(d), index(i), name(std::move(n)) { quick = depth == 0; }
     Value* slot(Ctx& cx) const { return slot_of(cx.rt); }
     Value* slot_of(Runtime& rt) const {
         const LocalsView& l = rt.locals();
@@ -119,6 +123,12 @@ struct LocalVar : Node {
     }
     bool pure() const override { return true; }
     bool assignable() const override { return true; }
+    bool quick_number(const LocalsView& l, Num& n) const override {
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= l.size || !l.slots[i].is_number()) return false;
+        n = {l.slots[i].num(), l.slots[i].decimals()};
+        return true;
+    }
     void assign(Ctx& cx, Value v) const override { *slot(cx) = std::move(v); }
     Value* place(Ctx& cx) const override { return slot(cx); }
     bool is_name() const override { return true; }

@@ -308,6 +308,13 @@ s := s + "b"
 s := k * 3
 s := s + 1
 ? s)", "ab\n         7\n"},
+    {"a_sum_of_locals_one_of_them_nil", "LOCAL u, k := 1\nk := k + u", "", 1,
+     "MAIN.PRG:2: type mismatch (1 + NIL) in MAIN"},
+    {"arguments_computed_from_locals", R"(LOCAL n := 2.5, t := "a"
+? twice(n - 1), twice(-n)
+? twice(t - 1)
+FUNCTION twice(x)
+RETURN x * 2)", "       3.0       -5.0\n", 1, "MAIN.PRG:3: type mismatch (\"a\" - 1) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(LocalLoops, Programs, ::testing::ValuesIn(kLocalLoops), case_name);
 
