@@ -132,6 +132,18 @@ void Value::unshare_text() {
     p_.box = box;
 }
 
+void Value::set_text(std::string_view s) {
+    if (type_of_tag() == Type::Text && p_.box->refs == 1) {
+        text_box()->s.assign(s);
+        return;
+    }
+    if (owns()) release(tag_, p_);
+    tag_ = tag_of(Type::Text, -1);
+    TextBox* box = new_text_box();
+    box->s.assign(s);
+    p_.box = box;
+}
+
 const BlockRef& Value::block() const {
     static const BlockRef none;
     return type_of_tag() == Type::Block ? static_cast<BlockBox*>(p_.box)->block : none;

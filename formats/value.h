@@ -119,6 +119,10 @@ public:
         if (owns()) release(tag_, p_);
         tag_ = tag_of(Type::Undefined, -1);
     }
+    // Makes this value the text s; its buffer is kept when no other value
+    // shares it (a field read record after record), and a value that
+    // shares it keeps the text it had.
+    void set_text(std::string_view s);
     // Makes this value the number in place; decimals as number() holds
     // them (-1 to 18), which arithmetic of such numbers keeps.
     void set_number(double n, int decimals) {

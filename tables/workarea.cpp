@@ -77,9 +77,9 @@ const Value& WorkArea::field(int i) {
     std::string_view raw = std::string_view(record_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.length));
     if (f.type == 'C') {
         // The field's text is copied into the value it had, keeping its
-        // buffer: moving through records allocates nothing.
-        if (values_[k].type() != Type::Text) values_[k] = Value(std::string());
-        values_[k].text_ref().assign(raw);
+        // buffer: moving through records allocates nothing while no copy
+        // of the value is held.
+        values_[k].set_text(raw);
     } else if (f.type == 'M') {
         uint32_t block = decode_memo_block(raw);
         values_[k] = Value::memo(block > 0 && memo_ ? memo_->read(block) : std::string());

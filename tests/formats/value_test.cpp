@@ -104,5 +104,60 @@ TEST(Value, AValueTakesAnEntryOfItsOwnArray) {
     EXPECT_EQ(b.arr().size(), 2u);
 }
 
+// A copy shares the text; whichever holder changes it gets its own, by
+// each way a text is changed.
+TEST(Value, ATextSharedByCopiesIsCopiedOnlyByTheOneThatChanges) {
+    struct Change {
+        const char* how;
+        void (*change)(Value&);
+        const char* gives;
+    } changes[] = {
+        {"appended to", [](Value& v) { v.text_ref() += "!"; }, "shared text!"},
+        {"given a text", [](Value& v) { v.set_text("other"); }, "other"},
+        {"made a number", [](Value& v) { v.set_number(1, 0); }, ""},
+    };
+    for (const Change& c : changes) {
+        Value original(std::string("shared text"));
+        Value copy = original;
+        Value in_array = Value::array(1);
+        in_array.arr()[0] = original;
+        EXPECT_EQ(original.use_count(), 3) << c.how;
+        EXPECT_EQ(&copy.text(), &original.text()) << c.how;  // one text, not three
+        c.change(copy);
+        EXPECT_EQ(copy.text(), c.gives) << c.how;
+        EXPECT_EQ(original.text(), "shared text") << c.how;
+        EXPECT_EQ(in_array.arr()[0].text(), "shared text") << c.how;
+        EXPECT_EQ(original.use_count(), 2) << c.how;
+    }
+}
+
+// The one holder of a text changes it in place, keeping its buffer, and a
+// text made from a dropped one's box starts empty.
+TEST(Value, TheOnlyHolderChangesItsTextInPlace) {
+    Value v(std::string(100, 'a'));
+    const char* buffer = v.text().data();
+    v.set_text(std::string(80, 'b'));
+    v.text_ref() += "c";
+    EXPECT_EQ(v.text().data(), buffer);
+    EXPECT_EQ(v.text(), std::string(80, 'b') + "c");
+    v.clear();
+    for (Value fresh : {Value(std::string()), Value(""), Value::memo(""), Value(std::string_view())}) {
+        EXPECT_TRUE(fresh.text().empty());
+        fresh.text_ref() += "x";
+        EXPECT_EQ(fresh.text(), "x");
+    }
+}
+
+TEST(Value, AMovedValueLeavesItsSourceUndefined) {
+    Value a = Value::array(3), t(std::string(40, 't'));
+    Value b = std::move(a), u;
+    u = std::move(t);
+    EXPECT_TRUE(a.is_undefined());
+    EXPECT_TRUE(t.is_undefined());
+    EXPECT_EQ(b.arr().size(), 3u);
+    EXPECT_EQ(b.use_count(), 1);
+    EXPECT_EQ(u.text(), std::string(40, 't'));
+}
+
 }  // namespace
 }  // namespace vk

@@ -47,6 +47,46 @@ more()
 PROCEDURE more
    p += "3")",
      "p1 p s2 s\np13\n"},
+    // Texts are shared between the values that hold them until one of
+    // them changes: the one that changes gets its own.
+    {"an_entry_appended_to_leaves_the_text_it_came_from", R"(LOCAL s := "ab", a, b, c
+a := {s, s}
+b := a
+c := ACLONE(a)
+a[1] += "x"
+a[2] := a[2] + "y"
+? s, a[1], a[2], b[1], c[1], c[2])",
+     "ab abx aby abx ab ab\n"},
+    {"a_copy_of_a_variable_passed_by_reference_stays", R"(LOCAL s := "ab", t
+t := s
+grow(@s)
+? s, t
+t := s
+grow(@t)
+? s, t
+PROCEDURE grow(x)
+   x += "!")",
+     "ab! ab\nab! ab!!\n"},
+    {"a_field_s_value_held_stays_across_appends_moves_and_replaces", R"(LOCAL n, m, a := {}
+DBCREATE("NAMES", {{"NAME", "C", 8, 0}, {"NOTE", "M", 10, 0}})
+USE NAMES
+APPEND BLANK
+REPLACE NAME WITH "first", NOTE WITH "memo one"
+APPEND BLANK
+REPLACE NAME WITH "second", NOTE WITH "memo two"
+GO TOP
+n := NAME
+m := NOTE
+AADD(a, NAME)
+n += "!"
+m := m + "?"
+? n, m, NAME, NOTE
+SKIP
+? n, m, a[1], NAME, NOTE
+n := NAME
+REPLACE NAME WITH "third"
+? n, NAME)",
+     "first   ! memo one? first    memo one\nfirst   ! memo one? first    second   memo two\nsecond   third   \n"},
     {"a_block_sees_the_variable_not_a_copy", R"(LOCAL s := "a", b, c
 b := {|| s}
 c := EVAL(b)
