@@ -142,6 +142,7 @@ bool plain_byte(char c, bool utf8) {
 // How many LF and CR bytes the text holds.
 std::size_t line_ends(std::string_view s) {
     std::size_t n = 0;
+    if (s.empty()) return n;
     for (char end : {'\n', '\r'})
         for (const char* p = s.data(); (p = static_cast<const char*>(std::memchr(p, end, s.data() + s.size() - p))); ++p) ++n;
     return n;

@@ -2,6 +2,7 @@
 // read as the parser asks for them, so a statement's parser may hand over
 // a line whose rest ("TO 10", "PICTURE ...") is not an expression at all.
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 #include "formats/numtext.h"
@@ -19,16 +20,53 @@ enum class Tok {
     Pipe, Comma, Arrow, Assign, Compound, Inc, Dec, At, Macro, MacroParen
 };
 
+// Which operator an Op token is, found once when it is read, so that each
+// level of the parser compares a byte rather than texts.
+enum class Sym : std::uint8_t {
+    None, Or, And, Not, Bang, Eq, ExactEq, Ne, Lt, Gt, Le, Ge, Contains, Plus, Minus, Times, Divide, Modulo, Power
+};
+
+Sym sym_of(std::string_view op) {
+    const char second = op.size() > 1 ? op[1] : '\0';
+    switch (op[0]) {
+        case '.': return second == 'O' ? Sym::Or : second == 'A' ? Sym::And : Sym::Not;  // as dotted_operator gives them
+        case '!': return second == '=' ? Sym::Ne : Sym::Bang;
+        case '=': return second == '=' ? Sym::ExactEq : Sym::Eq;
+        case '<': return second == '>' ? Sym::Ne : second == '=' ? Sym::Le : Sym::Lt;
+        case '>': return second == '=' ? Sym::Ge : Sym::Gt;
+        case '#': return Sym::Ne;
+        case '$': return Sym::Contains;
+        case '+': return op.size() == 1 ? Sym::Plus : Sym::None;
+        case '-': return op.size() == 1 ? Sym::Minus : Sym::None;
+        case '*': return second == '*' ? Sym::Power : op.size() == 1 ? Sym::Times : Sym::None;
+        case '/': return op.size() == 1 ? Sym::Divide : Sym::None;
+        case '%': return op.size() == 1 ? Sym::Modulo : Sym::None;
+        case '^': return op.size() == 1 ? Sym::Power : Sym::None;
+        default: return Sym::None;
+    }
+}
+
 // A token's texts are views of the text being parsed, which outlives the
-// parse, so reading a token copies no text.
+// parse, so reading a token copies no text, and a token is copied freely.
+// A literal's value is made from its text when the parser takes it.
 struct Token {
     Tok kind = Tok::End;
-    std::string_view text;    // identifier (as written), operator, string contents, macro name
+    Sym sym = Sym::None;      // Op: which operator
+    std::string_view text;    // identifier (as written), operator, string contents, macro name, literal
     std::string_view suffix;  // macro: the text after "&name."
-    std::string error;        // Bad: what is wrong
-    Value value;              // number or logical literal
     std::size_t offset = 0, end = 0;
 };
+
+// The value of a Number or Logical token.
+Value literal_value(const Token& t) {
+    std::string_view x = t.text;
+    if (t.kind == Tok::Logical) {
+        const int c = std::toupper(static_cast<unsigned char>(x[1]));
+        return Value(c == 'T' || c == 'Y');
+    }
+    std::size_t dot = x.find('.');
+    return Value::number(number_from_text(x), dot == std::string_view::npos ? 0 : static_cast<int>(x.size() - dot - 1));
+}
 
 
 // ".and." as the parser compares it.
@@ -48,14 +86,17 @@ public:
         try {
             scan(t);
         } catch (const SyntaxError& e) {
+            t = Token{};
             t.kind = Tok::Bad;
-            t.error = e.message;
+            error_ = e.message;
             t.offset = e.offset;
             lx_.seek(s_.size(), false);
         }
         t.end = lx_.pos();
         return t;
     }
+    // What is wrong with the last Bad token.
+    const std::string& error() const { return error_; }
 
 private:
     void scan(Token& t) {
@@ -69,17 +110,13 @@ private:
                 t.kind = Tok::String;
                 t.text = x.substr(1, x.size() - 2);
                 return;
-            case syntax::Tok::Number: {
-                std::size_t dot = x.find('.');
+            case syntax::Tok::Number:
                 t.kind = Tok::Number;
-                t.value = Value::number(number_from_text(x),
-                                        dot == std::string_view::npos ? 0 : static_cast<int>(x.size() - dot - 1));
+                t.text = x;
                 return;
-            }
             case syntax::Tok::Logical:
                 t.kind = Tok::Logical;
-                t.value = Value(std::toupper(static_cast<unsigned char>(x[1])) == 'T' ||
-                                std::toupper(static_cast<unsigned char>(x[1])) == 'Y');
+                t.text = x;
                 return;
             case syntax::Tok::Word:
                 t.kind = Tok::Ident;
@@ -106,6 +143,7 @@ private:
         if (x[0] == '.') {
             t.kind = Tok::Op;
             t.text = dotted_operator(x);
+            t.sym = sym_of(t.text);
             return;
         }
         if (x == "&") return macro(t, k);
@@ -118,6 +156,7 @@ private:
             lx_.seek(k.begin + 1, false);
             t.kind = Tok::Op;
             t.text = "=";
+            t.sym = Sym::Eq;
             return;
         }
         static constexpr std::pair<std::string_view, Tok> kFixed[] = {
@@ -131,6 +170,7 @@ private:
         if (x == ":") throw SyntaxError{"unexpected character ':'", k.begin};
         t.kind = Tok::Op;
         t.text = x;
+        t.sym = sym_of(x);
     }
 
     // "&name", "&name.suffix" (the suffix is added to the name's text), "&(".
@@ -155,6 +195,7 @@ private:
 
     std::string_view s_;
     syntax::Lexer lx_;
+    std::string error_;
 };
 
 Op compound_op(std::string_view c) {
@@ -177,7 +218,7 @@ public:
         out.root = parse_expr();
         if (statement) out.root = statement_assignment(std::move(out.root));
         const Token& t = peek();
-        if (t.kind == Tok::Bad && !prefix) throw SyntaxError{t.error, t.offset};
+        if (t.kind == Tok::Bad && !prefix) throw SyntaxError{lex_.error(), t.offset};
         if (!prefix && t.kind != Tok::End) throw SyntaxError{"unexpected text after the expression", t.offset};
         out.used = t.kind == Tok::End ? text_.size() : t.offset;
         out.calls = std::move(calls_);
@@ -200,13 +241,13 @@ private:
         prev_ = cur_.kind;
         return cur_;
     }
-    bool is_op(std::string_view op) {
+    bool is_op(Sym op) {
         const Token& t = peek();
-        return t.kind == Tok::Op && t.text == op;
+        return t.kind == Tok::Op && t.sym == op;
     }
     [[noreturn]] void fail(const std::string& message) {
         const Token& t = peek();
-        if (t.kind == Tok::Bad) throw SyntaxError{t.error, t.offset};
+        if (t.kind == Tok::Bad) throw SyntaxError{lex_.error(), t.offset};
         throw SyntaxError{message, t.offset};
     }
     void expect(Tok k, const char* what) {
@@ -248,18 +289,18 @@ private:
     NodePtr parse_or() {
         NodePtr l = parse_and();
         Level chain(*this, 0);
-        while (is_op(".OR.")) { take(); chain.more(); l = make_binary(Op::Or, std::move(l), parse_and()); }
+        while (is_op(Sym::Or)) { take(); chain.more(); l = make_binary(Op::Or, std::move(l), parse_and()); }
         return l;
     }
     NodePtr parse_and() {
         NodePtr l = parse_not();
         Level chain(*this, 0);
-        while (is_op(".AND.")) { take(); chain.more(); l = make_binary(Op::And, std::move(l), parse_not()); }
+        while (is_op(Sym::And)) { take(); chain.more(); l = make_binary(Op::And, std::move(l), parse_not()); }
         return l;
     }
     NodePtr parse_not() {
         Level level(*this);
-        if (is_op(".NOT.") || is_op("!")) { take(); return make_unary(UOp::Not, parse_not()); }
+        if (is_op(Sym::Not) || is_op(Sym::Bang)) { take(); return make_unary(UOp::Not, parse_not()); }
         return parse_relation();
     }
     NodePtr parse_relation() {
@@ -267,14 +308,14 @@ private:
         Level chain(*this, 0);
         for (;;) {
             Op op;
-            if (is_op("=")) op = Op::Eq;
-            else if (is_op("==")) op = Op::ExactEq;
-            else if (is_op("<>") || is_op("#") || is_op("!=")) op = Op::Ne;
-            else if (is_op("<")) op = Op::Lt;
-            else if (is_op(">")) op = Op::Gt;
-            else if (is_op("<=")) op = Op::Le;
-            else if (is_op(">=")) op = Op::Ge;
-            else if (is_op("$")) op = Op::Contains;
+            if (is_op(Sym::Eq)) op = Op::Eq;
+            else if (is_op(Sym::ExactEq)) op = Op::ExactEq;
+            else if (is_op(Sym::Ne) || is_op(Sym::Ne) || is_op(Sym::Ne)) op = Op::Ne;
+            else if (is_op(Sym::Lt)) op = Op::Lt;
+            else if (is_op(Sym::Gt)) op = Op::Gt;
+            else if (is_op(Sym::Le)) op = Op::Le;
+            else if (is_op(Sym::Ge)) op = Op::Ge;
+            else if (is_op(Sym::Contains)) op = Op::Contains;
             else return l;
             take();
             chain.more();
@@ -285,9 +326,9 @@ private:
         NodePtr l = parse_multiplicative();
         Level chain(*this, 0);
         for (;;) {
-            if (is_op("+") || is_op("-")) chain.more();
-            if (is_op("+")) { take(); l = make_binary(Op::Add, std::move(l), parse_multiplicative()); }
-            else if (is_op("-")) { take(); l = make_binary(Op::Sub, std::move(l), parse_multiplicative()); }
+            if (is_op(Sym::Plus) || is_op(Sym::Minus)) chain.more();
+            if (is_op(Sym::Plus)) { take(); l = make_binary(Op::Add, std::move(l), parse_multiplicative()); }
+            else if (is_op(Sym::Minus)) { take(); l = make_binary(Op::Sub, std::move(l), parse_multiplicative()); }
             else return l;
         }
     }
@@ -296,9 +337,9 @@ private:
         Level chain(*this, 0);
         for (;;) {
             Op op;
-            if (is_op("*")) op = Op::Mul;
-            else if (is_op("/")) op = Op::Div;
-            else if (is_op("%")) op = Op::Mod;
+            if (is_op(Sym::Times)) op = Op::Mul;
+            else if (is_op(Sym::Divide)) op = Op::Div;
+            else if (is_op(Sym::Modulo)) op = Op::Mod;
             else return l;
             take();
             chain.more();
@@ -308,14 +349,14 @@ private:
     NodePtr parse_power() {
         NodePtr l = parse_unary();
         Level chain(*this, 0);
-        while (is_op("**") || is_op("^")) { take(); chain.more(); l = make_binary(Op::Pow, std::move(l), parse_unary()); }
+        while (is_op(Sym::Power) || is_op(Sym::Power)) { take(); chain.more(); l = make_binary(Op::Pow, std::move(l), parse_unary()); }
         return l;
     }
     NodePtr parse_unary() {
         Level level(*this);
-        if (is_op("-")) { take(); return make_unary(UOp::Neg, parse_unary()); }
-        if (is_op("+")) { take(); return make_unary(UOp::Plus, parse_unary()); }
-        if (is_op("!")) { take(); return make_unary(UOp::Not, parse_unary()); }
+        if (is_op(Sym::Minus)) { take(); return make_unary(UOp::Neg, parse_unary()); }
+        if (is_op(Sym::Plus)) { take(); return make_unary(UOp::Plus, parse_unary()); }
+        if (is_op(Sym::Bang)) { take(); return make_unary(UOp::Not, parse_unary()); }
         if (peek().kind == Tok::Inc || peek().kind == Tok::Dec) {
             int delta = take().kind == Tok::Inc ? 1 : -1;
             NodePtr target = parse_postfix();
@@ -439,13 +480,13 @@ private:
 
     NodePtr parse_primary() {
         const Token& next = peek();
-        if (next.kind == Tok::Bad) fail(next.error);
+        if (next.kind == Tok::Bad) fail(lex_.error());
         if (next.kind == Tok::End) fail("expected a value");
         Token t = take();
         switch (t.kind) {
             case Tok::Number:
             case Tok::Logical:
-                return make_literal(t.value);
+                return make_literal(literal_value(t));
             case Tok::String:
                 return make_text(std::string(t.text));
             case Tok::LParen: {

@@ -745,7 +745,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     Source src = read_source(text, path, include);
     prog->errors = std::move(src.errors);
     Parse::Impl impl(src.lines, *prog);
-    impl.file_end = {static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2, 1};
+    impl.file_end = {static_cast<int>(line_count(text)) + 1, 1};
 
     // The statements before the first procedure are the main procedure, named after the file.
     std::string stem = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);

@@ -1,6 +1,7 @@
 #include "lang/source.h"
 
 #include <cctype>
+#include <cstring>
 #include "formats/textfns.h"
 #include "lang/pp_defines.h"
 #include "lang/pp_rules.h"
@@ -78,6 +79,13 @@ void LineBuilder::made(std::string_view text, std::pair<int, int> at) {
     out_.text += text;
 }
 
+std::size_t line_count(std::string_view text) {
+    std::size_t n = 1;
+    if (text.empty()) return n;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p) ++n;
+    return n;
+}
+
 namespace {
 
 // Whether the text's first word (after blanks) is the word, given in upper case, whole.
@@ -95,43 +103,60 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The physical lines of a text: LF or CR LF ends, the editor's soft breaks
-// (141 LF) joined back into their line, a final end-of-file byte dropped.
-struct Physical {
-    std::string text;
-    int line;
-};
-std::vector<Physical> physical_lines(std::string_view text) {
+// Gives each physical line of a text to f(line, number): LF or CR LF ends,
+// the editor's soft breaks (141 LF) joined back into their line, a final
+// end-of-file byte dropped. A line without soft breaks is passed as it
+// stands in the text, not copied.
+template <class F>
+void for_each_physical_line(std::string_view text, F&& f) {
     while (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
-    std::vector<Physical> out;
-    std::string cur;
+    std::string joined;  // a line that soft breaks cut
+    bool joining = false;
     int line = 1, start = 1;
+    auto give = [&](std::string_view l) {
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        f(l, start);
+    };
     for (std::size_t i = 0; i < text.size();) {
         std::size_t j = i;
         while (j < text.size() && text[j] != '\n' && text[j] != '\x8D') ++j;
-        cur.append(text, i, j - i);
-        if (j == text.size()) break;
-        i = j + 1;
-        if (text[j] == '\x8D') {
+        std::string_view piece = text.substr(i, j - i);
+        if (j < text.size() && text[j] == '\x8D') {
+            if (!joining) joined.clear();
+            joining = true;
+            joined += piece;
+            i = j + 1;
             if (i < text.size() && (text[i] == '\n' || text[i] == '\r')) {
                 if (text[i] == '\r') ++i;
                 if (i < text.size() && text[i] == '\n') ++i;
                 ++line;  // a soft break still counts as a line of the editor
             } else {
-                cur += '\x8D';
+                joined += '\x8D';
             }
             continue;
         }
-        if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-        out.push_back({std::move(cur), start});
-        cur.clear();
+        if (joining) {
+            joined += piece;
+            piece = joined;
+            joining = false;
+        }
+        if (j == text.size()) {
+            if (!piece.empty()) give(piece);
+            return;
+        }
+        give(piece);
+        i = j + 1;
         start = ++line;
     }
-    if (!cur.empty()) {
-        if (cur.back() == '\r') cur.pop_back();
-        out.push_back({std::move(cur), start});
-    }
-    return out;
+    if (joining && !joined.empty()) give(joined);
+}
+
+// Whether a line can hold a comment that cuts it: "//", "&&" and "/*" need
+// a '/' or a '&'. A line without either is kept whole without reading it.
+bool may_hold_comment(std::string_view s) {
+    for (char c : s)
+        if (c == '/' || c == '&') return true;
+    return false;
 }
 
 class Reader {
@@ -140,7 +165,7 @@ public:
 
     void read(std::string_view text, const std::string& file, int depth) {
         auto name = std::make_shared<const std::string>(file);
-        for (Physical& p : physical_lines(text)) line(p, name, depth);
+        for_each_physical_line(text, [&](std::string_view l, int number) { line(l, number, name, depth); });
         if (in_comment_) {
             error(name, comment_line_, 1, "'/*' comment not closed");
             in_comment_ = false;
@@ -166,16 +191,16 @@ private:
 
     bool active() const { return ifs_.empty() || ifs_.back().active; }
 
-    void line(const Physical& p, const std::shared_ptr<const std::string>& file, int depth) {
+    void line(std::string_view text, int number, const std::shared_ptr<const std::string>& file, int depth) {
         if (in_text_ && !pending_) {
-            if (first_word_is(p.text, "ENDTEXT")) {
+            if (first_word_is(text, "ENDTEXT")) {
                 in_text_ = false;
             } else {
                 if (active()) {
                     LogicalLine raw;
-                    raw.text = p.text;
+                    raw.text = text;
                     raw.file = file;
-                    raw.line = p.line;
+                    raw.line = number;
                     raw.raw = true;
                     out_.lines.push_back(std::move(raw));
                 }
@@ -185,9 +210,16 @@ private:
         std::string kept;
         int col = 1;
         bool was_in_comment = in_comment_;
-        strip_comments(p.text, kept, col);
-        if (in_comment_ && !was_in_comment) comment_line_ = p.line;
-        std::string_view t = trim(kept);
+        std::string_view t = text;
+        if (in_comment_ || may_hold_comment(text)) {
+            strip_comments(text, kept, col);
+            t = kept;
+        } else {
+            col = static_cast<int>(text.find_first_not_of(" \t") + 1);  // npos + 1: 0, an empty line
+            if (col == 0) col = 1;
+        }
+        if (in_comment_ && !was_in_comment) comment_line_ = number;
+        t = trim(t);
         const bool directive = !pending_ && !t.empty() && t[0] == '#';
         if (!directive && !pending_ && !active()) {
             if (first_word_is(t, "TEXT")) in_text_ = true;  // its lines are left out as written, '#' ones too
@@ -203,13 +235,13 @@ private:
         if (!pending_) {
             cur_ = LogicalLine{};
             cur_.file = file;
-            cur_.line = p.line;
+            cur_.line = number;
             pending_ = true;
             pending_directive_ = directive;
         } else if (!cur_.text.empty()) {
             cur_.text += ' ';
         }
-        cur_.pieces.push_back({cur_.text.size(), p.line, col});
+        cur_.pieces.push_back({cur_.text.size(), number, col});
         cur_.text += t;
         if (!continues) flush(depth);
     }
@@ -252,7 +284,7 @@ private:
     // Drops && and // comments and /* */ blocks outside texts (as the lexer
     // reads them, so "[a // b]" is a text); col gets the column of the
     // first byte kept.
-    void strip_comments(const std::string& s, std::string& kept, int& col) {
+    void strip_comments(std::string_view s, std::string& kept, int& col) {
         syntax::Lexer lx(s, in_comment_);
         bool first = true;
         std::size_t from = 0;
@@ -352,6 +384,7 @@ private:
 
 Source read_source(std::string_view text, const std::string& file, const IncludeReader& include) {
     Source out;
+    out.lines.reserve(line_count(text));  // at most one a physical line
     Reader r(include, out);
     r.read(text, file, 0);
     r.finish();

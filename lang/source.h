@@ -88,6 +88,9 @@ struct Source {
     std::vector<std::string> includes;  // the file's own #include names, as written
 };
 
+// How many lines a text has: its LFs, and one more for what follows the last.
+std::size_t line_count(std::string_view text);
+
 // Splits a file's text into logical lines; errors (an unclosed /* block, a
 // bad #include) are collected, not thrown.
 Source read_source(std::string_view text, const std::string& file, const IncludeReader& include);
