@@ -389,12 +389,14 @@ private:
 
     NodePtr name_node(std::string_view written) {
         const std::string name(written);
-        std::string key = memvar_key(name);
         int levels = static_cast<int>(blocks_.size());
-        for (int level = levels - 1; level >= 0; --level) {
-            const auto& params = blocks_[static_cast<std::size_t>(level)];
-            for (std::size_t i = 0; i < params.size(); ++i)
-                if (params[i] == key) return make_local(levels - 1 - level, static_cast<int>(i), name);
+        if (levels > 0) {
+            const std::string key = memvar_key(name);
+            for (int level = levels - 1; level >= 0; --level) {
+                const auto& params = blocks_[static_cast<std::size_t>(level)];
+                for (std::size_t i = 0; i < params.size(); ++i)
+                    if (params[i] == key) return make_local(levels - 1 - level, static_cast<int>(i), name);
+            }
         }
         if (scope_) {
             if (const NameSlot* s = scope_->find(upper(name))) {
@@ -441,8 +443,7 @@ private:
         }
         expect(Tok::RParen, "')'");
         calls_.push_back(CallSite{std::string(name.text), name.offset, args.size(), std::move(literals)});
-        std::string key = upper(name.text);
-        if ((key == "IIF" || key == "IF") && args.size() == 3)
+        if ((same_ignoring_case(name.text, "IIF") || same_ignoring_case(name.text, "IF")) && args.size() == 3)
             return make_iif(std::move(args[0]), std::move(args[1]), std::move(args[2]));
         return make_call(std::string(name.text), std::move(args), std::move(by_ref));
     }
@@ -545,7 +546,7 @@ private:
                     return make_alias_field(std::string(t.text), std::string(take().text));
                 }
                 if (peek().kind == Tok::LParen) return parse_call(t);
-                if (upper(t.text) == "NIL") return make_literal(Value());
+                if (same_ignoring_case(t.text, "NIL")) return make_literal(Value());
                 return name_node(t.text);
             }
             default:

@@ -74,9 +74,13 @@ private:
             for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
             if (auto it = reads.find(key); it != reads.end()) it->second.push_back(r.at.begin);
         }
-        for (auto& [name, places] : reads) std::sort(places.begin(), places.end());
+        // References are noted in the order of the text, so these are mostly sorted already.
+        auto sort = [](std::vector<Position>& v) {
+            if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
+        };
+        for (auto& [name, places] : reads) sort(places);
         std::vector<Position> macros = sym.macros;
-        std::sort(macros.begin(), macros.end());
+        sort(macros);
         auto any_in = [](const std::vector<Position>& sorted, const Range& r, Position except) {
             for (auto it = std::lower_bound(sorted.begin(), sorted.end(), r.begin); it != sorted.end() && *it < r.end; ++it)
                 if (*it != except) return true;

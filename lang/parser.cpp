@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <unordered_set>
 
 #include "lang/commands.h"
 #include "lang/scope.h"
@@ -190,6 +191,7 @@ struct Parse::Impl {
     int depth = 0;
     bool too_deep = false;
     Position file_end;  // just past the last line
+    std::unordered_set<std::string> routine_names;  // of the PROCEDUREs and FUNCTIONs so far
     static constexpr int kMostNested = 200;
 
     Impl(const std::vector<LogicalLine>& l, Program& p)
@@ -328,9 +330,8 @@ struct Parse::Impl {
             }
         }
         if (!p.at_end() && !p.failed()) p.error("unexpected text after the procedure's name");
-        for (auto& existing : prog.procs)
-            if (existing->name == def->name && !existing->implicit)
-                error(line, 0, "procedure " + def->name + " is defined twice in this file");
+        if (!routine_names.insert(def->name).second)
+            error(line, 0, "procedure " + def->name + " is defined twice in this file");
         proc = def.get();
         prog.procs.push_back(std::move(def));
         in_main = false;
@@ -772,7 +773,8 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     }
     impl.finish_procedure();
     impl.end_routine(impl.file_end);
-    std::sort(impl.keywords.begin(), impl.keywords.end());
+    // Taken in the order of the text, so mostly sorted already.
+    if (!std::is_sorted(impl.keywords.begin(), impl.keywords.end())) std::sort(impl.keywords.begin(), impl.keywords.end());
     for (const LogicalLine* l : impl.statement_lines) impl.note_references(*l);
     FileSymbols& symbols = *prog->symbols;
     symbols.path = path;

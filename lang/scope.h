@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "expr/expr.h"
 #include "core/memvars.h"
@@ -15,11 +16,7 @@ class ProcScope : public NameScope {
 public:
     explicit ProcScope(const ProcScope* file = nullptr) : file_(file) {}
 
-    const NameSlot* find(const std::string& upper_name) const override {
-        auto it = names_.find(memvar_key(upper_name));
-        if (it != names_.end()) return &it->second;
-        return file_ ? file_->find(upper_name) : nullptr;
-    }
+    const NameSlot* find(const std::string& upper_name) const override { return find_key(key_of(upper_name)); }
     // A new LOCAL: the next slot (a name declared again keeps its slot).
     int add_local(const std::string& name) {
         auto [it, added] = names_.try_emplace(memvar_key(name));
@@ -41,8 +38,21 @@ public:
     int locals() const { return locals_; }
 
 private:
+    // What memvar_key gives for a name in upper case already, without
+    // making a string: its first ten letters, blanks around it left out.
+    static std::string_view key_of(std::string_view upper_name) {
+        while (!upper_name.empty() && upper_name.front() == ' ') upper_name.remove_prefix(1);
+        while (!upper_name.empty() && upper_name.back() == ' ') upper_name.remove_suffix(1);
+        return upper_name.substr(0, 10);
+    }
+    const NameSlot* find_key(std::string_view key) const {
+        auto it = names_.find(key);
+        if (it != names_.end()) return &it->second;
+        return file_ ? file_->find_key(key) : nullptr;
+    }
+
     const ProcScope* file_;
-    std::map<std::string, NameSlot> names_;
+    std::map<std::string, NameSlot, std::less<>> names_;
     int locals_ = 0;
 };
 
