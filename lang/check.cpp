@@ -55,8 +55,14 @@ private:
                 warning(next.line, next.col, "never run: " + std::string(s.keyword) + " above it leaves the block");
                 unreachable_told = true;
             }
-            const int inner = loops + (loop(s.keyword) ? 1 : 0);
-            s.for_each_body([&](const Body& b) { routine(b, executable, inner); });
+            // What the bodies are walked with, held by one reference so the
+            // function that carries it needs no memory of its own.
+            struct Walk {
+                Checker& checker;
+                bool& executable;
+                int loops;
+            } walk{*this, executable, loops + (loop(s.keyword) ? 1 : 0)};
+            s.for_each_body([&walk](const Body& b) { walk.checker.routine(b, walk.executable, walk.loops); });
         }
     }
 

@@ -55,6 +55,22 @@ Token Lexer::next() {
     return t;
 }
 
+namespace {
+
+// The bytes a name goes on with, by their value: one look-up a byte in the
+// loops that run the longest.
+struct NameBytes {
+    bool of[256] = {};
+    constexpr NameBytes() {
+        for (int c = 0; c < 256; ++c) of[c] = ident_char(static_cast<char>(c));
+    }
+};
+constexpr NameBytes kNameBytes;
+
+bool name_byte(char c) { return kNameBytes.of[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 Token Lexer::scan() {
     const std::size_t n = s_.size();
     Token t;
@@ -82,19 +98,12 @@ Token Lexer::scan() {
         t.end = static_cast<std::uint32_t>(end);
         return t;
     };
-    if ((c == '/' && d == '/') || (c == '&' && d == '&') || (at_start_ && c == '*')) return done(Tok::Comment, n);
-    if (c == '/' && d == '*') {
-        std::size_t e = s_.find("*/", i_ + 2);
-        t.closed = e != std::string_view::npos;
-        in_comment_ = !t.closed;
-        return done(Tok::Comment, t.closed ? e + 2 : n);
-    }
-    if (c == '"' || c == '\'' || (c == '[' && !operand_)) {
-        std::size_t e = s_.find(c == '[' ? ']' : c, i_ + 1);
+    auto text = [&](char close) {
+        std::size_t e = s_.find(close, i_ + 1);
         t.closed = e != std::string_view::npos;
         return done(Tok::Text, t.closed ? e + 1 : n);
-    }
-    if (digit(c) || (c == '.' && digit(d))) {
+    };
+    auto number = [&] {
         std::size_t j = i_;
         while (j < n && digit(s_[j])) ++j;
         if (j + 1 < n && s_[j] == '.' && digit(s_[j + 1])) {
@@ -102,31 +111,47 @@ Token Lexer::scan() {
             while (j < n && digit(s_[j])) ++j;
         }
         return done(Tok::Number, j);
-    }
+    };
+    auto op = [&] { return done(Tok::Operator, i_ + (two_char_operator(c, d) ? 2 : 1)); };
     if (ident_start(c)) {
         std::size_t j = i_ + 1;
-        while (j < n && ident_char(s_[j])) ++j;
-        if (at_start_ && same_word(s_.substr(i_, j - i_), "NOTE")) return done(Tok::Comment, n);
+        while (j < n && name_byte(s_[j])) ++j;
+        if (at_start_ && j - i_ == 4 && same_word(s_.substr(i_, 4), "NOTE")) return done(Tok::Comment, n);
         return done(Tok::Word, j);
     }
-    if (c == '.') {
-        std::size_t j = i_ + 1;
-        while (j < n && ident_start(s_[j])) ++j;
-        if (j < n && s_[j] == '.' && j > i_ + 1) {
-            std::string_view w = s_.substr(i_ + 1, j - i_ - 1);
-            if (w.size() == 1 && (same_word(w, "T") || same_word(w, "F") || same_word(w, "Y") || same_word(w, "N")))
-                return done(Tok::Logical, j + 1);
-            if (same_word(w, "AND") || same_word(w, "OR") || same_word(w, "NOT")) return done(Tok::Operator, j + 1);
-        }
-        return done(Tok::Dot, i_ + 1);
-    }
     switch (c) {
-        case '(': case '[': case '{': return done(Tok::Open, i_ + 1);
+        case '/':
+            if (d == '/') return done(Tok::Comment, n);
+            if (d == '*') {
+                std::size_t e = s_.find("*/", i_ + 2);
+                t.closed = e != std::string_view::npos;
+                in_comment_ = !t.closed;
+                return done(Tok::Comment, t.closed ? e + 2 : n);
+            }
+            return op();
+        case '&': return d == '&' ? done(Tok::Comment, n) : op();
+        case '*': return at_start_ ? done(Tok::Comment, n) : op();
+        case '"': case '\'': return text(c);
+        case '[': return operand_ ? done(Tok::Open, i_ + 1) : text(']');
+        case '(': case '{': return done(Tok::Open, i_ + 1);
         case ')': case ']': case '}': return done(Tok::Close, i_ + 1);
         case ',': return done(Tok::Comma, i_ + 1);
+        case '.': {
+            if (digit(d)) return number();
+            std::size_t j = i_ + 1;
+            while (j < n && ident_start(s_[j])) ++j;
+            if (j < n && s_[j] == '.' && j > i_ + 1) {
+                std::string_view w = s_.substr(i_ + 1, j - i_ - 1);
+                if (w.size() == 1 && (same_word(w, "T") || same_word(w, "F") || same_word(w, "Y") || same_word(w, "N")))
+                    return done(Tok::Logical, j + 1);
+                if (same_word(w, "AND") || same_word(w, "OR") || same_word(w, "NOT")) return done(Tok::Operator, j + 1);
+            }
+            return done(Tok::Dot, i_ + 1);
+        }
         default: break;
     }
-    if (operator_char(c)) return done(Tok::Operator, i_ + (two_char_operator(c, d) ? 2 : 1));
+    if (digit(c)) return number();
+    if (operator_char(c)) return op();
     return done(Tok::Other, i_ + 1);
 }
 

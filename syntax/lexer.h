@@ -43,11 +43,11 @@ struct Token {
     char first(std::string_view line) const { return begin < line.size() ? line[begin] : '\0'; }
 };
 
-inline bool ident_start(char c) {
+constexpr bool ident_start(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-inline bool ident_char(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
-inline bool digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool ident_char(char c) { return ident_start(c) || (c >= '0' && c <= '9'); }
+constexpr bool digit(char c) { return c >= '0' && c <= '9'; }
 
 class Lexer {
 public:
