@@ -746,6 +746,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     Source src = read_source(text, path, include);
     prog->errors = std::move(src.errors);
     Parse::Impl impl(src.lines, *prog);
+    impl.statement_lines.reserve(src.lines.size());
     impl.file_end = {static_cast<int>(line_count(text)) + 1, 1};
 
     // The statements before the first procedure are the main procedure, named after the file.
@@ -775,6 +776,13 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     impl.end_routine(impl.file_end);
     // Taken in the order of the text, so mostly sorted already.
     if (!std::is_sorted(impl.keywords.begin(), impl.keywords.end())) std::sort(impl.keywords.begin(), impl.keywords.end());
+    // Room for the names the lines hold, taken once rather than copied
+    // each time the list doubles: the most a line can hold (a name and a
+    // separator each), up to 16, past which the list grows as it must.
+    // Room left unused is never touched, so it costs no memory.
+    std::size_t most = 0;
+    for (const LogicalLine* l : impl.statement_lines) most += std::min<std::size_t>(l->text.size() / 2 + 1, 16);
+    prog->symbols->references.reserve(most);
     for (const LogicalLine* l : impl.statement_lines) impl.note_references(*l);
     FileSymbols& symbols = *prog->symbols;
     symbols.path = path;
