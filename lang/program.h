@@ -62,6 +62,14 @@ struct Program {
     std::vector<std::unique_ptr<ProcScope>> scopes;
 };
 
+// The innermost statement whose text holds the place (a block holds its
+// body's lines and its own: ELSE, ENDIF), null where none stands (a blank
+// line, a comment, a routine's header). Statements an #include brought in
+// stand at the lines of their own file.
+const Statement* statement_at(const Program& prog, Position at);
+// The clause whose text holds the place; null on the statement's keywords.
+const Clause* clause_at(const Statement& s, Position at);
+
 // Parses a whole file. include reads #include files (of the file's directory).
 std::shared_ptr<Program> parse_program(std::string_view text, const std::string& path, const IncludeReader& include);
 

@@ -62,6 +62,7 @@ struct Statement {
     // Where they are kept: the program's clauses, all of its statements' in one list.
     const std::vector<Clause>* clause_pool = nullptr;
     std::uint32_t clauses_from = 0, clauses_count = 0;
+    Range range() const { return {{line, col}, {end_line, end_col}}; }
     virtual ~Statement() = default;
     virtual Flow run(Exec& ex) const = 0;
     // The bodies a block statement holds, in the order of the text.

@@ -46,15 +46,16 @@ std::string_view statement_line(const TextDocument& doc, int line) {
     return b == std::string_view::npos ? std::string_view() : l.substr(b);
 }
 
-bool first_words(const TextDocument& doc, const WordAt& w) {
-    std::string_view l = doc.line(w.range.start.line);
-    std::size_t at = doc.offset_of(w.range.start) - doc.offset_of({w.range.start.line, 0});
-    for (std::size_t i = 0; i < at; ++i)
-        if (!std::isalpha(static_cast<unsigned char>(l[i])) && l[i] != ' ' && l[i] != '\t' && l[i] != '@') {
-            // "@ 1, 2 SAY": the clause words of an @ statement count too.
-            return l.find_first_not_of(" \t") != std::string_view::npos && l[l.find_first_not_of(" \t")] == '@';
-        }
-    return true;
+// The command the word is a keyword of, from the program's tree: a word
+// outside the clauses of the statement there (USE, ALIAS, SAY), or one
+// standing alone (NEW, ALL); not a name or value written in a clause.
+const lang::Statement* command_of_word(const PrgFile& f, const WordAt& w) {
+    const int line = w.range.start.line;
+    const lang::Position at = model_place(line, f.doc().codepoint_of_character(line, w.range.start.character));
+    const lang::Statement* s = lang::statement_at(*f.facts().program, at);
+    if (!s || s->keyword.empty()) return nullptr;
+    const lang::Clause* c = lang::clause_at(*s, at);
+    return !c || c->kind == lang::Clause::Kind::Word ? s : nullptr;
 }
 
 }  // namespace
@@ -80,16 +81,12 @@ json hover(Knowledge k, PrgFile& f, const Position& p) {
                             w->range);
         }
     }
-    bool call = next_char_after(doc, *w) == '(';
-    if (!call && first_words(doc, *w) && !(w->range.start.line > 0 && line_before(doc, p).continued)) {
-        std::string_view stmt = statement_line(doc, p.line);
+    if (const lang::Statement* s = command_of_word(f, *w)) {
+        std::string_view stmt = statement_line(doc, s->line - 1);
         // In an @ statement the clause under the cursor names the entry.
         if (!stmt.empty() && stmt[0] == '@')
             if (const RefItem* c = k.reference.command_of("@ " + w->text)) return markdown(about(*c), w->range);
-        // DO NAME runs a procedure; DO WHILE and DO CASE are commands.
-        const RefItem* c = k.reference.command_of(stmt);
-        bool runs_procedure = c && c->name == "DO" && upper(w->text) != "DO";
-        if (c && !runs_procedure) return markdown(about(*c), w->range);
+        if (const RefItem* c = k.reference.command_of(stmt)) return markdown(about(*c), w->range);
     }
     if (std::optional<ProcPlace> u = user_proc(k, f, w->text)) return markdown(about(*u->proc, *u->file), w->range);
     if (const RefItem* fn = k.reference.function(w->text)) return markdown(about(*fn), w->range);

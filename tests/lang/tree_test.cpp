@@ -417,6 +417,42 @@ TEST(StatementTree, ANodeEndsOnItsLastLine) {
     EXPECT_EQ(body[2]->end_col, 4);
 }
 
+TEST(StatementTree, TheStatementAndClauseAtAPlace) {
+    const std::string source =
+        "USE cust ;\n"          // 1
+        "   ALIAS c NEW\n"      // 2
+        "IF x > 1\n"            // 3
+        "  REPLACE a WITH 2\n"  // 4
+        "ELSE\n"                // 5
+        "\n"                    // 6
+        "ENDIF\n";              // 7
+    auto prog = Interpreter::parse_file_text(source, "/nowhere/P.PRG");
+    ASSERT_TRUE(prog->ok());
+    struct Q {
+        Position at;
+        const char* keyword;  // nullptr: no statement there
+        const char* clause;   // nullptr: on the statement's keywords
+    };
+    const Q cases[] = {
+        {{1, 1}, "USE", nullptr},  {{1, 5}, "USE", "USE"},   {{2, 4}, "USE", nullptr},
+        {{2, 10}, "USE", "ALIAS"}, {{2, 12}, "USE", "NEW"},  {{3, 4}, "IF", "IF"},
+        {{4, 11}, "REPLACE", "REPLACE"}, {{4, 13}, "REPLACE", nullptr}, {{4, 18}, "REPLACE", "WITH"},
+        {{5, 2}, "IF", nullptr},   {{6, 1}, "IF", nullptr},  {{7, 6}, nullptr, nullptr},
+    };
+    for (const Q& q : cases) {
+        const Statement* s = statement_at(*prog, q.at);
+        const std::string where = std::to_string(q.at.line) + ":" + std::to_string(q.at.col);
+        if (!q.keyword) {
+            EXPECT_EQ(s, nullptr) << where;
+            continue;
+        }
+        ASSERT_NE(s, nullptr) << where;
+        EXPECT_EQ(s->keyword, q.keyword) << where;
+        const Clause* c = clause_at(*s, q.at);
+        EXPECT_EQ(c ? std::string(c->name) : "(keywords)", q.clause ? q.clause : "(keywords)") << where;
+    }
+}
+
 TEST(Symbols, RoutinesDeclarationsAndDefines) {
     const std::string source =
         "#define LIMIT 10\n"        // 1

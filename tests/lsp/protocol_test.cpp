@@ -200,7 +200,7 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
     std::string u = uri("A.PRG");
     c.open(u, "#define LIMIT 10\nUSE cust\nx := SUBSTR(\"abc\", 1, LIMIT)\ny := HALF(4, x)\n"
               "RETURN\n\n* Gives half the number.\n* (rounded down)\nFUNCTION HALF(n, dummy)\nRETURN INT(n / 2)\n"
-              "@ 1, 2 SAY n GET dummy\nDO WHILE .T.\nENDDO\n");
+              "@ 1, 2 SAY n GET dummy\nDO WHILE .T.\nENDDO\nUSE cust ;\n   ALIAS c NEW\nIF (x)\nENDIF\n");
     struct Case {
         int line, character;
         const char* contains;
@@ -212,6 +212,9 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
         {3, 6, "Gives half the number.\n(rounded down)"},
         {10, 14, "@ <row>, <col> GET <variable>"},  // the clause under the cursor
         {11, 4, "DO WHILE <condition>"},
+        {14, 4, "USE <file>"},  // a keyword on a continued line: the statement's, not ALIAS()
+        {14, 13, "USE <file>"},  // a word standing alone
+        {15, 0, "IF <condition>"},  // IF (x) is the statement, not a call
     };
     for (const Case& k : cases) {
         json h = c.request("textDocument/hover", at(u, k.line, k.character));
@@ -220,6 +223,7 @@ TEST_F(LspTest, HoverAndSignatureHelp) {
             << h.dump();
     }
     EXPECT_TRUE(c.request("textDocument/hover", at(u, 5, 0))["result"].is_null());  // an empty line
+    EXPECT_TRUE(c.request("textDocument/hover", at(u, 13, 5))["result"].is_null());  // USE's file is no keyword of it
 
     json s = c.request("textDocument/signatureHelp", at(u, 2, 19));  // SUBSTR("abc", |
     ASSERT_TRUE(s["result"].is_object()) << s.dump();
