@@ -543,7 +543,7 @@ StatementPtr parse_list(Parse& p) {
         // Named, not a structured binding: clang 14 cannot capture those in a lambda.
         for (const auto& column : exprs) {
             const auto& e = column.second;
-            cols.push_back({column.first, [&rt, &e] { return e.eval(rt); }});
+            cols.push_back({column.first, value_of(rt, e)});
         }
         const bool all_fields = cols.empty();
         if (all_fields) cols = field_columns(rt);
