@@ -137,10 +137,10 @@ void Value::set_text(std::string_view s) {
         text_box()->s.assign(s);
         return;
     }
+    TextBox* box = new_text_box();
+    box->s.assign(s);  // before letting go: s may be this value's own text
     if (owns()) release(tag_, p_);
     tag_ = tag_of(Type::Text, -1);
-    TextBox* box = new_text_box();
-    box->s.assign(s);
     p_.box = box;
 }
 

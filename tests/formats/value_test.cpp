@@ -140,6 +140,10 @@ TEST(Value, TheOnlyHolderChangesItsTextInPlace) {
     v.text_ref() += "c";
     EXPECT_EQ(v.text().data(), buffer);
     EXPECT_EQ(v.text(), std::string(80, 'b') + "c");
+    Value memo = Value::memo(std::string(50, 'm'));
+    memo.set_text(memo.text());  // a memo becomes a text of its own text
+    EXPECT_EQ(memo.letter(), 'C');
+    EXPECT_EQ(memo.text(), std::string(50, 'm'));
     v.clear();
     for (Value fresh : {Value(std::string()), Value(""), Value::memo(""), Value(std::string_view())}) {
         EXPECT_TRUE(fresh.text().empty());
