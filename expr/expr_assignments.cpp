@@ -132,12 +132,7 @@ struct Assign : Node {
     void run(Ctx& cx) const override {
         // A number made of LOCALs and literals runs no code on the way, so
         // the slot found first is still the one to write.
-        if (quick_local) {
-            const LocalsView& l = cx.rt.locals();
-            Num n;
-            if (local_index < l.size && !l.slots[local_index].is_text() && value_of->quick_number(l, n))
-                return l.slots[local_index].set_number(n.x, n.dec);
-        }
+        if (quick_local && assign_quick(cx.rt.locals(), local_index, *value_of)) return;
         run_general(cx);
     }
 
@@ -196,6 +191,12 @@ NodePtr statement_assignment(NodePtr root) {
     auto* eq = dynamic_cast<Binary*>(root.get());
     if (!eq || eq->op != Op::Eq || root->parenthesized || !eq->l->assignable() || eq->l->parenthesized) return root;
     return make_assign(std::move(eq->l), std::move(eq->r));
+}
+
+QuickAssignment quick_assignment(const Node* root) {
+    const auto* a = dynamic_cast<const Assign*>(root);
+    if (!a || !a->quick_local || root->parenthesized) return {};
+    return {a->local_index, a->value_of.get()};
 }
 
 NodePtr make_assign(NodePtr target, NodePtr value) {

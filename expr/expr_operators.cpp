@@ -182,17 +182,20 @@ struct Arithmetic final : Binary {
         }
     }
     bool quick_number(const LocalsView& locals, Num& n) const override {
-        Num a, b;
         if constexpr (LocalNumber) {
-            if (!left_local->LocalVar::quick_number(locals, a)) return false;
-            b = right_num;
+            return local_and_number(O, locals, left_slot, right_num, n);
         } else {
+            Num a, b;
             if (!(left_local ? left_local->LocalVar::quick_number(locals, a) : l->quick_number(locals, a))) return false;
             if (right_is_number) b = right_num;
-            else if (!r->quick_number(locals, b)) return false;
+            else if (const Binary* f = right_local_number) {
+                if (!local_and_number(f->op, locals, f->left_slot, f->right_num, b)) return false;
+            } else if (!r->quick_number(locals, b)) {
+                return false;
+            }
+            n = of(a, b);
+            return true;
         }
-        n = of(a, b);
-        return true;
     }
 
 private:
@@ -332,6 +335,9 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     }
     n->computes_numbers = op == Op::Add || op == Op::Sub || op == Op::Mul;
     n->quick = n->computes_numbers && l->quick && r->quick;
+    if (const auto* rb = dynamic_cast<const Binary*>(r.get());
+        rb && rb->computes_numbers && rb->left_local && rb->left_local->depth == 0 && rb->right_is_number)
+        n->right_local_number = rb;
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);

@@ -98,6 +98,23 @@ inline void evaluate_into(Ctx& cx, const Node& node, Value& out) {
     if (&v != &out) out = v;
 }
 
+// `local := value` with a quick value: the number goes into the slot,
+// read and written with nothing run between. False, with nothing done,
+// when the value is no number or the slot holds a text (appended to in
+// place): the assignment then runs the general way.
+inline bool assign_quick(const LocalsView& l, std::size_t slot, const Node& value) {
+    Num n;
+    if (slot >= l.size || l.slots[slot].is_text() || !value.quick_number(l, n)) return false;
+    l.slots[slot].set_number(n.x, n.dec);
+    return true;
+}
+// The slot and value of an assignment of that form; null value otherwise.
+struct QuickAssignment {
+    std::size_t slot = 0;
+    const Node* value = nullptr;
+};
+QuickAssignment quick_assignment(const Node* root);
+
 // The body of a code block: its parameters are the first slots of its frame.
 struct BlockCode {
     int params = 0;

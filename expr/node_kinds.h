@@ -152,6 +152,20 @@ struct StaticVar : Node {
 // Value on the way; anything else, and a side that is no number, takes the
 // general rules of apply(). Each kind is a node type of its own, so a call
 // goes straight to its rules.
+// The number of a LOCAL of the frame being run and a numeric literal under
+// + - *, as the quick numbers of such nodes are worked out; false when the
+// LOCAL holds no number.
+inline bool local_and_number(Op op, const LocalsView& l, std::size_t slot, Num b, Num& n) {
+    if (slot >= l.size || !l.slots[slot].is_number()) return false;
+    const Num a{l.slots[slot].num(), l.slots[slot].decimals()};
+    switch (op) {
+        case Op::Add: n = {a.x + b.x, std::max(a.dec, b.dec)}; break;
+        case Op::Sub: n = {a.x - b.x, std::max(a.dec, b.dec)}; break;
+        default: n = {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)}; break;
+    }
+    return true;
+}
+
 struct Binary : Node {
     Op op;
     NodePtr l, r;
@@ -163,6 +177,9 @@ struct Binary : Node {
     // l's slot when it is a LOCAL of the frame being run and r a numeric
     // literal ("n - 1", "i < 10"): such a node has a fast path of its own.
     std::size_t left_slot = 0;
+    // r when it is such a node of + - * ("n + i * 2"): its number is
+    // worked out here, without a call.
+    const Binary* right_local_number = nullptr;
 
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }

@@ -141,16 +141,16 @@ struct For : Statement {
             rt.set_line(line);
             if (body.empty()) ex.in.check_cancel();  // as DO WHILE's
             expr::Num to = fixed_limit, by = fixed_step;
-            double at;
-            if (const Value* v = fixed ? local->slot_of(rt) : nullptr; v && v->is_number()) at = v->num();
-            else at = evaluated(rt, to, by);
+            const Value* v = fixed ? fixed_counter(rt) : nullptr;
+            const double at = v ? v->num() : evaluated(rt, to, by);
             if (by.x >= 0 ? at > to.x : at < to.x) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
             rt.set_line(line);
             // The variable moves on in place when it can be reached so.
-            if (Value* now = local ? local->slot_of(rt) : var.place(rt); now && now->is_number()) {
+            if (Value* now = fixed ? fixed_counter(rt) : local ? local->slot_of(rt) : var.place(rt);
+                now && now->is_number()) {
                 now->set_number(now->num() + by.x, std::max(now->decimals(), by.dec));
             } else {
                 Value cur = var.eval(rt);
@@ -171,6 +171,12 @@ struct For : Statement {
     }
 
 private:
+    // The LOCAL counter of fixed bounds while it holds a number; null otherwise.
+    Value* fixed_counter(Runtime& rt) const {
+        const LocalsView& l = rt.locals();
+        const auto i = static_cast<std::size_t>(local->index);
+        return i < l.size && l.slots[i].is_number() ? l.slots + i : nullptr;
+    }
     // This turn's limit and step evaluated, and the variable's number.
     [[gnu::noinline]] double evaluated(Runtime& rt, expr::Num& to, expr::Num& by) const {
         by = {1, -1};

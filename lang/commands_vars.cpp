@@ -308,8 +308,11 @@ StatementPtr parse_list_memory(Parse& p) {
 // A line that is an expression: an assignment, a call.
 struct ExpressionStatement : Statement {
     Expression e;
+    // `local := value` of numbers from LOCALs and literals, written here.
+    expr::QuickAssignment quick;
     Flow run(Exec& ex) const override {
-        expr::run_inline(e, ex.rt());
+        Runtime& rt = ex.rt();
+        if (!quick.value || !expr::assign_quick(rt.locals(), quick.slot, *quick.value)) expr::run_inline(e, rt);
         return Flow::Next;
     }
 };
@@ -322,6 +325,7 @@ StatementPtr make_expression_statement(Parse& p) {
     expect_end(p);
     auto s = std::make_unique<ExpressionStatement>();
     s->e = std::move(e);
+    s->quick = expr::quick_assignment(s->e.root());
     return s;
 }
 
