@@ -129,28 +129,33 @@ struct For : Statement {
     // The variable when it is a LOCAL of the procedure's own frame: its
     // slot is reached without a call.
     const expr::LocalVar* local = nullptr;
-    // A LOCAL counted to a numeric literal by one (or by a literal): the
-    // bounds are these numbers, and nothing is evaluated for them.
+    // Counted to a numeric literal by one (or by a literal): the bounds
+    // are these numbers, and nothing is evaluated for them.
     bool fixed = false;
     expr::Num fixed_limit{0, -1}, fixed_step{1, -1};
 
     Flow run(Exec& ex) const override {
         Runtime& rt = ex.rt();
         var.assign(rt, start.eval(rt));
+        return fixed ? fixed_turns(ex) : turns(ex);
+    }
+
+private:
+    // The turns from here on, the bounds evaluated each time.
+    Flow turns(Exec& ex) const {
+        Runtime& rt = ex.rt();
         for (;;) {
             rt.set_line(line);
             if (body.empty()) ex.in.check_cancel();  // as DO WHILE's
-            expr::Num to = fixed_limit, by = fixed_step;
-            const Value* v = fixed ? fixed_counter(rt) : nullptr;
-            const double at = v ? v->num() : evaluated(rt, to, by);
+            expr::Num to, by;
+            const double at = evaluated(rt, to, by);
             if (by.x >= 0 ? at > to.x : at < to.x) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
             rt.set_line(line);
             // The variable moves on in place when it can be reached so.
-            if (Value* now = fixed ? fixed_counter(rt) : local ? local->slot_of(rt) : var.place(rt);
-                now && now->is_number()) {
+            if (Value* now = local ? local->slot_of(rt) : var.place(rt); now && now->is_number()) {
                 now->set_number(now->num() + by.x, std::max(now->decimals(), by.dec));
             } else {
                 Value cur = var.eval(rt);
@@ -158,7 +163,37 @@ struct For : Statement {
             }
         }
     }
+    // The same for fixed bounds while the counter holds a number; once it
+    // holds another value the turns go on the general way, which asks the
+    // handler.
+    Flow fixed_turns(Exec& ex) const {
+        Runtime& rt = ex.rt();
+        const bool up = fixed_step.x >= 0;
+        for (;;) {
+            rt.set_line(line);
+            if (body.empty()) ex.in.check_cancel();
+            const Value* v = fixed_counter(rt);
+            if (!v) return turns(ex);
+            if (up ? v->num() > fixed_limit.x : v->num() < fixed_limit.x) return Flow::Next;
+            Flow f = run_body(ex, body);
+            if (f == Flow::Exit) return Flow::Next;
+            if (f == Flow::Return) return f;
+            rt.set_line(line);
+            Value* now = fixed_counter(rt);
+            if (!now) return turns_after(ex, fixed_step);
+            now->set_number(now->num() + fixed_step.x, std::max(now->decimals(), fixed_step.dec));
+        }
+    }
+    // The counter was given another value than a number in the body: it
+    // moves on the general way, and the turns go on so.
+    [[gnu::noinline]] Flow turns_after(Exec& ex, expr::Num by) const {
+        Runtime& rt = ex.rt();
+        Value cur = var.eval(rt);
+        var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
+        return turns(ex);
+    }
 
+public:
     // Takes the bounds as fixed numbers when they are literals.
     void fix_bounds() {
         auto literal = [](const Expression& e, expr::Num& n) {
@@ -167,12 +202,17 @@ struct For : Statement {
             n = {l->v.num(), l->v.decimals()};
             return true;
         };
-        fixed = local && literal(limit, fixed_limit) && (!step.ok() || literal(step, fixed_step));
+        fixed = literal(limit, fixed_limit) && (!step.ok() || literal(step, fixed_step));
     }
 
 private:
-    // The LOCAL counter of fixed bounds while it holds a number; null otherwise.
+    // The counter in place while it holds a number; null otherwise, and
+    // for a counter that has no place (a field).
     Value* fixed_counter(Runtime& rt) const {
+        if (!local) {
+            Value* v = var.place(rt);
+            return v && v->is_number() ? v : nullptr;
+        }
         const LocalsView& l = rt.locals();
         const auto i = static_cast<std::size_t>(local->index);
         return i < l.size && l.slots[i].is_number() ? l.slots + i : nullptr;
