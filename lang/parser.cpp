@@ -746,6 +746,7 @@ std::shared_ptr<Program> parse_program(std::string_view text, const std::string&
     Source src = read_source(text, path, include);
     prog->errors = std::move(src.errors);
     Parse::Impl impl(src.lines, *prog);
+    prog->clauses.reserve(src.lines.size() * 2);  // most lines have one or two
     impl.statement_lines.reserve(src.lines.size());
     impl.file_end = {static_cast<int>(line_count(text)) + 1, 1};
 

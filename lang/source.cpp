@@ -34,18 +34,11 @@ Range LogicalLine::span(std::size_t begin, std::size_t end) const {
         if (p.offset <= begin) first_piece = &p;
         last_piece = &p;
     }
-    auto at = [&](const Piece* p, std::size_t offset) -> Position {
-        if (!p) return {line, 1};
-        if (p->made) return {p->line, p->col};
-        return {p->line, p->col + static_cast<int>(offset - p->offset)};
-    };
-    Range r{at(first_piece, begin), at(first_piece, begin)};
-    if (end > begin && !(last_piece && last_piece->made)) {
-        Position e = at(last_piece, last);
-        r.end = {e.line, e.col + 1};
-    }
-    if (r.end < r.begin) r.end = r.begin;
-    return r;
+    if (!first_piece) return {{line, 1}, {line, 1}};
+    const Position from = first_piece->made ? Position{first_piece->line, first_piece->col}
+                                            : Position{first_piece->line, first_piece->col + static_cast<int>(begin - first_piece->offset)};
+    if (end <= begin || last_piece->made) return {from, from};
+    return {from, {last_piece->line, last_piece->col + static_cast<int>(last - last_piece->offset) + 1}};
 }
 
 bool LogicalLine::made_at(std::size_t offset) const {
