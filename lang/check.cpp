@@ -1,7 +1,7 @@
 #include "lang/check.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "formats/textfns.h"
 #include "runtime/signatures.h"
@@ -69,7 +69,7 @@ private:
     void unused_variables() {
         const FileSymbols& sym = *prog_.symbols;
         // The places each name is read, and the macros, in the order of the text.
-        std::map<std::string, std::vector<Position>, std::less<>> reads;
+        std::unordered_map<std::string, std::vector<Position>> reads;
         for (const Declaration& d : sym.declarations)
             if (d.kind == SymbolKind::Local || d.kind == SymbolKind::Static) reads[upper(d.name)];
         if (reads.empty()) return;
@@ -128,9 +128,8 @@ private:
             if (c.args == CallRef::kUnknown || defined_(c.name)) continue;
             const Signature* sig = builtin_signature(c.name);
             if (!sig) continue;
-            const Diagnostic& at = c.where;
             if (c.args > sig->most()) {
-                warning(at.line, at.col,
+                warning(c.line, c.col,
                         c.name + "() takes at most " + std::to_string(sig->most()) + " argument" +
                             (sig->most() == 1 ? "" : "s") + ", not " + std::to_string(c.args) + ": the rest are ignored");
                 continue;
@@ -139,7 +138,7 @@ private:
                 char letter = c.literals[i];
                 if (letter == ' ' || sig->accepts(i, letter)) continue;
                 std::size_t p = std::min(i, sig->params.size() - 1);
-                warning(at.line, at.col,
+                warning(c.line, c.col,
                         c.name + "() argument " + std::to_string(i + 1) + " (" + sig->params[p].name + ") takes " +
                             type_letters(sig->params[p].types) + ", not " + type_word(letter));
             }

@@ -579,7 +579,7 @@ std::shared_ptr<Value> Parse::declare_static(const std::string& name, Expression
 
 void Parse::note_call(const std::string& name, std::size_t offset, std::size_t args, std::string literals) {
     auto [l, c] = line_->place(offset);
-    impl_.prog.calls.push_back({upper(name), Diagnostic{*line_->file, l, c, true, ""}, args, std::move(literals)});
+    impl_.prog.calls.push_back({upper(name), line_->file, l, c, args, std::move(literals)});
 }
 
 void Parse::note_declaration(SymbolKind kind, const std::string& name, std::size_t offset, std::string alias) {

@@ -36,9 +36,13 @@ struct StaticInit {
 struct CallRef {
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::string name;
-    Diagnostic where;
+    // Where it is called: the file it is written in (an #include file's own), line, column.
+    std::shared_ptr<const std::string> file;
+    int line = 0, col = 0;
     std::size_t args = kUnknown;  // a call in an expression: how many arguments it has
     std::string literals;         // the type letter of each argument written as a literal, ' ' for others
+
+    Diagnostic diagnostic(bool warning, std::string message) const { return {*file, line, col, warning, std::move(message)}; }
 };
 
 struct Program {

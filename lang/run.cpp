@@ -115,14 +115,10 @@ std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<
         for (const CallRef& c : prog->calls) {
             if (defined.count(c.name) || files.count(c.name) || rt.procs().defined(c.name)) continue;
             if (programs && programs(c.name)) continue;
-            Diagnostic d = c.where;
-            if (const Unavailable* u = unavailable_function(c.name)) {
-                d.warning = false;
-                d.message = not_available_message(*u, true);
-            } else {
-                d.message = "no procedure or function " + c.name + " is defined";
-            }
-            found.push_back(d);
+            if (const Unavailable* u = unavailable_function(c.name))
+                found.push_back(c.diagnostic(false, not_available_message(*u, true)));
+            else
+                found.push_back(c.diagnostic(true, "no procedure or function " + c.name + " is defined"));
         }
         for (const auto& d : prog->procs)
             if (!d->implicit && builtin_signature(d->name))

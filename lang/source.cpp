@@ -208,8 +208,9 @@ private:
             strip_comments(text, kept, col);
             t = kept;
         } else {
-            col = static_cast<int>(text.find_first_not_of(" \t") + 1);  // npos + 1: 0, an empty line
-            if (col == 0) col = 1;
+            std::size_t first = 0;
+            while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+            if (first < text.size()) col = static_cast<int>(first) + 1;
         }
         if (in_comment_ && !was_in_comment) comment_line_ = number;
         t = trim(t);

@@ -163,6 +163,14 @@ std::vector<Token> tokens(std::string_view text, bool statement_start) {
 }
 
 bool routine_header(std::string_view line, RoutineHeader& out) {
+    // Most lines are not headers: their first letter already says so.
+    std::size_t first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+    if (first == line.size()) return false;
+    switch (up(line[first])) {
+        case 'P': case 'F': case 'S': case 'I': case 'E': break;
+        default: return false;
+    }
     Lexer lx(line);
     Token w = lx.next();
     if (w.kind != Tok::Word) return false;
