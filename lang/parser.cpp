@@ -56,21 +56,50 @@ std::optional<std::string> comment_only(std::string_view line) {
     return out;
 }
 
+// A place among a text's lines that steps to the next line or the one
+// before: the lines above each routine are read without a list of them all.
+class LineWalk {
+public:
+    explicit LineWalk(std::string_view text) : text_(text) {}
+    // Goes to line n (from 1); false when the text has fewer lines.
+    bool go(int n) {
+        while (line_ < n && next()) {}
+        while (line_ > n) back();
+        return line_ == n;
+    }
+    // The line it stands on, without its line end.
+    std::string_view text() const {
+        std::string_view l = text_.substr(start_, std::min(text_.find('\n', start_), text_.size()) - start_);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        return l;
+    }
+
+private:
+    bool next() {
+        std::size_t nl = text_.find('\n', start_);
+        if (nl == std::string_view::npos) return false;
+        start_ = nl + 1;
+        ++line_;
+        return true;
+    }
+    void back() {  // to the line before, line_ > 1: the byte before start_ is its '\n'
+        std::size_t before = start_ - 1;
+        std::size_t nl = before == 0 ? std::string_view::npos : text_.rfind('\n', before - 1);
+        start_ = nl == std::string_view::npos ? 0 : nl + 1;
+        --line_;
+    }
+    std::string_view text_;
+    std::size_t start_ = 0;
+    int line_ = 1;
+};
+
 // Each routine's comment: the comment lines right above its header.
 void note_leading_comments(std::string_view text, FileSymbols& symbols) {
-    if (symbols.routines.empty()) return;
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t nl = std::min(text.find('\n', at), text.size());
-        std::string_view l = text.substr(at, nl - at);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(l);
-        at = nl + 1;
-    }
+    LineWalk walk(text);
     for (Routine& r : symbols.routines) {
         std::vector<std::string> above;
-        for (int l = r.range.begin.line - 1; l >= 1 && l <= static_cast<int>(lines.size()); --l) {
-            std::optional<std::string> c = comment_only(lines[static_cast<std::size_t>(l - 1)]);
+        for (int l = r.range.begin.line - 1; l >= 1 && walk.go(l); --l) {
+            std::optional<std::string> c = comment_only(walk.text());
             if (!c) break;
             above.push_back(std::move(*c));
         }

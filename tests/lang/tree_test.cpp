@@ -499,6 +499,29 @@ TEST(Symbols, RoutinesDeclarationsAndDefines) {
                                                "MEMVAR shared 13:8 HELPER", "FIELD name 14:7 HELPER IN cust"}));
 }
 
+// The comment lines right above each header, wherever the header stands:
+// at the file's first line, after a first empty line, with CR LF ends, one
+// routine's comment right after the last line of the one before.
+TEST(Symbols, EachRoutineTakesTheCommentLinesAboveIt) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> comments;
+    };
+    const Case cases[] = {
+        {"* First.\nPROCEDURE A\nRETURN\n", {"First."}},
+        {"\n// Second line.\nPROCEDURE A\n", {"Second line."}},
+        {"PROCEDURE A\n", {""}},
+        {"* One\r\n* two\r\nFUNCTION A()\r\nRETURN 1\r\n&& Of B\r\nFUNCTION B()\r\n", {"One\ntwo", "Of B"}},
+        {"PROC A\nRETURN\n\n/* Of B */\nPROC B\nPROC C\n", {"", "Of B", ""}},
+    };
+    for (const Case& c : cases) {
+        auto s = symbols_of(c.source, "/nowhere/C.PRG");
+        std::vector<std::string> got;
+        for (const Routine& r : s->routines) got.push_back(r.comment);
+        EXPECT_EQ(got, c.comments) << c.source;
+    }
+}
+
 TEST(Symbols, OneQueryForANameAtAPlace) {
     const std::string source =
         "#define LIMIT 10\n"                  // 1
