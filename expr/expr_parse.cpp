@@ -241,9 +241,11 @@ private:
         prev_ = cur_.kind;
         return cur_;
     }
-    bool is_op(Sym op) {
+    bool is_op(Sym op) { return op_sym() == op; }
+    // The operator that comes next; None when no operator does.
+    Sym op_sym() {
         const Token& t = peek();
-        return t.kind == Tok::Op && t.sym == op;
+        return t.kind == Tok::Op ? t.sym : Sym::None;
     }
     [[noreturn]] void fail(const std::string& message) {
         const Token& t = peek();
@@ -308,15 +310,17 @@ private:
         Level chain(*this, 0);
         for (;;) {
             Op op;
-            if (is_op(Sym::Eq)) op = Op::Eq;
-            else if (is_op(Sym::ExactEq)) op = Op::ExactEq;
-            else if (is_op(Sym::Ne) || is_op(Sym::Ne) || is_op(Sym::Ne)) op = Op::Ne;
-            else if (is_op(Sym::Lt)) op = Op::Lt;
-            else if (is_op(Sym::Gt)) op = Op::Gt;
-            else if (is_op(Sym::Le)) op = Op::Le;
-            else if (is_op(Sym::Ge)) op = Op::Ge;
-            else if (is_op(Sym::Contains)) op = Op::Contains;
-            else return l;
+            switch (op_sym()) {
+                case Sym::Eq: op = Op::Eq; break;
+                case Sym::ExactEq: op = Op::ExactEq; break;
+                case Sym::Ne: op = Op::Ne; break;
+                case Sym::Lt: op = Op::Lt; break;
+                case Sym::Gt: op = Op::Gt; break;
+                case Sym::Le: op = Op::Le; break;
+                case Sym::Ge: op = Op::Ge; break;
+                case Sym::Contains: op = Op::Contains; break;
+                default: return l;
+            }
             take();
             chain.more();
             l = make_binary(op, std::move(l), parse_additive());
@@ -337,10 +341,12 @@ private:
         Level chain(*this, 0);
         for (;;) {
             Op op;
-            if (is_op(Sym::Times)) op = Op::Mul;
-            else if (is_op(Sym::Divide)) op = Op::Div;
-            else if (is_op(Sym::Modulo)) op = Op::Mod;
-            else return l;
+            switch (op_sym()) {
+                case Sym::Times: op = Op::Mul; break;
+                case Sym::Divide: op = Op::Div; break;
+                case Sym::Modulo: op = Op::Mod; break;
+                default: return l;
+            }
             take();
             chain.more();
             l = make_binary(op, std::move(l), parse_power());

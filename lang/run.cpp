@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <unordered_set>
 
 #include "lang/check.h"
 #include "lang/interpreter.h"
@@ -106,7 +107,7 @@ namespace {
 // run time defines.
 std::vector<Diagnostic> diagnose(Runtime& rt, const std::vector<std::shared_ptr<Program>>& parsed,
                                  std::vector<Diagnostic> out, const ProgramSource& programs) {
-    std::set<std::string> defined;
+    std::unordered_set<std::string> defined;
     for (const auto& prog : parsed)
         for (auto& d : prog->procs) defined.insert(d->name);
     for (const auto& prog : parsed) {

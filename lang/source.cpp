@@ -85,6 +85,10 @@ namespace {
 bool first_word_is(std::string_view s, std::string_view word) {
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i == s.size()) return false;
+    // Most lines begin with another letter: that is seen before the word is read.
+    const char first = s[i] >= 'a' && s[i] <= 'z' ? static_cast<char>(s[i] - 'a' + 'A') : s[i];
+    if (first != word[0]) return false;
     std::size_t j = i;
     while (j < s.size() && ident_char(s[j])) ++j;
     return j - i == word.size() && syntax::keyword_matches(s.substr(i, j - i), word);
@@ -94,6 +98,12 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// Where byte c first stands in text from `from` on, before `to`; `to` when it does not.
+std::size_t find_byte(std::string_view text, std::size_t from, std::size_t to, char c) {
+    const void* at = std::memchr(text.data() + from, c, to - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : to;
 }
 
 // Gives each physical line of a text to f(line, number): LF or CR LF ends,
@@ -111,8 +121,7 @@ void for_each_physical_line(std::string_view text, F&& f) {
         f(l, start);
     };
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t j = i;
-        while (j < text.size() && text[j] != '\n' && text[j] != '\x8D') ++j;
+        const std::size_t j = find_byte(text, i, find_byte(text, i, text.size(), '\n'), '\x8D');
         std::string_view piece = text.substr(i, j - i);
         if (j < text.size() && text[j] == '\x8D') {
             if (!joining) joined.clear();
