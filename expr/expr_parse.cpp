@@ -448,6 +448,7 @@ private:
             }
         }
         expect(Tok::RParen, "')'");
+        if (calls_.empty()) calls_.reserve(4);  // an expression seldom calls more
         calls_.push_back(CallSite{std::string(name.text), name.offset, args.size(), std::move(literals)});
         if ((same_ignoring_case(name.text, "IIF") || same_ignoring_case(name.text, "IF")) && args.size() == 3)
             return make_iif(std::move(args[0]), std::move(args[1]), std::move(args[2]));

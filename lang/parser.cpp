@@ -368,6 +368,20 @@ struct Parse::Impl {
 
     StatementPtr statement(const LogicalLine& line);
 
+    // A line's first word in upper case, and where it ends: the block reader
+    // and then the statement reader ask it of the same line in turn.
+    const LogicalLine* first_word_of = nullptr;
+    std::string first_word_text;
+    std::size_t first_word_end = 0;
+    const std::string& first_word(const LogicalLine& line, std::size_t& end) {
+        if (first_word_of != &line) {
+            first_word_of = &line;
+            first_word_text = word_at(line.text, 0, &first_word_end);
+        }
+        end = first_word_end;
+        return first_word_text;
+    }
+
     void finish_procedure() {
         if (proc && proc_scope) proc->frame_size = proc_scope->locals();
     }
@@ -660,7 +674,7 @@ Body Parse::body_until(std::initializer_list<std::string_view> ends, std::string
         if (!l.raw && Impl::header(l, pos, function)) break;
         if (!l.raw) {
             std::size_t after;
-            std::string w = word_at(l.text, 0, &after);
+            const std::string& w = impl_.first_word(l, after);
             // A whole word first: ELSE is not short for ELSEIF.
             const std::string_view* found = nullptr;
             for (const std::string_view& e : ends)
@@ -697,7 +711,7 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
     }
     statement_lines.push_back(&line);
     std::size_t after;
-    std::string w = word_at(line.text, 0, &after);
+    const std::string w = first_word(line, after);  // a copy: the statement's blocks ask of their own lines
     const std::size_t paren = skip_blanks(line.text, after);
     const bool called = !w.empty() && paren < line.text.size() && line.text[paren] == '(';
     // An assignment or a call stands as an expression; so does a keyword
