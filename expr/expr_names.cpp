@@ -167,6 +167,11 @@ NodePtr make_area_field(NodePtr area, std::string name) {
     return std::make_unique<AreaField>(std::move(area), std::move(name));
 }
 
+long local_slot(const Node* root) {
+    const auto* l = dynamic_cast<const LocalVar*>(root);
+    return l && l->depth == 0 ? l->index : -1;
+}
+
 NodePtr make_local(int depth, int index, std::string name) {
     return std::make_unique<LocalVar>(depth, index, std::move(name));
 }

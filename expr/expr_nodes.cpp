@@ -47,6 +47,9 @@ struct Call : Node {
     std::string name, key;
     std::vector<NodePtr> args;
     std::vector<bool> by_ref;
+    // Per argument: the argument when it is a LOCAL and a numeric literal
+    // under + - *; null for any other.
+    std::vector<const Binary*> local_numbers;
     bool any_by_ref = false;
     // What the name found, while the registry is unchanged.
     mutable const Procedure* cached = nullptr;
@@ -117,7 +120,17 @@ private:
     void direct(Ctx& cx, const DirectCall& d, Value& out) const {
         SlotLease lease(cx.rt.value_stack(), d.slots);
         const uint64_t generation = cached_generation;
-        for (std::size_t i = 0; i < args.size(); ++i) evaluate_into(cx, *args[i], lease.base[i]);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            // "n - 1": a LOCAL and a number, worked out here.
+            if (const Binary* b = local_numbers[i]) {
+                Num n;
+                if (local_and_number(b->op, cx.rt.locals(), b->left_slot, b->right_num, n)) {
+                    lease.base[i].set_number(n.x, n.dec);
+                    continue;
+                }
+            }
+            evaluate_into(cx, *args[i], lease.base[i]);
+        }
         if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size(), out);
         out = relisted(cx, lease.base);
     }
@@ -223,6 +236,10 @@ NodePtr make_call(std::string name, std::vector<NodePtr> args, std::vector<bool>
     n->key = upper(name);
     n->name = std::move(name);
     n->args = std::move(args);
+    for (const NodePtr& a : n->args) {
+        const auto* b = dynamic_cast<const Binary*>(a.get());
+        n->local_numbers.push_back(b && b->is_local_and_number() ? b : nullptr);
+    }
     n->any_by_ref = std::find(by_ref.begin(), by_ref.end(), true) != by_ref.end();
     n->by_ref = std::move(by_ref);
     return n;

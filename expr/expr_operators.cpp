@@ -218,6 +218,16 @@ struct Comparison final : Binary {
     Value eval(Ctx& cx) const override {
         return evaluate(cx, [](Num a, Num b) { return Value(of(a, b)); });
     }
+    int quick_truth(const LocalsView& locals) const override {
+        Num a, b;
+        if constexpr (LocalNumber) {
+            if (!left_local->LocalVar::quick_number(locals, a)) return -1;
+            b = right_num;
+        } else {
+            if (!l->quick_number(locals, a) || !r->quick_number(locals, b)) return -1;
+        }
+        return of(a, b);
+    }
     int truth(Ctx& cx, Value& scratch, const Value*& out) const override {
         if constexpr (LocalNumber) {
             if (const Value* v = local_number(cx, left_slot)) return of({v->num(), v->decimals()}, right_num);
@@ -335,9 +345,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     }
     n->computes_numbers = op == Op::Add || op == Op::Sub || op == Op::Mul;
     n->quick = n->computes_numbers && l->quick && r->quick;
-    if (const auto* rb = dynamic_cast<const Binary*>(r.get());
-        rb && rb->computes_numbers && rb->left_local && rb->left_local->depth == 0 && rb->right_is_number)
-        n->right_local_number = rb;
+    if (const auto* rb = dynamic_cast<const Binary*>(r.get()); rb && rb->is_local_and_number()) n->right_local_number = rb;
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);
@@ -352,6 +360,15 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
         }
     }
     return n;
+}
+
+const Node* quick_condition(const Node* root) {
+    const auto* b = dynamic_cast<const Binary*>(root);
+    if (!b || !b->l->quick || !b->r->quick) return nullptr;
+    switch (b->op) {
+        case Op::Eq: case Op::ExactEq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge: return b;
+        default: return nullptr;
+    }
 }
 
 NodePtr make_unary(UOp op, NodePtr x) {

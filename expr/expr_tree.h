@@ -72,6 +72,10 @@ struct Node {
     // with nothing changed, when a LOCAL it reads holds no number, and the
     // general number() then gives the value or the error.
     virtual bool quick_number(const LocalsView&, Num&) const { return false; }
+    // The same for a comparison of quick numbers: 1 or 0; -1, with nothing
+    // changed, when a LOCAL it reads holds no number (truth() then gives
+    // the value or the error).
+    virtual int quick_truth(const LocalsView&) const { return -1; }
 
     bool parenthesized = false;
     // Computes numbers (+ - * and a minus sign): evaluate_into() takes its
@@ -114,6 +118,10 @@ struct QuickAssignment {
     const Node* value = nullptr;
 };
 QuickAssignment quick_assignment(const Node* root);
+// The root when it compares quick numbers ("n < 2"); null otherwise.
+const Node* quick_condition(const Node* root);
+// The slot of the root when it is a LOCAL of the frame being run; -1 otherwise.
+long local_slot(const Node* root);
 
 // The body of a code block: its parameters are the first slots of its frame.
 struct BlockCode {

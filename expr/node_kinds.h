@@ -181,6 +181,10 @@ struct Binary : Node {
     // worked out here, without a call.
     const Binary* right_local_number = nullptr;
 
+    // A LOCAL of the frame being run and a numeric literal under + - *.
+    bool is_local_and_number() const {
+        return computes_numbers && left_local && left_local->depth == 0 && right_is_number;
+    }
     bool pure() const override { return right_pure && l->pure(); }
     bool safe(const Procedures& p) const override { return l->safe(p) && r->safe(p); }
     Value eval(Ctx& cx) const override {

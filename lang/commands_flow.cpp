@@ -24,6 +24,15 @@ inline bool condition(Exec& ex, const Expression& e, const char* what) {
     return t >= 0 ? t : condition_of(ex, std::move(v), what);
 }
 
+// The same with the condition's quick form, when it has one (see
+// quick_condition): compared straight from the LOCALs' slots.
+inline bool condition(Exec& ex, const Expression& e, const expr::Node* quick, const char* what) {
+    if (quick) {
+        if (int t = quick->quick_truth(ex.rt().locals()); t >= 0) return t;
+    }
+    return condition(ex, e, what);
+}
+
 struct If : Statement {
     std::vector<std::pair<Expression, Body>> branches;  // IF and ELSEIFs
     Body otherwise;
@@ -43,10 +52,11 @@ struct If : Statement {
 // IF without ELSEIF or ELSE, the commonest form, runs without a list of branches.
 struct IfThen : Statement {
     Expression cond;
+    const expr::Node* quick = nullptr;  // cond's quick form
     Body body;
     Flow run(Exec& ex) const override {
         // The line is this statement's already: run_body set it.
-        if (condition(ex, cond, "IF")) return run_body(ex, body);
+        if (condition(ex, cond, quick, "IF")) return run_body(ex, body);
         return Flow::Next;
     }
     void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
@@ -74,6 +84,7 @@ StatementPtr parse_if(Parse& p) {
     if (s->branches.size() == 1 && s->otherwise.empty()) {
         auto only = std::make_unique<IfThen>();
         only->cond = std::move(s->branches.front().first);
+        only->quick = expr::quick_condition(only->cond.root());
         only->body = std::move(s->branches.front().second);
         return only;
     }
@@ -82,13 +93,14 @@ StatementPtr parse_if(Parse& p) {
 
 struct While : Statement {
     Expression cond;
+    const expr::Node* quick = nullptr;  // cond's quick form
     Body body;
     Flow run(Exec& ex) const override {
         for (;;) {
             ex.rt().set_line(line);
             // A body runs the cancel check; an empty one would loop deaf to Alt-C.
             if (body.empty()) ex.in.check_cancel();
-            if (!condition(ex, cond, "DO WHILE")) return Flow::Next;
+            if (!condition(ex, cond, quick, "DO WHILE")) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
@@ -100,6 +112,7 @@ struct While : Statement {
 StatementPtr parse_while(Parse& p) {
     auto s = std::make_unique<While>();
     s->cond = p.expression();
+    s->quick = expr::quick_condition(s->cond.root());
     expect_end(p);
     std::string end;
     s->body = p.body_until({"ENDDO", "ENDWHILE", "END"}, end, "DO WHILE");
@@ -381,8 +394,13 @@ StatementPtr parse_break(Parse& p) {
 // RETURN value: the value goes straight where the caller wants it.
 struct ReturnValue : Statement {
     Expression value;
+    long local = -1;  // the slot of a LOCAL that is the whole value
     Flow run(Exec& ex) const override {
-        expr::eval_into_inline(value, ex.rt(), ex.result);
+        Runtime& rt = ex.rt();
+        if (const LocalsView& l = rt.locals(); local >= 0 && static_cast<std::size_t>(local) < l.size)
+            ex.result = l.slots[local];
+        else
+            expr::eval_into_inline(value, rt, ex.result);
         return Flow::Return;
     }
 };
@@ -391,6 +409,7 @@ StatementPtr parse_return(Parse& p) {
     if (p.at_end()) return simple([](Exec&) { return Flow::Return; });
     auto s = std::make_unique<ReturnValue>();
     s->value = p.expression();
+    s->local = expr::local_slot(s->value.root());
     expect_end(p);
     return s;
 }

@@ -35,7 +35,9 @@ struct ProgramCall : DirectCall {
         params = static_cast<std::size_t>(d.declared_params);
         slots = static_cast<std::size_t>(d.frame_size);
     }
-    void call(Value* locals, std::size_t passed, Value& result) const override {
+    // The call's entry and exit inlined: this is the call of every
+    // program function in an expression.
+    [[gnu::flatten]] void call(Value* locals, std::size_t passed, Value& result) const override {
         in.call_in(def, locals, passed, nullptr, result);
     }
 };

@@ -315,6 +315,16 @@ s := s + 1
 ? twice(t - 1)
 FUNCTION twice(x)
 RETURN x * 2)", "       3.0       -5.0\n", 1, "MAIN.PRG:3: type mismatch (\"a\" - 1) in MAIN"},
+    {"conditions_on_locals_and_a_returned_local", R"(LOCAL i := 0, t := "a"
+DO WHILE i < 3
+  i++
+ENDDO
+? i, kept("x")[1], kept(CTOD("01/02/2000"))[1], kept(1.50)[1]
+IF t < 2
+ENDIF
+FUNCTION kept(v)
+LOCAL a := {v}
+RETURN a)", "         3 x 01/02/00       1.50\n", 1, "MAIN.PRG:6: type mismatch (\"a\" < 2) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(LocalLoops, Programs, ::testing::ValuesIn(kLocalLoops), case_name);
 
