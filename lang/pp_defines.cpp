@@ -13,10 +13,10 @@ void error(std::vector<Diagnostic>& errors, const LogicalLine& l, std::size_t of
     errors.push_back({*l.file, line, col, false, std::move(message)});
 }
 
-// A text standing where `at` of `from` stands, as one made stretch.
-LogicalLine made_line(const LogicalLine& from, std::size_t at, std::string_view text) {
+// A text standing for what stands from begin up to end of `from`, as one made stretch.
+LogicalLine made_line(const LogicalLine& from, std::size_t begin, std::size_t end, std::string_view text) {
     LineBuilder b(from);
-    b.made(text, from.place(at));
+    b.made(text, from.span(begin, end));
     return b.take();
 }
 
@@ -130,11 +130,11 @@ LogicalLine Defines::expand(const LogicalLine& in, std::set<std::string>& active
                       name + " takes " + count_of(d.params.size()) + ", not " + std::to_string(args.size()));
                 continue;
             }
-            for (std::string& a : args) a = expand(made_line(in, begin, a), active, errors).text;
+            for (std::string& a : args) a = expand(made_line(in, begin, end, a), active, errors).text;
             text = call(d, args);
         }
         active.insert(name);
-        LogicalLine again = expand(made_line(in, begin, text), active, errors);
+        LogicalLine again = expand(made_line(in, begin, end, text), active, errors);
         active.erase(name);
         out.copy(in, copied, begin);
         out.copy(again);

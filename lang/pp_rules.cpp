@@ -318,7 +318,7 @@ std::optional<LogicalLine> Rules::translate(const LogicalLine& line) const {
             Writer(v).write((*r)->result, -1, made);
             LineBuilder out(line);
             out.copy(line, 0, t[start].begin);
-            out.made(made, line.place(t[start].begin));
+            out.made(made, line.span(t[start].begin, t[pos - 1].end));
             out.copy(line, t[pos - 1].end, line.text.size());
             return out.take();
         }
@@ -339,7 +339,7 @@ std::optional<std::vector<LogicalLine>> Rules::command(const LogicalLine& line) 
         for (const std::string& s : statements(made)) {
             if (s.empty()) continue;
             LineBuilder b(line);
-            b.made(s, line.place(0));
+            b.made(s, line.span(0, line.text.size()));
             out.push_back(b.take());
         }
         return out;

@@ -37,7 +37,8 @@ Range LogicalLine::span(std::size_t begin, std::size_t end) const {
     if (!first_piece) return {{line, 1}, {line, 1}};
     const Position from = first_piece->made ? Position{first_piece->line, first_piece->col}
                                             : Position{first_piece->line, first_piece->col + static_cast<int>(begin - first_piece->offset)};
-    if (end <= begin || last_piece->made) return {from, from};
+    if (end <= begin) return {from, from};
+    if (last_piece->made) return {from, last_piece->made_end};
     return {from, {last_piece->line, last_piece->col + static_cast<int>(last - last_piece->offset) + 1}};
 }
 
@@ -59,16 +60,16 @@ void LineBuilder::copy(const LogicalLine& from, std::size_t begin, std::size_t e
     const Piece* at = nullptr;
     for (const Piece& p : from.pieces)
         if (p.offset <= begin) at = &p;
-    out_.pieces.push_back({out_.text.size(), line, col, at && at->made});
+    out_.pieces.push_back({out_.text.size(), line, col, at && at->made, at ? at->made_end : Position{}});
     for (const Piece& p : from.pieces)
         if (p.offset > begin && p.offset < end)
-            out_.pieces.push_back({out_.text.size() + (p.offset - begin), p.line, p.col, p.made});
+            out_.pieces.push_back({out_.text.size() + (p.offset - begin), p.line, p.col, p.made, p.made_end});
     out_.text.append(from.text, begin, end - begin);
 }
 
-void LineBuilder::made(std::string_view text, std::pair<int, int> at) {
+void LineBuilder::made(std::string_view text, Range at) {
     if (text.empty()) return;
-    out_.pieces.push_back({out_.text.size(), at.first, at.second, true});
+    out_.pieces.push_back({out_.text.size(), at.begin.line, at.begin.col, true, at.end});
     out_.text += text;
 }
 

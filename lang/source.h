@@ -38,7 +38,8 @@ struct Piece {
     std::size_t offset;  // in the logical line's text
     int line;            // physical line, from 1
     int col;             // of that stretch's first byte, from 1
-    bool made = false;   // text a #define or a rule put there: all of it stands at col
+    bool made = false;   // text a #define or a rule put there: all of it stands at col,
+    Position made_end{};  // for the written text from col up to here (the name, the rule's use)
 };
 
 struct LogicalLine {
@@ -51,7 +52,7 @@ struct LogicalLine {
     // The physical line and column of an offset in text.
     std::pair<int, int> place(std::size_t offset) const;
     // Where the text from begin up to end was written; text a #define or a
-    // rule put there stands as an empty range where it was made.
+    // rule put there stands for the whole of what was written in its place.
     Range span(std::size_t begin, std::size_t end) const;
     // Whether the byte at offset is text a #define or a rule put there.
     bool made_at(std::size_t offset) const;
@@ -64,7 +65,9 @@ public:
     explicit LineBuilder(const LogicalLine& like);
     void copy(const LogicalLine& from, std::size_t begin, std::size_t end);
     void copy(const LogicalLine& from) { copy(from, 0, from.text.size()); }
-    void made(std::string_view text, std::pair<int, int> at);
+    // Text that stands for the source written over `at` (a name a #define
+    // replaces, a rule's use).
+    void made(std::string_view text, Range at);
     std::size_t size() const { return out_.text.size(); }
     LogicalLine take() { return std::move(out_); }
 
