@@ -74,6 +74,8 @@ TEST_F(RecordExprsTest, TheNameIsReadWhereItStandsEachTimeAndErrorsAreRaisedAsEv
     ValueOf value = value_of(t.rt(), age);
     EXPECT_FALSE(over());  // Ann, 34
     EXPECT_EQ(value().num(), 34);
+    Expression name_text = Expression::parse("NAME");
+    EXPECT_EQ(value_of(t.rt(), name_text)().text(), "Ann       ") << "a character field, blanks kept";
     SELECT(3);
     EXPECT_TRUE(over());
     EXPECT_EQ(value().num(), 60);
