@@ -55,12 +55,8 @@ Expression to_value(Parse& p) {
 std::vector<std::string> field_names(Parse& p, bool arrows) {
     std::vector<std::string> names;
     do {
-        std::string n = p.name();
+        std::string n = arrows ? p.field_name() : p.name();
         if (n.empty()) break;
-        if (arrows && p.symbol("->")) {
-            std::string f = p.name();
-            n += "->" + f;
-        }
         names.push_back(n);
     } while (p.symbol(","));
     return names;

@@ -48,6 +48,8 @@ public:
     bool symbol(std::string_view s);
     // The next identifier as written; "" (and an error) when there is none.
     std::string name();
+    // A field's name, alone or after its alias ("CUST->NAME"), as one name.
+    std::string field_name();
     // Where the name last taken by name() begins on the line.
     std::size_t name_offset() const { return name_offset_; }
     // One expression; stops before what cannot go on with it.

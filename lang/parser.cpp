@@ -509,6 +509,35 @@ std::string Parse::name() {
     return std::string(w.text(t));
 }
 
+std::string Parse::field_name() {
+    std::string_view t = line_->text;
+    syntax::Lexer lx(t);
+    lx.seek(pos_, false);
+    syntax::Token w = lx.next();
+    if (w.kind != syntax::Tok::Word) {
+        error("expected a name");
+        return "";
+    }
+    std::size_t end = w.end;
+    std::string out(w.text(t));
+    const std::size_t arrow = skip_blanks(t, end);
+    if (t.substr(arrow, 2) == "->") {
+        lx.seek(arrow + 2, false);
+        syntax::Token f = lx.next();
+        if (f.kind != syntax::Tok::Word) {
+            error_at(arrow + 2, "expected a field's name after '->'");
+            return "";
+        }
+        out += "->";
+        out += f.text(t);
+        end = f.end;
+    }
+    pos_ = end;
+    name_offset_ = w.begin;
+    take(Clause::Kind::Name, w.begin, end);
+    return out;
+}
+
 void Parse::note_expression(const Expression& e, std::size_t start) {
     for (const CallSite& c : e.calls()) note_call(c.name, start + c.offset, c.args, c.literals);
 }
