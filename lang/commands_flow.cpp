@@ -150,7 +150,8 @@ struct For : Statement {
     Flow run(Exec& ex) const override {
         Runtime& rt = ex.rt();
         var.assign(rt, start.eval(rt));
-        return fixed ? fixed_turns(ex) : turns(ex);
+        if (!fixed) return turns(ex);
+        return local ? fixed_turns<true>(ex) : fixed_turns<false>(ex);
     }
 
 private:
@@ -179,20 +180,21 @@ private:
     // The same for fixed bounds while the counter holds a number; once it
     // holds another value the turns go on the general way, which asks the
     // handler.
+    template <bool Local>
     Flow fixed_turns(Exec& ex) const {
         Runtime& rt = ex.rt();
         const bool up = fixed_step.x >= 0;
         for (;;) {
             rt.set_line(line);
             if (body.empty()) ex.in.check_cancel();
-            const Value* v = fixed_counter(rt);
+            const Value* v = fixed_counter<Local>(rt);
             if (!v) return turns(ex);
             if (up ? v->num() > fixed_limit.x : v->num() < fixed_limit.x) return Flow::Next;
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
             rt.set_line(line);
-            Value* now = fixed_counter(rt);
+            Value* now = fixed_counter<Local>(rt);
             if (!now) return turns_after(ex, fixed_step);
             now->set_number(now->num() + fixed_step.x, std::max(now->decimals(), fixed_step.dec));
         }
@@ -221,14 +223,16 @@ public:
 private:
     // The counter in place while it holds a number; null otherwise, and
     // for a counter that has no place (a field).
+    template <bool Local>
     Value* fixed_counter(Runtime& rt) const {
-        if (!local) {
+        if constexpr (!Local) {
             Value* v = var.place(rt);
             return v && v->is_number() ? v : nullptr;
+        } else {
+            const LocalsView& l = rt.locals();
+            const auto i = static_cast<std::size_t>(local->index);
+            return i < l.size && l.slots[i].is_number() ? l.slots + i : nullptr;
         }
-        const LocalsView& l = rt.locals();
-        const auto i = static_cast<std::size_t>(local->index);
-        return i < l.size && l.slots[i].is_number() ? l.slots + i : nullptr;
     }
     // This turn's limit and step evaluated, and the variable's number.
     [[gnu::noinline]] double evaluated(Runtime& rt, expr::Num& to, expr::Num& by) const {

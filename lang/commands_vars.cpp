@@ -312,9 +312,13 @@ struct ExpressionStatement : Statement {
     expr::QuickAssignment quick;
     Flow run(Exec& ex) const override {
         Runtime& rt = ex.rt();
-        if (!quick.value || !expr::assign_quick(rt.locals(), quick.slot, *quick.value)) expr::run_inline(e, rt);
+        if (!quick.value || !expr::assign_quick(rt.locals(), quick.slot, *quick.value)) run_general(rt);
         return Flow::Next;
     }
+
+private:
+    // Out of line, so that the quick assignment above saves no registers.
+    [[gnu::noinline]] void run_general(Runtime& rt) const { expr::run_inline(e, rt); }
 };
 
 }  // namespace
