@@ -75,6 +75,21 @@ public:
     // any. The interpreter and FrameScope switch them.
     const LocalsView& locals() const { return locals_; }
     void exchange_locals(LocalsView& v) noexcept { locals_.swap(v); }
+    // A call's slots become the LOCALs being run; the caller's go to `caller`.
+    void enter_locals(Value* slots, std::size_t size, LocalsView& caller) noexcept {
+        caller.slots = locals_.slots;
+        caller.size = locals_.size;
+        caller.heap = std::move(locals_.heap);
+        locals_.slots = slots;
+        locals_.size = size;
+    }
+    // The caller's LOCALs again; `caller.heap` is left with the call's heap
+    // frame, when a code block made one.
+    void leave_locals(LocalsView& caller) noexcept {
+        locals_.slots = caller.slots;
+        locals_.size = caller.size;
+        locals_.heap.swap(caller.heap);
+    }
     // The heap frame of the LOCALs being run (a code block's, or one a
     // block was made in); null while they are on the value stack.
     LocalFrame* frame() const { return locals_.heap.get(); }

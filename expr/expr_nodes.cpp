@@ -120,7 +120,8 @@ private:
     void direct(Ctx& cx, const DirectCall& d, Value& out) const {
         SlotLease lease(cx.rt.value_stack(), d.slots);
         const uint64_t generation = cached_generation;
-        for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::size_t count = args.size();
+        for (std::size_t i = 0; i < count; ++i) {
             // "n - 1": a LOCAL and a number, worked out here.
             if (const Binary* b = local_numbers[i]) {
                 Num n;
@@ -131,7 +132,7 @@ private:
             }
             evaluate_into(cx, *args[i], lease.base[i]);
         }
-        if (cx.rt.procs().generation() == generation) return d.call(lease.base, args.size(), out);
+        if (cx.rt.procs().generation() == generation) return d.call(lease.base, count, out);
         out = relisted(cx, lease.base);
     }
     // The arguments defined or removed procedures: the name is looked up

@@ -223,14 +223,12 @@ struct Entered {
     Entered(Runtime& r, Exec*& i, Exec& ex, Value* slots) : rt(r), innermost(i), caller(i) {
         rt.procs().push_kept(ex.proc.name, rt.line());
         rt.vars().push_frame();
-        caller_locals.slots = slots;
-        caller_locals.size = static_cast<std::size_t>(ex.proc.frame_size);
-        rt.exchange_locals(caller_locals);
+        rt.enter_locals(slots, static_cast<std::size_t>(ex.proc.frame_size), caller_locals);
         innermost = &ex;
     }
     ~Entered() {
         innermost = caller;
-        rt.exchange_locals(caller_locals);
+        rt.leave_locals(caller_locals);
         if (caller_locals.heap) [[unlikely]] release_frame(caller_locals.heap);  // the call's own, now (a block made one)
         rt.vars().pop_frame();
         rt.set_line(rt.procs().pop());
@@ -282,10 +280,19 @@ private:
 void Interpreter::call_in(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     const std::size_t depth = rt_.procs().depth();
     if (depth > kMaxDepth || rt_.nesting().too_deep()) too_deep(p);
+    if (depth >= kDepthBeforeWeighing) [[unlikely]] return call_weighed(p, slots, passed, args, result);
+    run_call(p, slots, passed, args, result);
+}
+
+void Interpreter::call_weighed(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     // Past a few levels the caller's frame is weighed too, so that a
     // recursion whose frames hold large values ends before memory does.
-    FrameWeight weight(frames_held_, depth >= kDepthBeforeWeighing ? held_by(rt_.locals()) : 0);
+    FrameWeight weight(frames_held_, held_by(rt_.locals()));
     if (frames_held_ > kFramesMemory) too_deep(p);
+    run_call(p, slots, passed, args, result);
+}
+
+void Interpreter::run_call(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result) {
     result.clear();  // a procedure that returns nothing gives NIL
     Exec ex(*this, p, args, passed, result);
     Entered entered(rt_, exec_, ex, slots);

@@ -160,6 +160,9 @@ private:
     [[gnu::noinline]] void look_for_cancel();
     void poll_cancel_key();
     [[noreturn, gnu::noinline, gnu::cold]] void too_deep(const ProcDef& p);
+    // call_in past kDepthBeforeWeighing, and the call itself.
+    [[gnu::noinline]] void call_weighed(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result);
+    void run_call(const ProcDef& p, Value* slots, std::size_t passed, Args* args, Value& result);
     [[gnu::noinline, gnu::cold]] Value out_of_memory();
     // At the end of a call with an argument list: what goes back to the caller's variables.
     [[gnu::noinline]] void give_back_arguments(const Exec& ex, Args& args);
