@@ -130,11 +130,14 @@ private:
                     continue;
                 }
             }
-            evaluate_into(cx, *args[i], lease.base[i]);
+            argument(cx, *args[i], lease.base[i]);
         }
         if (cx.rt.procs().generation() == generation) return d.call(lease.base, count, out);
         out = relisted(cx, lease.base);
     }
+    // Out of line, so that the call of a function on a LOCAL and a
+    // number ("fib(n - 1)") saves and restores few registers.
+    [[gnu::noinline]] static void argument(Ctx& cx, const Node& a, Value& slot) { evaluate_into(cx, a, slot); }
     // The arguments defined or removed procedures: the name is looked up
     // again, and the arguments go to what it finds in a list.
     [[gnu::noinline]] Value relisted(Ctx& cx, Value* evaluated) const {
