@@ -33,7 +33,21 @@ ProcInfo routine_info(const lang::Routine& r, const TextDocument& doc) {
     return p;
 }
 
-VarDecl variable(const lang::Declaration& d, const std::map<std::string, int>& routine_index, const TextDocument& doc) {
+// The statement that declares, as written: its lines when ';' continues it (from the tree).
+std::string declaring_statement(const lang::Declaration& d, const lang::Program& prog, const TextDocument& doc) {
+    const int line = d.at.begin.line - 1;
+    std::string text(trim(doc.line(line)));
+    auto continues = [](std::string_view l) { return !l.empty() && l.back() == ';'; };
+    if (!continues(text) && !(line > 0 && continues(trim(doc.line(line - 1))))) return text;
+    const lang::Statement* s = lang::statement_at(prog, d.at.begin);
+    if (!s) return text;
+    text = trim(doc.line(s->line - 1));
+    for (int l = s->line; l < s->end_line; ++l) text += "\n" + std::string(trim(doc.line(l)));
+    return text;
+}
+
+VarDecl variable(const lang::Declaration& d, const lang::Program& prog, const std::map<std::string, int>& routine_index,
+                 const TextDocument& doc) {
     VarDecl v;
     v.name = d.name;
     v.key = memvar_key(d.name);
@@ -41,7 +55,7 @@ VarDecl variable(const lang::Declaration& d, const std::map<std::string, int>& r
     v.line = d.at.begin.line - 1;
     v.col = d.at.begin.col - 1;
     v.length = d.at.end.col - d.at.begin.col;
-    v.statement = std::string(trim(doc.line(v.line)));
+    v.statement = declaring_statement(d, prog, doc);
     v.model = &d;
     if (auto it = routine_index.find(d.routine); !d.routine.empty() && it != routine_index.end()) v.proc = it->second;
     return v;
@@ -100,7 +114,7 @@ const FileFacts& PrgFile::facts() const {
     std::map<std::string, int> routine_index;  // the first routine of each name
     for (std::size_t i = 0; i < f.procs.size(); ++i)
         if (!f.procs[i].implicit) routine_index.emplace(f.procs[i].name, static_cast<int>(i));
-    for (const lang::Declaration& d : s.declarations) f.variables.push_back(variable(d, routine_index, doc_));
+    for (const lang::Declaration& d : s.declarations) f.variables.push_back(variable(d, *f.program, routine_index, doc_));
     // A routine without a parameter list takes its arguments by PARAMETERS.
     for (const VarDecl& v : f.variables)
         if (v.kind == "PARAMETERS" && v.proc >= 0 &&

@@ -15,7 +15,7 @@ struct VarDecl {
     std::string name;       // as written
     std::string key;        // as the language tells names apart: upper case, ten letters
     std::string kind;       // LOCAL STATIC PRIVATE PUBLIC PARAMETERS MEMVAR FIELD, or parameter
-    std::string statement;  // the declaring line, trimmed
+    std::string statement;  // the declaring statement, trimmed (its lines, when ';' continues it)
     int line = 0, col = 0, length = 0;  // of the name
     int proc = -1;          // index in the file's procedures; -1 the whole file
     const lang::Declaration* model = nullptr;  // the model's own, for its query

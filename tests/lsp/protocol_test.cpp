@@ -403,5 +403,23 @@ TEST_F(LspTest, VariablesOfTheRoutineTheFileAndThePublics) {
     EXPECT_EQ(outline[2]["name"], "sCount");
 }
 
+// A declaration continued over lines with ';' is shown and completed as the whole statement.
+TEST_F(LspTest, AContinuedDeclarationShowsItsWholeStatement) {
+    LspClient c(dir.path(), data.path());
+    std::string u = uri("A.PRG");
+    c.open(u,
+           "PROCEDURE THIRD\n"     // 0
+           "   LOCAL nOne, ;\n"    // 1
+           "      nTwo := 2\n"     // 2
+           "   ? nOne, nTwo\n"     // 3
+           "RETURN\n");            // 4
+    for (int character : {5, 11}) {  // nOne on the first line, nTwo on the continued one
+        json h = c.request("textDocument/hover", at(u, 3, character));
+        EXPECT_NE(h["result"]["contents"]["value"].get<std::string>().find("```xbase\nLOCAL nOne, ;\nnTwo := 2\n```"),
+                  std::string::npos)
+            << h.dump();
+    }
+}
+
 }  // namespace
 }  // namespace vk::test
