@@ -259,11 +259,27 @@ struct Parse::Impl {
     // The names of a statement's line that are not its keywords.
     // Run once the whole file is read, when every keyword is known.
     std::vector<const LogicalLine*> statement_lines;
+    // The lines come in the order of the text, so the keywords of each
+    // begin where the last line's ended: found by stepping on, not searching.
+    std::size_t keywords_at = 0;
+    using KeywordAt = std::vector<std::pair<const LogicalLine*, std::size_t>>::const_iterator;
+    std::pair<KeywordAt, KeywordAt> keywords_of(const LogicalLine& line) {
+        std::size_t from = keywords_at;
+        if (from > 0 && !(keywords[from - 1].first < &line))  // not after the last line: search them all
+            from = static_cast<std::size_t>(
+                std::lower_bound(keywords.begin(), keywords.end(), &line,
+                                 [](const auto& k, const LogicalLine* l) { return k.first < l; }) -
+                keywords.begin());
+        while (from < keywords.size() && keywords[from].first < &line) ++from;
+        std::size_t to = from;
+        while (to < keywords.size() && keywords[to].first == &line) ++to;
+        keywords_at = to;
+        return {keywords.begin() + static_cast<std::ptrdiff_t>(from), keywords.begin() + static_cast<std::ptrdiff_t>(to)};
+    }
     void note_references(const LogicalLine& line) {
         if (!own_file(line)) return;
         // The keywords of this line, among all of the file's sorted by line.
-        const auto own = std::equal_range(keywords.begin(), keywords.end(), std::make_pair(&line, std::size_t{0}),
-                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto own = keywords_of(line);
         syntax::Lexer lx(line.text);
         syntax::Token before, t;
         bool before_do = false;
