@@ -193,7 +193,8 @@ private:
             Flow f = run_body(ex, body);
             if (f == Flow::Exit) return Flow::Next;
             if (f == Flow::Return) return f;
-            rt.set_line(line);
+            // A number moved on raises nothing: the line is set where the
+            // general way takes over.
             Value* now = fixed_counter<Local>(rt);
             if (!now) return turns_after(ex, fixed_step);
             now->set_number(now->num() + fixed_step.x, std::max(now->decimals(), fixed_step.dec));
@@ -203,6 +204,7 @@ private:
     // moves on the general way, and the turns go on so.
     [[gnu::noinline]] Flow turns_after(Exec& ex, expr::Num by) const {
         Runtime& rt = ex.rt();
+        rt.set_line(line);
         Value cur = var.eval(rt);
         var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
         return turns(ex);

@@ -64,8 +64,7 @@ class Interpreter;
 // The state of one procedure being run.
 class Exec {
 public:
-    Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed, Value& result)
-        : in(in), proc(proc), args(args), passed(passed), result(result) {}
+    Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed, Value& result);
     Interpreter& in;
     const ProcDef& proc;
     // The argument list, written back at the end for arguments passed by
@@ -75,7 +74,10 @@ public:
     // PARAMETERS names, in argument order; made by the first PARAMETERS.
     std::unique_ptr<std::vector<std::string>> parameters;
     Value& result;  // where the caller wants the value RETURN gives
-    Runtime& rt();
+    Runtime& rt() { return runtime; }
+
+private:
+    Runtime& runtime;  // the interpreter's, held here: every statement asks for it
 };
 
 class Interpreter {
@@ -189,7 +191,9 @@ private:
     std::unique_ptr<char[]> memory_reserve_;
 };
 
-inline Runtime& Exec::rt() { return in.rt(); }
+
+inline Exec::Exec(Interpreter& in, const ProcDef& proc, Args* args, std::size_t passed, Value& result)
+    : in(in), proc(proc), args(args), passed(passed), result(result), runtime(in.rt()) {}
 
 inline const std::string& Interpreter::file() const {
     return exec_ && exec_->proc.file ? *exec_->proc.file : kNoFile;
