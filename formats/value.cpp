@@ -65,6 +65,13 @@ Value::Value(Type text_or_memo, std::string&& s) : tag_(tag_of(text_or_memo, -1)
     p_.box = box;
 }
 
+// A copy goes into the buffer the box may already have.
+Value::Value(Type text_or_memo, std::string_view s) : tag_(tag_of(text_or_memo, -1)) {
+    TextBox* box = new_text_box();
+    box->s.assign(s);
+    p_.box = box;
+}
+
 Value::Value(BlockRef b) : tag_(tag_of(Type::Block, -1)) {
     auto* box = new BlockBox;
     box->block = std::move(b);

@@ -59,10 +59,10 @@ struct BlockBox;
 class Value {
 public:
     Value() : tag_(tag_of(Type::Undefined, -1)) {}
-    Value(const char* s) : Value(Type::Text, std::string(s)) {}
-    Value(const std::string& s) : Value(Type::Text, std::string(s)) {}
+    Value(const char* s) : Value(Type::Text, std::string_view(s)) {}
+    Value(const std::string& s) : Value(Type::Text, std::string_view(s)) {}
     Value(std::string&& s) : Value(Type::Text, std::move(s)) {}
-    Value(std::string_view s) : Value(Type::Text, std::string(s)) {}
+    Value(std::string_view s) : Value(Type::Text, s) {}
     Value(double n) : tag_(tag_of(Type::Number, -1)) { p_.num = n; }
     Value(int n) : Value(static_cast<double>(n)) {}
     Value(long n) : Value(static_cast<double>(n)) {}
@@ -169,6 +169,7 @@ public:
 private:
     Value(double n, int8_t decimals) : tag_(tag_of(Type::Number, decimals)) { p_.num = n; }
     Value(Type text_or_memo, std::string&& s);
+    Value(Type text_or_memo, std::string_view s);
 
     union Payload {
         Payload() noexcept : num(0.0) {}
