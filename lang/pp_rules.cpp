@@ -14,11 +14,17 @@ namespace {
 
 bool space(char c) { return c == ' ' || c == '\t'; }
 
+// Where a stretch of the line begins and ends.
+struct Span {
+    std::size_t begin = 0, end = 0;
+};
+
 // One match of a marker: its text as written, and its elements (one, or
-// those of a list).
+// those of a list) with where each stands on the line.
 struct Found {
     std::string text;
     std::vector<std::string> items;
+    std::vector<Span> spans;
 };
 using Values = std::map<std::string, std::vector<Found>>;
 
@@ -102,6 +108,11 @@ private:
         if (from >= to) return "";
         return s_.substr(t_[from].begin, t_[to - 1].end - t_[from].begin);
     }
+    Span span(std::size_t from, std::size_t to) const {
+        return from >= to ? Span{} : Span{t_[from].begin, t_[to - 1].end};
+    }
+    // A match of one element, from token from up to to.
+    Found single(std::size_t from, std::size_t to) const { return {text(from, to), {text(from, to)}, {span(from, to)}}; }
 
     bool one(const Match& m, std::size_t& pos, Values& v) const {
         const std::size_t n = t_.size();
@@ -113,7 +124,7 @@ private:
             case Match::Regular: {
                 std::size_t e = expression(pos, m.stop);
                 if (e == pos) return false;
-                v[m.text].push_back({text(pos, e), {text(pos, e)}});
+                v[m.text].push_back(single(pos, e));
                 pos = e;
                 return true;
             }
@@ -124,6 +135,7 @@ private:
                     std::size_t e = expression(pos, m.stop);
                     if (e == pos) return false;
                     f.items.push_back(text(pos, e));
+                    f.spans.push_back(span(pos, e));
                     pos = e;
                     if (pos + 1 >= n || t_[pos].kind != PpToken::Comma || m.stop == ",") break;
                     ++pos;
@@ -136,13 +148,13 @@ private:
                 for (const std::string& w : m.words) {
                     if (!literal(w, pos)) continue;
                     std::size_t e = w == "&" ? macro_end(pos) : pos + 1;  // "&" takes a macro
-                    v[m.text].push_back({text(pos, e), {text(pos, e)}});
+                    v[m.text].push_back(single(pos, e));
                     pos = e;
                     return true;
                 }
                 return false;
             case Match::Wild:
-                if (pos < n) v[m.text].push_back({text(pos, n), {text(pos, n)}});
+                if (pos < n) v[m.text].push_back(single(pos, n));
                 pos = n;
                 return true;
             case Match::Extended: {
@@ -157,7 +169,7 @@ private:
                     while (e < n && t_[e].begin == t_[e - 1].end && t_[e].kind != PpToken::Comma &&
                            t_[e].kind != PpToken::Close)
                         ++e;
-                v[m.text].push_back({text(pos, e), {text(pos, e)}});
+                v[m.text].push_back(single(pos, e));
                 pos = e;
                 return true;
             }
@@ -193,11 +205,41 @@ std::string smart(const std::string& item) {
     return quoted(item);
 }
 
+// What a result is written into: the rule's own text stands for the whole
+// use of the rule; a match written as it was matched (<x>) keeps the place
+// it was written at, so what is said of it points there.
+class Out {
+public:
+    Out(const LogicalLine& line, Range use) : line_(line), use_(use), b_(line) { b_.reserve(8); }
+    Out& operator+=(std::string_view made) {
+        made_ += made;
+        return *this;
+    }
+    void copy(Span s) {
+        flush();
+        b_.copy(line_, s.begin, s.end);
+    }
+    LogicalLine take() {
+        flush();
+        return b_.take();
+    }
+
+private:
+    void flush() {
+        b_.made(made_, use_);
+        made_.clear();
+    }
+    const LogicalLine& line_;
+    Range use_;
+    LineBuilder b_;
+    std::string made_;
+};
+
 class Writer {
 public:
     explicit Writer(const Values& v) : v_(v) {}
 
-    void write(const std::vector<Output>& seq, int index, std::string& out) const {
+    void write(const std::vector<Output>& seq, int index, Out& out) const {
         for (const Output& o : seq) {
             if (o.kind == Output::Text) {
                 out += o.text;
@@ -244,11 +286,11 @@ private:
         return k < static_cast<int>(it->second.size()) ? &it->second[k] : nullptr;
     }
 
-    static void each(const Found& f, std::string& out, std::string (*form)(const std::string&)) {
+    static void each(const Found& f, Out& out, std::string (*form)(const std::string&)) {
         for (std::size_t i = 0; i < f.items.size(); ++i) out += (i ? ", " : "") + form(f.items[i]);
     }
 
-    static void marker(const Output& o, const Found* f, std::string& out) {
+    static void marker(const Output& o, const Found* f, Out& out) {
         switch (o.kind) {
             case Output::Dumb: out += quoted(f ? f->text : ""); return;
             case Output::Logical: out += f ? ".T." : ".F."; return;
@@ -256,7 +298,12 @@ private:
         }
         if (!f) return;
         switch (o.kind) {
-            case Output::Regular: each(*f, out, [](const std::string& s) { return s; }); return;
+            case Output::Regular:
+                for (std::size_t i = 0; i < f->spans.size(); ++i) {
+                    if (i) out += ", ";
+                    out.copy(f->spans[i]);
+                }
+                return;
             case Output::Normal: each(*f, out, [](const std::string& s) { return quoted(s); }); return;
             case Output::Smart: each(*f, out, smart); return;
             case Output::Block: each(*f, out, [](const std::string& s) { return "{|| " + s + "}"; }); return;
@@ -267,23 +314,22 @@ private:
     const Values& v_;
 };
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The statements of a result: parted at each ';' outside texts.
-std::vector<std::string> statements(const std::string& s) {
-    std::vector<std::string> out;
-    std::vector<PpToken> t = pp_tokens(s);
+// The statements of a result: parted at each ';' outside texts, blanks
+// around each left out.
+std::vector<Span> statements(const std::string& s) {
+    std::vector<Span> out;
+    auto add = [&](std::size_t from, std::size_t to) {
+        while (from < to && space(s[from])) ++from;
+        while (to > from && space(s[to - 1])) --to;
+        if (from < to) out.push_back({from, to});
+    };
     std::size_t from = 0;
-    for (const PpToken& k : t) {
+    for (const PpToken& k : pp_tokens(s)) {
         if (s[k.begin] != ';' || k.kind == PpToken::Text) continue;
-        out.emplace_back(trim(std::string_view(s).substr(from, k.begin - from)));
+        add(from, k.begin);
         from = k.end;
     }
-    out.emplace_back(trim(std::string_view(s).substr(from)));
+    add(from, s.size());
     return out;
 }
 
@@ -314,11 +360,13 @@ std::optional<LogicalLine> Rules::translate(const LogicalLine& line) const {
             std::size_t pos = start;
             Values v;
             if (!Matcher(line.text, t, **r).sequence((*r)->pattern, pos, v)) continue;
-            std::string made;
+            Out made(line, line.span(t[start].begin, t[pos - 1].end));
             Writer(v).write((*r)->result, -1, made);
+            LogicalLine written = made.take();
             LineBuilder out(line);
+            out.reserve(line.pieces.size() + written.pieces.size() + 1);
             out.copy(line, 0, t[start].begin);
-            out.made(made, line.span(t[start].begin, t[pos - 1].end));
+            out.copy(written);
             out.copy(line, t[pos - 1].end, line.text.size());
             return out.take();
         }
@@ -333,13 +381,14 @@ std::optional<std::vector<LogicalLine>> Rules::command(const LogicalLine& line) 
         std::size_t pos = 0;
         Values v;
         if (!Matcher(line.text, t, **r).sequence((*r)->pattern, pos, v) || pos != t.size()) continue;
-        std::string made;
-        Writer(v).write((*r)->result, -1, made);
+        Out written(line, line.span(0, line.text.size()));
+        Writer(v).write((*r)->result, -1, written);
+        const LogicalLine made = written.take();
         std::vector<LogicalLine> out;
-        for (const std::string& s : statements(made)) {
-            if (s.empty()) continue;
+        for (const Span& s : statements(made.text)) {
             LineBuilder b(line);
-            b.made(s, line.span(0, line.text.size()));
+            b.reserve(made.pieces.size());
+            b.copy(made, s.begin, s.end);
             out.push_back(b.take());
         }
         return out;

@@ -56,14 +56,20 @@ LineBuilder::LineBuilder(const LogicalLine& like) {
 
 void LineBuilder::copy(const LogicalLine& from, std::size_t begin, std::size_t end) {
     if (begin >= end) return;
-    auto [line, col] = from.place(begin);
-    const Piece* at = nullptr;
-    for (const Piece& p : from.pieces)
-        if (p.offset <= begin) at = &p;
-    out_.pieces.push_back({out_.text.size(), line, col, at && at->made, at ? at->made_end : Position{}});
-    for (const Piece& p : from.pieces)
-        if (p.offset > begin && p.offset < end)
-            out_.pieces.push_back({out_.text.size() + (p.offset - begin), p.line, p.col, p.made, p.made_end});
+    // One pass over the pieces, which stand in the order of the text: the
+    // one begin is in, then those that start before end.
+    const std::vector<Piece>& ps = from.pieces;
+    std::size_t i = 0;
+    while (i < ps.size() && ps[i].offset <= begin) ++i;
+    if (i == 0) {
+        out_.pieces.push_back({out_.text.size(), from.line, 1});
+    } else {
+        const Piece& at = ps[i - 1];
+        const int col = at.made ? at.col : at.col + static_cast<int>(begin - at.offset);
+        out_.pieces.push_back({out_.text.size(), at.line, col, at.made, at.made_end});
+    }
+    for (; i < ps.size() && ps[i].offset < end; ++i)
+        out_.pieces.push_back({out_.text.size() + (ps[i].offset - begin), ps[i].line, ps[i].col, ps[i].made, ps[i].made_end});
     out_.text.append(from.text, begin, end - begin);
 }
 

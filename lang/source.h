@@ -69,6 +69,7 @@ public:
     // replaces, a rule's use).
     void made(std::string_view text, Range at);
     std::size_t size() const { return out_.text.size(); }
+    void reserve(std::size_t pieces) { out_.pieces.reserve(pieces); }
     LogicalLine take() { return std::move(out_); }
 
 private:

@@ -126,6 +126,11 @@ TEST(Check, WarnsOfWhatRunsButIsLikelyAMistake) {
         {"a call nothing defines",
          "? Nowhere(1)\n",
          {"1:3: warning: no procedure or function NOWHERE is defined"}},
+        {"in a #command's use, what is said of an argument points at it, and its names are used",
+         "#command SHOW <x> => ? <x>\n"
+         "LOCAL n := 1, unused\n"
+         "SHOW LEFT(\"a\", n, 2)\n",
+         {"2:15: warning: LOCAL unused is never used", "3:6: warning: LEFT() takes at most 2 arguments"}},
     };
     TestRuntime t;
     for (const Case& c : cases) EXPECT_EQ(found(t, c.source, c.diagnostics), c.diagnostics) << c.what;
