@@ -61,12 +61,13 @@ TEST(Check, FindsWhatTheLanguageRefuses) {
          "   LOOP\n"
          "ENDIF\n",
          {"2:1: error: EXIT outside a loop", "12:4: error: LOOP outside a loop"}},
-        {"a routine defined twice",
+        {"a routine defined twice, and a third time: one error at each later one",
          "PROCEDURE Main\n"
          "RETURN\n"
          "PROC main\n"
-         "RETURN\n",
-         {"3:1: error: procedure MAIN is defined twice"}},
+         "RETURN\n"
+         "PROCEDURE MAIN\n",
+         {"3:1: error: procedure MAIN is defined twice", "5:1: error: procedure MAIN is defined twice"}},
         {"a field passed by reference",
          "FUNCTION Main()\n"
          "FIELD name\n"
