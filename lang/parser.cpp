@@ -158,9 +158,12 @@ const StatementMaker* CommandTable::match(Parse& p, std::string_view* keywords) 
     std::string_view rest = p.rest();
     // "?", "??", "@", "!": the longest that fits.
     const Entry* best = nullptr;
-    for (std::size_t i : by_first_[kSymbols]) {
-        const Entry& e = entries_[i];
-        if (rest.substr(0, e.first.size()) == e.first && (!best || e.first.size() > best->first.size())) best = &e;
+    // They begin with no letter: a line that begins with one is not tried against them.
+    if (rest.empty() || !((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+        for (std::size_t i : by_first_[kSymbols]) {
+            const Entry& e = entries_[i];
+            if (rest.substr(0, e.first.size()) == e.first && (!best || e.first.size() > best->first.size())) best = &e;
+        }
     }
     if (best) {
         p.set_cursor(start + (rest.data() - p.rest().data()) + best->first.size());
@@ -764,10 +767,17 @@ StatementPtr Parse::Impl::statement(const LogicalLine& line) {
     bool expression_statement = false;
     if (!w.empty()) {
         std::string_view rest = std::string_view(line.text).substr(paren);
-        auto starts = [&](std::string_view s) { return rest.substr(0, s.size()) == s; };
-        bool assigning = (starts("=") && !starts("==")) || starts(":=") || starts("+=") || starts("-=") ||
-                         starts("*=") || starts("/=") || starts("%=") || starts("^=") || starts("++") ||
-                         starts("--") || starts("->") || starts("[");
+        // = (not ==), :=, += -= *= /= %= ^=, ++, --, -> or [ after the word.
+        const char a = rest.empty() ? '\0' : rest[0], b = rest.size() > 1 ? rest[1] : '\0';
+        bool assigning = false;
+        switch (a) {
+            case '=': assigning = b != '='; break;
+            case ':': case '*': case '/': case '%': case '^': assigning = b == '='; break;
+            case '+': assigning = b == '=' || b == '+'; break;
+            case '-': assigning = b == '=' || b == '-' || b == '>'; break;
+            case '[': assigning = true; break;
+            default: break;
+        }
         expression_statement = assigning || (called && !commands().is_keyword(w));
     } else {
         std::string_view t = line.text;
