@@ -139,6 +139,21 @@ bool plain_byte(char c, bool utf8) {
     return c != '\r' && c != '\n' && c != '\0' && (!utf8 || static_cast<unsigned char>(c) < 0x80);
 }
 
+// How many bytes from `from` on are plain ones, looked at a word at a time
+// while no byte of the word is a line end, NUL or (in UTF-8) beyond ASCII.
+std::size_t plain_run(std::string_view s, std::size_t from, bool utf8) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto has_zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    std::size_t i = from;
+    for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        if (has_zero_byte(w) | has_zero_byte(w ^ (kOnes * '\n')) | has_zero_byte(w ^ (kOnes * '\r')) | (utf8 ? w & kHigh : 0))
+            break;
+    }
+    while (i < s.size() && plain_byte(s[i], utf8)) ++i;
+    return i - from;
+}
+
 // How many LF and CR bytes the text holds.
 std::size_t line_ends(std::string_view s) {
     std::size_t n = 0;
@@ -201,8 +216,7 @@ SourceText decode_source(std::string_view bytes) {
     std::size_t line = 1, line_start = 0;
     for (std::size_t i = 0; i < s.size();) {
         // A stretch of bytes that come over as they are, in one append.
-        std::size_t j = i;
-        while (j < s.size() && plain_byte(s[j], utf8)) ++j;
+        const std::size_t j = i + plain_run(s, i, utf8);
         text.append(s, i, j - i);
         if (j == s.size()) break;
         i = j;

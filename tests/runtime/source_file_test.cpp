@@ -40,6 +40,19 @@ TEST(SourceFile, DecodesUtf8OrCp437IntoCp437WithCrLfLines) {
     }
 }
 
+// Plain stretches are read a word (8 bytes) at a time: a line end, a NUL or
+// a character beyond ASCII is found at every place of a word.
+TEST(SourceFile, FindsLineEndsNulAndUtf8AtEveryPlaceOfAWord) {
+    for (std::size_t at = 0; at < 17; ++at) {
+        const std::string before(at, 'a');
+        EXPECT_EQ(decode_source(before + "\nb").text, before + "\r\nb") << at;
+        EXPECT_EQ(decode_source(before + "\rb").text, before + "\r\nb") << at;
+        EXPECT_EQ(decode_source(before + "\u00e9" + std::string(9, 'b')).text, before + "\x82" + std::string(9, 'b')) << at;
+        EXPECT_EQ(decode_source(before + "\x82" + std::string(9, 'b')).text, before + "\x82" + std::string(9, 'b')) << at;
+        EXPECT_EQ(decode_source(before + std::string(1, '\0') + "bbbbbbbbb").refusal.kind, Kind::Binary) << at;
+    }
+}
+
 TEST(SourceFile, RefusesWhatCannotComeInWhole) {
     SourceText euro = decode_source("one\ntwo\r\n\u00e9 \u20ac\n");
     EXPECT_EQ(euro.refusal.kind, Kind::NoCp437Form);
