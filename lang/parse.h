@@ -44,6 +44,8 @@ public:
     // Takes the keyword when it comes next (any case; four letters or more
     // of it do, as the language lets keywords be cut).
     bool word(std::string_view keyword);
+    // Takes the keyword, already read at [begin, end) of the line, as word() does.
+    void take_word(std::string_view keyword, std::size_t begin, std::size_t end);
     // Takes the punctuation when it comes next (",", "(", "TO" is a word).
     bool symbol(std::string_view s);
     // The next identifier as written; "" (and an error) when there is none.

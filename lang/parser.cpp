@@ -183,8 +183,8 @@ const StatementMaker* CommandTable::match(Parse& p, std::string_view* keywords) 
             if ((words == 2) == e.second.empty()) continue;
             if (!keyword_matches(w1, e.first) || (words == 2 && !keyword_matches(w2, e.second))) continue;
             p.set_cursor(start);
-            p.word(e.first);  // taken through the cursor, so the words count as keywords
-            if (words == 2) p.word(e.second);
+            p.take_word(e.first, first.begin, first.end);  // taken through the cursor, so the words count as keywords
+            if (words == 2) p.take_word(e.second, second.begin, second.end);
             if (keywords) *keywords = e.keywords;
             return &e.make;
         }
@@ -497,12 +497,16 @@ bool Parse::word(std::string_view keyword) {
     lx.seek(pos_, false);
     syntax::Token w = lx.next();
     if (w.kind != syntax::Tok::Word || !keyword_matches(w.text(t), keyword)) return false;
-    impl_.keywords.emplace_back(line_, w.begin);
-    pos_ = w.end;
-    flush_pending();
-    if (recording_) pending_ = Pending{keyword, clause_name_, w.begin, w.end};
-    clause_name_ = keyword;
+    take_word(keyword, w.begin, w.end);
     return true;
+}
+
+void Parse::take_word(std::string_view keyword, std::size_t begin, std::size_t end) {
+    impl_.keywords.emplace_back(line_, begin);
+    pos_ = end;
+    flush_pending();
+    if (recording_) pending_ = Pending{keyword, clause_name_, begin, end};
+    clause_name_ = keyword;
 }
 
 bool Parse::symbol(std::string_view s) {
