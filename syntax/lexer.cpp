@@ -46,15 +46,6 @@ bool keyword_matches(std::string_view word, std::string_view keyword) {
     return true;
 }
 
-Token Lexer::next() {
-    Token t = scan();
-    if (t.kind != Tok::Comment && t.kind != Tok::End) {
-        at_start_ = false;
-        operand_ = t.kind == Tok::Word || t.kind == Tok::Close;
-    }
-    return t;
-}
-
 namespace {
 
 // The bytes a name goes on with, by their value: one look-up a byte in the

@@ -56,7 +56,14 @@ public:
     explicit Lexer(std::string_view text, bool in_comment = false, bool statement_start = false)
         : s_(text), in_comment_(in_comment), at_start_(statement_start) {}
 
-    Token next();
+    Token next() {
+        Token t = scan();
+        if (t.kind != Tok::Comment && t.kind != Tok::End) {
+            at_start_ = false;
+            operand_ = t.kind == Tok::Word || t.kind == Tok::Close;
+        }
+        return t;
+    }
 
     // The last word read is a statement's keyword: a '[' after it is a text.
     void keyword_before() { operand_ = false; }
