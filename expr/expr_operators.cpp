@@ -160,7 +160,7 @@ inline const Value* local_number(Ctx& cx, std::size_t slot) {
 // + - *, one node type for each, so that the operator is no test at run
 // time; LocalNumber: a LOCAL and a numeric literal (see left_slot).
 template <Op O, bool LocalNumber>
-struct Arithmetic final : Binary {
+struct Arithmetic : Binary {
     Value eval(Ctx& cx) const override {
         return evaluate(cx, [](Num a, Num b) {
             Num n = of(a, b);
@@ -198,6 +198,12 @@ struct Arithmetic final : Binary {
         }
     }
 
+    static Num of(Num a, Num b) {
+        if constexpr (O == Op::Add) return {a.x + b.x, std::max(a.dec, b.dec)};
+        else if constexpr (O == Op::Sub) return {a.x - b.x, std::max(a.dec, b.dec)};
+        else return {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)};
+    }
+
 private:
     [[gnu::noinline]] bool any_number(Ctx& cx, Num& n, Value& scratch, const Value*& out) const {
         Num a, b;
@@ -205,12 +211,40 @@ private:
         n = of(a, b);
         return true;
     }
-    static Num of(Num a, Num b) {
-        if constexpr (O == Op::Add) return {a.x + b.x, std::max(a.dec, b.dec)};
-        else if constexpr (O == Op::Sub) return {a.x - b.x, std::max(a.dec, b.dec)};
-        else return {a.x * b.x, a.dec < 0 || b.dec < 0 ? -1 : std::min(a.dec + b.dec, 18)};
+};
+
+// A LOCAL and, on the right, a LOCAL and a numeric literal under the
+// operator I ("n + i * 2"): its quick number reads both slots in one go,
+// with no call. Everything else is Arithmetic's.
+template <Op O, Op I>
+struct LocalsArithmetic final : Arithmetic<O, false> {
+    std::size_t inner_slot = 0;
+    Num inner_num{0, -1};
+    bool quick_number(const LocalsView& locals, Num& n) const override {
+        const std::size_t i = this->left_slot;
+        if (i >= locals.size || inner_slot >= locals.size) return false;
+        const Value& a = locals.slots[i];
+        const Value& c = locals.slots[inner_slot];
+        if (!a.is_number() || !c.is_number()) return false;
+        const Num b = Arithmetic<I, false>::of({c.num(), c.decimals()}, inner_num);
+        n = Arithmetic<O, false>::of({a.num(), a.decimals()}, b);
+        return true;
     }
 };
+
+template <Op O>
+std::unique_ptr<Binary> make_locals_arithmetic(Op inner, std::size_t slot, Num num) {
+    auto made = [&](auto n) -> std::unique_ptr<Binary> {
+        n->inner_slot = slot;
+        n->inner_num = num;
+        return n;
+    };
+    switch (inner) {
+        case Op::Add: return made(std::make_unique<LocalsArithmetic<O, Op::Add>>());
+        case Op::Sub: return made(std::make_unique<LocalsArithmetic<O, Op::Sub>>());
+        default: return made(std::make_unique<LocalsArithmetic<O, Op::Mul>>());
+    }
+}
 
 // = == <> < > <= >=, likewise.
 template <Op O, bool LocalNumber>
@@ -328,11 +362,24 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     const auto* left_local = dynamic_cast<const LocalVar*>(l.get());
     const auto* right_literal = dynamic_cast<const Literal*>(r.get());
     const bool local_number = left_local && left_local->depth == 0 && right_literal && right_literal->v.is_number();
+    const auto* rb = dynamic_cast<const Binary*>(r.get());
+    if (rb && !rb->is_local_and_number()) rb = nullptr;
+    // "n + i * 2": both sides read from the slots in one node.
+    const bool locals = left_local && left_local->depth == 0 && rb;
     std::unique_ptr<Binary> n;
     switch (op) {
-        case Op::Add: n = make_of<Arithmetic, Op::Add>(local_number); break;
-        case Op::Sub: n = make_of<Arithmetic, Op::Sub>(local_number); break;
-        case Op::Mul: n = make_of<Arithmetic, Op::Mul>(local_number); break;
+        case Op::Add:
+            n = locals ? make_locals_arithmetic<Op::Add>(rb->op, rb->left_slot, rb->right_num)
+                       : make_of<Arithmetic, Op::Add>(local_number);
+            break;
+        case Op::Sub:
+            n = locals ? make_locals_arithmetic<Op::Sub>(rb->op, rb->left_slot, rb->right_num)
+                       : make_of<Arithmetic, Op::Sub>(local_number);
+            break;
+        case Op::Mul:
+            n = locals ? make_locals_arithmetic<Op::Mul>(rb->op, rb->left_slot, rb->right_num)
+                       : make_of<Arithmetic, Op::Mul>(local_number);
+            break;
         case Op::Eq: n = make_of<Comparison, Op::Eq>(local_number); break;
         case Op::ExactEq: n = make_of<Comparison, Op::ExactEq>(local_number); break;
         case Op::Ne: n = make_of<Comparison, Op::Ne>(local_number); break;
@@ -345,7 +392,7 @@ NodePtr make_binary(Op op, NodePtr l, NodePtr r) {
     }
     n->computes_numbers = op == Op::Add || op == Op::Sub || op == Op::Mul;
     n->quick = n->computes_numbers && l->quick && r->quick;
-    if (const auto* rb = dynamic_cast<const Binary*>(r.get()); rb && rb->is_local_and_number()) n->right_local_number = rb;
+    n->right_local_number = rb;
     n->op = op;
     n->l = std::move(l);
     n->r = std::move(r);

@@ -325,6 +325,22 @@ ENDIF
 FUNCTION kept(v)
 LOCAL a := {v}
 RETURN a)", "         3 x 01/02/00       1.50\n", 1, "MAIN.PRG:6: type mismatch (\"a\" < 2) in MAIN"},
+    {"a_local_beside_a_local_and_a_number", R"(LOCAL n := 1.5, i := 4, r
+r := n + i * 2
+? r
+r := n - i - 0.25
+? r
+r := n * (i + 0.5)
+? r
+r := n + (i - 3)
+? r
+r := n * i * 0.5
+? r
+r := n - i * 2.25
+? r
+i := "x"
+r := n + i * 2)", "       9.5\n     -2.75\n      6.75\n       2.5\n      3.00\n     -7.50\n", 1,
+     "MAIN.PRG:15: type mismatch (\"x\" * 2) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(LocalLoops, Programs, ::testing::ValuesIn(kLocalLoops), case_name);
 
