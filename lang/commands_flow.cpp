@@ -154,6 +154,19 @@ struct For : Statement {
         return local ? fixed_turns<true>(ex) : fixed_turns<false>(ex);
     }
 
+    // Takes the bounds as fixed numbers when they are literals.
+    void fix_bounds() {
+        auto literal = [](const Expression& e, expr::Num& n) {
+            const auto* l = dynamic_cast<const expr::Literal*>(e.root());
+            if (!l || !l->v.is_number()) return false;
+            n = {l->v.num(), l->v.decimals()};
+            return true;
+        };
+        fixed = literal(limit, fixed_limit) && (!step.ok() || literal(step, fixed_step));
+    }
+
+    void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
+
 private:
     // The turns from here on, the bounds evaluated each time.
     Flow turns(Exec& ex) const {
@@ -210,19 +223,6 @@ private:
         return turns(ex);
     }
 
-public:
-    // Takes the bounds as fixed numbers when they are literals.
-    void fix_bounds() {
-        auto literal = [](const Expression& e, expr::Num& n) {
-            const auto* l = dynamic_cast<const expr::Literal*>(e.root());
-            if (!l || !l->v.is_number()) return false;
-            n = {l->v.num(), l->v.decimals()};
-            return true;
-        };
-        fixed = literal(limit, fixed_limit) && (!step.ok() || literal(step, fixed_step));
-    }
-
-private:
     // The counter in place while it holds a number; null otherwise, and
     // for a counter that has no place (a field).
     template <bool Local>
@@ -261,8 +261,8 @@ private:
     // The variable, limit or step was no number: the handler is asked
     // until the variable and the limit are numbers; a step that is none
     // counts as 1.
-    Value* until_numbers(Runtime& rt, expr::Num& to, expr::Num& by, Value& to_value,
-                                           Value& step_value, Value& copy) const {
+    Value* until_numbers(Runtime& rt, expr::Num& to, expr::Num& by, Value& to_value, Value& step_value,
+                         Value& copy) const {
         Value* v = counter(rt, copy);
         while (!v->is_number() || !to_value.is_number() || !step_value.is_number()) {
             Value again = raise_error(rt, RunError{kExprError, "type mismatch", "FOR _1 TO _2", {*v, to_value}});
@@ -275,9 +275,6 @@ private:
         by = {step_value.num(), step_value.decimals()};
         return v;
     }
-
-public:
-    void for_each_body(const std::function<void(const Body&)>& f) const override { f(body); }
 };
 
 StatementPtr parse_for(Parse& p) {
