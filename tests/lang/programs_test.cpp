@@ -270,7 +270,8 @@ FOR i := 1 TO 3
 NEXT
 ? i, EVAL(blocks[1]), n
 n := -n - 2 * -3
-? n)", "         1      1.25      1.50      1.75      2.00\n      2.25\n         4          4        3.0\n"
+? n
+blocks := NIL)", "         1      1.25      1.50      1.75      2.00\n      2.25\n         4          4        3.0\n"
        "       3.0\n"},
     // The block moves the frame's slots to the heap while the sum is worked out.
     {"a_block_made_while_the_value_is_computed", R"(? made()
