@@ -185,8 +185,7 @@ private:
             if (Value* now = local ? local->slot_of(rt) : var.place(rt); now && now->is_number()) {
                 now->set_number(now->num() + by.x, std::max(now->decimals(), by.dec));
             } else {
-                Value cur = var.eval(rt);
-                var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
+                step_on(rt, by);
             }
         }
     }
@@ -218,9 +217,15 @@ private:
     [[gnu::noinline]] Flow turns_after(Exec& ex, expr::Num by) const {
         Runtime& rt = ex.rt();
         rt.set_line(line);
-        Value cur = var.eval(rt);
-        var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
+        step_on(rt, by);
         return turns(ex);
+    }
+    // Moves a counter that has no place on by the step. One the body made
+    // something else than a number stays as it is: the next turn's test
+    // raises the type mismatch, rather than counting on from zero.
+    void step_on(Runtime& rt, expr::Num by) const {
+        Value cur = var.eval(rt);
+        if (cur.is_number()) var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
     }
 
     // The counter in place while it holds a number; null otherwise, and

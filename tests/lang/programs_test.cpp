@@ -259,6 +259,39 @@ INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_na
 // A LOCAL counted to literal bounds, and numbers computed into a LOCAL, go
 // their own short way; what they give is what the general way gives.
 const ProgramCase kLocalLoops[] = {
+    // A counter the body makes a text is no number to move on: the next
+    // turn's test is the type mismatch, for every kind of loop.
+    {"a_local_counter_made_a_text_by_fixed_bounds", R"(LOCAL i, n := 0
+FOR i := 1 TO 3
+  n++
+  IF n > 5
+    ? "counted on"
+    QUIT
+  ENDIF
+  i := "x"
+NEXT)",
+     "", 1, "MAIN.PRG:2: type mismatch (FOR \"x\" TO 3) in MAIN"},
+    {"a_local_counter_made_a_text_by_a_variable_bound", R"(LOCAL i, n := 0, top := 3
+FOR i := 1 TO top
+  n++
+  IF n > 5
+    ? "counted on"
+    QUIT
+  ENDIF
+  i := "x"
+NEXT)",
+     "", 1, "MAIN.PRG:2: type mismatch (FOR \"x\" TO 3) in MAIN"},
+    {"a_private_counter_made_a_text", R"(PRIVATE i
+LOCAL n := 0
+FOR i := 1 TO 3
+  n++
+  IF n > 5
+    ? "counted on"
+    QUIT
+  ENDIF
+  i := "x"
+NEXT)",
+     "", 1, "MAIN.PRG:3: type mismatch (FOR \"x\" TO 3) in MAIN"},
     {"a_fractional_step_and_blocks_made_in_the_loop", R"(LOCAL i, n := 0, blocks := {}, b
 FOR i := 1 TO 2 STEP 0.25
   ?? i
