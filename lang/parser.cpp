@@ -517,30 +517,34 @@ bool Parse::symbol(std::string_view s) {
     return true;
 }
 
+bool Parse::word_at_cursor(syntax::Lexer& lx, syntax::Token& w) {
+    lx.seek(pos_, false);
+    w = lx.next();
+    if (w.kind == syntax::Tok::Word) return true;
+    error("expected a name");
+    return false;
+}
+
+void Parse::took_name(std::size_t begin, std::size_t end) {
+    pos_ = end;
+    name_offset_ = begin;
+    take(Clause::Kind::Name, begin, end);
+}
+
 std::string Parse::name() {
     std::string_view t = line_->text;
     syntax::Lexer lx(t);
-    lx.seek(pos_, false);
-    syntax::Token w = lx.next();
-    if (w.kind != syntax::Tok::Word) {
-        error("expected a name");
-        return "";
-    }
-    pos_ = w.end;
-    name_offset_ = w.begin;
-    take(Clause::Kind::Name, w.begin, w.end);
+    syntax::Token w;
+    if (!word_at_cursor(lx, w)) return "";
+    took_name(w.begin, w.end);
     return std::string(w.text(t));
 }
 
 std::string Parse::field_name() {
     std::string_view t = line_->text;
     syntax::Lexer lx(t);
-    lx.seek(pos_, false);
-    syntax::Token w = lx.next();
-    if (w.kind != syntax::Tok::Word) {
-        error("expected a name");
-        return "";
-    }
+    syntax::Token w;
+    if (!word_at_cursor(lx, w)) return "";
     std::size_t end = w.end;
     std::string out(w.text(t));
     const std::size_t arrow = skip_blanks(t, end);
@@ -555,9 +559,7 @@ std::string Parse::field_name() {
         out += f.text(t);
         end = f.end;
     }
-    pos_ = end;
-    name_offset_ = w.begin;
-    take(Clause::Kind::Name, w.begin, end);
+    took_name(w.begin, end);
     return out;
 }
 

@@ -259,39 +259,6 @@ INSTANTIATE_TEST_SUITE_P(Frames, Programs, ::testing::ValuesIn(kFrames), case_na
 // A LOCAL counted to literal bounds, and numbers computed into a LOCAL, go
 // their own short way; what they give is what the general way gives.
 const ProgramCase kLocalLoops[] = {
-    // A counter the body makes a text is no number to move on: the next
-    // turn's test is the type mismatch, for every kind of loop.
-    {"a_local_counter_made_a_text_by_fixed_bounds", R"(LOCAL i, n := 0
-FOR i := 1 TO 3
-  n++
-  IF n > 5
-    ? "counted on"
-    QUIT
-  ENDIF
-  i := "x"
-NEXT)",
-     "", 1, "MAIN.PRG:2: type mismatch (FOR \"x\" TO 3) in MAIN"},
-    {"a_local_counter_made_a_text_by_a_variable_bound", R"(LOCAL i, n := 0, top := 3
-FOR i := 1 TO top
-  n++
-  IF n > 5
-    ? "counted on"
-    QUIT
-  ENDIF
-  i := "x"
-NEXT)",
-     "", 1, "MAIN.PRG:2: type mismatch (FOR \"x\" TO 3) in MAIN"},
-    {"a_private_counter_made_a_text", R"(PRIVATE i
-LOCAL n := 0
-FOR i := 1 TO 3
-  n++
-  IF n > 5
-    ? "counted on"
-    QUIT
-  ENDIF
-  i := "x"
-NEXT)",
-     "", 1, "MAIN.PRG:3: type mismatch (FOR \"x\" TO 3) in MAIN"},
     {"a_fractional_step_and_blocks_made_in_the_loop", R"(LOCAL i, n := 0, blocks := {}, b
 FOR i := 1 TO 2 STEP 0.25
   ?? i
@@ -377,6 +344,27 @@ r := n + i * 2)", "       9.5\n     -2.75\n      6.75\n       2.5\n      3.00\n 
      "MAIN.PRG:15: type mismatch (\"x\" * 2) in MAIN"},
 };
 INSTANTIATE_TEST_SUITE_P(LocalLoops, Programs, ::testing::ValuesIn(kLocalLoops), case_name);
+
+// A counter the body makes a text is no number to move on: the next turn's
+// test is the type mismatch, whatever kind of loop counts it.
+TEST(LoopCounters, MadeATextByTheBodyEndInATypeMismatch) {
+    const struct {
+        const char* head;
+        int line;
+    } heads[] = {
+        {"LOCAL i, n := 0\nFOR i := 1 TO 3\n", 2},
+        {"LOCAL i, n := 0, top := 3\nFOR i := 1 TO top\n", 2},
+        {"PRIVATE i\nLOCAL n := 0\nFOR i := 1 TO 3\n", 3},
+    };
+    for (const auto& h : heads) {
+        ProgramRun run = run_source(std::string(h.head) +
+                                    "  n++\n  IF n > 5\n    ? \"counted on\"\n    QUIT\n  ENDIF\n  i := \"x\"\nNEXT\n");
+        EXPECT_EQ(run.out, "") << h.head;
+        EXPECT_EQ(run.result.status, 1) << h.head;
+        EXPECT_EQ(run.result.message, "MAIN.PRG:" + std::to_string(h.line) + ": type mismatch (FOR \"x\" TO 3) in MAIN")
+            << h.head;
+    }
+}
 
 // A call's LOCALs live on a value stack until a code block is made in it.
 const ProgramCase kCalls[] = {
