@@ -305,6 +305,78 @@ TEST_F(SharedTest, AWalkTakesTheRecordsAnotherProgramAppendsWhileItRuns) {
     end_other();
 }
 
+// Another program's append puts its keys in while it holds the table's
+// update lock, and counts the record only as it lets the lock go, so this
+// program may find the key of a record it has not counted yet. A filter
+// run between two steps of one move stands for that moment here: the
+// other program appends B while GO TOP stands on A and reads on.
+TEST_F(SharedTest, AKeyOfARecordAnotherProgramHasJustAppendedLeadsToThatRecord) {
+    comand_table({{"A", ""}, {"C", ""}});
+    INDEX_ON("comand", "COMAND");
+    USE();
+    ASSERT_TRUE(use_shared("COMAND"));
+    ASSERT_TRUE(SET_INDEX("COMAND"));
+    start_other([&] {
+        WorkAreas& w = rt().areas();
+        if (!w.use("COMAND", "", true) || !w.set_index({"COMAND"})) _exit(4);
+        turn();  // until GO TOP stands on A
+        w.append_blank();
+        w.replace("COMAND", Value("B"));
+        w.unlock();
+    });
+    wait_for_other();
+    record_errors(kDbError);
+    std::string seen;
+    t.rt().procs().define("HANDOVER", [&](Args&) {
+        seen += comand();
+        if (comand() != "A") return Value(true);
+        turn();
+        return Value(false);
+    });
+    SET_FILTER("HANDOVER()");
+    GO_TOP();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(seen, "AB");
+    EXPECT_EQ(comand(), "B");
+    EXPECT_EQ(RECNO(), 3);
+    EXPECT_EQ(LASTREC(), 3);
+    end_other();
+}
+
+// A key whose record is past the table's end even once the count is read
+// afresh is a damaged index, whichever move comes to it.
+TEST_F(SharedTest, AKeyOfARecordPastTheTablesEndIsADamagedIndex) {
+    comand_table({{"A", ""}, {"B", ""}});
+    INDEX_ON("comand", "COMAND");
+    USE();
+    {
+        NtxFile f = NtxFile::open(home + "/COMAND.NTX");
+        f.insert(std::string(20, 'Z'), 99);
+        ASSERT_FALSE(f.interrupted());
+    }
+    ASSERT_TRUE(use_shared("COMAND"));
+    ASSERT_TRUE(SET_INDEX("COMAND"));
+    record_errors(kDbError);
+    struct Case {
+        const char* move;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"GO BOTTOM", [&] { GO_BOTTOM(); }},
+        {"SEEK", [&] { SEEK(Value("Z")); }},
+        {"SKIP", [&] {
+             GOTO(2);
+             SKIP();
+         }},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        c.run();
+        ASSERT_EQ(errors.size(), 1u) << c.move;
+        EXPECT_EQ(errors[0].substr(0, errors[0].find('|')), "index file corrupted (COMAND.NTX)") << c.move;
+    }
+}
+
 }  // namespace
 }  // namespace vk
 
