@@ -26,6 +26,10 @@ bool WorkAreas::visible(WorkArea& a) {
 }
 
 void WorkAreas::land(WorkArea& a, OpenIndex& ix, const IndexEntry& e) {
+    // Another program puts an appended record's keys in under the table's
+    // update lock and counts the record only as it lets that lock go: the
+    // count read once the lock is free holds every record its keys name.
+    if (e.recno > a.lastrec() && a.table_.shared() && a.table_.refresh()) a.blocks_.forget();
     if (e.recno < 1 || e.recno > a.lastrec())
         throw DataError(DataError::Kind::CorruptIndex, ix.file.path(),
                         "index file corrupted: record " + std::to_string(e.recno) + " not in the table");
