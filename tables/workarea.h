@@ -289,6 +289,8 @@ private:
     WorkArea* need_table(const char* command);
     bool visible(WorkArea& a);
     void first_visible(WorkArea& a, bool from_top);
+    // GO TOP or GO BOTTOM of the current area.
+    void go_end(bool top);
     bool step(WorkArea& a, bool forward);
     // Moves to the record an index entry names, which must be in the table.
     void land(WorkArea& a, OpenIndex& ix, const IndexEntry& e);

@@ -79,24 +79,16 @@ void WorkAreas::first_visible(WorkArea& a, bool from_top) {
         if (!step(a, from_top)) return a.load(count + 1);
 }
 
-void WorkAreas::go_top() {
-    WorkArea* a = need_table("GO TOP");
-    if (!a) return;
-    guarded(rt_, "GO TOP", [&] {
-        refresh(*a);
-        first_visible(*a, true);
-    });
-    a->found_ = false;
-    a->bof_ = a->eof_;
-    follow_relations(*a);
-}
+void WorkAreas::go_top() { go_end(true); }
+void WorkAreas::go_bottom() { go_end(false); }
 
-void WorkAreas::go_bottom() {
-    WorkArea* a = need_table("GO BOTTOM");
+void WorkAreas::go_end(bool top) {
+    const char* what = top ? "GO TOP" : "GO BOTTOM";
+    WorkArea* a = need_table(what);
     if (!a) return;
-    guarded(rt_, "GO BOTTOM", [&] {
+    guarded(rt_, what, [&] {
         refresh(*a);
-        first_visible(*a, false);
+        first_visible(*a, top);
     });
     a->found_ = false;
     a->bof_ = a->eof_;
