@@ -183,7 +183,7 @@ private:
             rt.set_line(line);
             // The variable moves on in place when it can be reached so.
             if (Value* now = local ? local->slot_of(rt) : var.place(rt); now && now->is_number()) {
-                now->set_number(now->num() + by.x, std::max(now->decimals(), by.dec));
+                advance(*now, by);
             } else {
                 step_on(rt, by);
             }
@@ -209,7 +209,7 @@ private:
             // general way takes over.
             Value* now = fixed_counter<Local>(rt);
             if (!now) return turns_after(ex, fixed_step);
-            now->set_number(now->num() + fixed_step.x, std::max(now->decimals(), fixed_step.dec));
+            advance(*now, fixed_step);
         }
     }
     // The counter was given another value than a number in the body: it
@@ -225,7 +225,13 @@ private:
     // raises the type mismatch, rather than counting on from zero.
     void step_on(Runtime& rt, expr::Num by) const {
         Value cur = var.eval(rt);
-        if (cur.is_number()) var.assign(rt, Value::number(cur.num() + by.x, std::max(cur.decimals(), by.dec)));
+        if (!cur.is_number()) return;
+        advance(cur, by);
+        var.assign(rt, std::move(cur));
+    }
+    // A number counter moved on by the step, keeping the more decimals of the two.
+    static void advance(Value& counter, expr::Num by) {
+        counter.set_number(counter.num() + by.x, std::max(counter.decimals(), by.dec));
     }
 
     // The counter in place while it holds a number; null otherwise, and
