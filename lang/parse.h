@@ -146,6 +146,8 @@ private:
     std::optional<Pending> pending_;
     bool recording_ = true;  // false on a block's closing line (ENDIF, NEXT i, END SEQUENCE)
     void take(Clause::Kind kind, std::size_t begin, std::size_t end, Expression e = {});
+    // The expression at the cursor read by parse, its calls and clause noted.
+    Expression parsed_expression(Expression (*parse)(std::string_view, const NameScope*));
     // The word at the cursor, read by lx; false (and the error) when none stands there.
     bool word_at_cursor(syntax::Lexer& lx, syntax::Token& w);
     // A name taken from begin to end: the cursor behind it, its clause noted.

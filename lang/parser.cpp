@@ -567,27 +567,17 @@ void Parse::note_expression(const Expression& e, std::size_t start) {
     for (const CallSite& c : e.calls()) note_call(c.name, start + c.offset, c.args, c.literals);
 }
 
-Expression Parse::expression() {
+Expression Parse::expression() { return parsed_expression(&Expression::parse_prefix); }
+
+Expression Parse::statement_expression() { return parsed_expression(&Expression::parse_statement); }
+
+Expression Parse::parsed_expression(Expression (*parse)(std::string_view, const NameScope*)) {
     std::string_view t = line_->text;
     std::size_t start = skip_blanks(t, pos_);
-    Expression e = Expression::parse_prefix(t.substr(start), scope());
+    Expression e = parse(t.substr(start), scope());
     if (!e.ok()) {
         error_at(start + e.error_offset(), e.error());
         pos_ = t.size();
-        return e;
-    }
-    note_expression(e, start);
-    pos_ = start + e.used();
-    take(Clause::Kind::Expression, start, pos_, e);
-    return e;
-}
-
-Expression Parse::statement_expression() {
-    std::size_t start = skip_blanks(line_->text, pos_);
-    Expression e = Expression::parse_statement(std::string_view(line_->text).substr(start), scope());
-    if (!e.ok()) {
-        error_at(start + e.error_offset(), e.error());
-        pos_ = line_->text.size();
         return e;
     }
     note_expression(e, start);
