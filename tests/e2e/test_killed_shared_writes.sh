@@ -65,8 +65,8 @@ for call in pwrite64 write; do
         cp start/* .
         start_reader
         rc=$(exec 2>/dev/null; strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=SIGKILL:when="$i" \
-            "$velkan" --run WRITER.PRG >/dev/null; echo $?)
-        [ "$rc" = 137 ] || fail "WRITER.PRG ended with $rc, not killed at $call $i"
+            "$velkan" --run WRITER.PRG >writer.out 2>&1; echo $?)
+        [ "$rc" = 137 ] || fail "WRITER.PRG ended with $rc, not killed at $call $i: $(cat writer.out)"
         out=$("$velkan" --run CHECKS.PRG 2>&1) || fail "CHECKS.PRG after a kill at $call $i: $out"
         case "$out" in whole*40) ;; *) false ;; esac || fail "killed at $call $i, the shared table holds: $out"
         stop_reader "$call $i"

@@ -30,8 +30,8 @@ for program in PACK.PRG REPLACE.PRG; do
             cp start/* .
             # The shell that sees the kill says so on its own error output.
             rc=$(exec 2>/dev/null; strace -f -qq -o /dev/null -e trace="$call" -e inject="$call":signal=SIGKILL:when="$i" \
-                "$velkan" --run "$program" >/dev/null; echo $?)
-            [ "$rc" = 137 ] || fail "$program ended with $rc, not killed at $call $i"
+                "$velkan" --run "$program" >killed.out 2>&1; echo $?)
+            [ "$rc" = 137 ] || fail "$program ended with $rc, not killed at $call $i: $(cat killed.out)"
             out=$("$velkan" --run CHECK.PRG 2>&1) || fail "CHECK.PRG after $program killed at $call $i: $out"
             case "$program:$out" in
                 PACK.PRG:whole*40|PACK.PRG:whole*27|REPLACE.PRG:whole*40) ;;
